@@ -4,6 +4,7 @@
 #include "core/inifile.h"
 #include "core/livedatabase.h"
 #include "core/zr_dm.h"
+#include "core/zrfileutils.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 
@@ -14,7 +15,16 @@
 #include <QMutex>
 #include <QTemporaryDir>
 
+#include <QDirIterator>
+#include <QSaveFile>
+#include <QSet>
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 QString FolderSetting::defaultValue(const QString &programKey) const
 {
@@ -148,6 +158,15 @@ QString ProgramFolderMap::Refusal(const QString &section) const
             // Every name begins with "каталог": said in the genitive after "внутри".
             inside << QStringLiteral("находится внутри каталога") + k.name.mid(7);
     }
+    // Another installation's files would be listed, replaced or deleted as this one's.
+    {
+        const QString other = OtherInstallationAt(path, m_programDir);
+        if (!other.isEmpty())
+            holds << (sameFolder(other, path) ? QStringLiteral("это каталог другой установки программы ")
+                      : PathWithin(other, path) ? QStringLiteral("содержит другую установку программы ")
+                                                : QStringLiteral("находится внутри другой установки программы "))
+                         + QDir::toNativeSeparators(other);
+    }
     const QStringList causes = same + holds + inside;
     if (causes.isEmpty())
         return QString();
@@ -237,79 +256,372 @@ QString fileStamp(const QString &file)
         .arg(st.st_ctim.tv_nsec);
 }
 
-bool readIdentity(const QString &file)
+QString programKey()
+{
+    return zr_dm ? zr_dm->ProgramKey : QStringLiteral("vertan");
+}
+
+// What a private copy of a database file says of itself.
+struct Identity {
+    bool read = false;       // attached and its organisation row read
+    bool ours = false;       // the row names this program and a version
+    bool readOnly = false;   // the backup's mark
+};
+
+Identity readIdentity(const QString &file)
 {
     // Attaching writes to a database file (its header, its transaction counters): a
     // private copy is attached, so the backup stays byte for byte as it was, and no
     // engine of another process that holds the file can keep this one waiting.
+    Identity id;
     QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/vertan-probe-XXXXXX"));
     if (!dir.isValid())
-        return false;
+        return id;
     const QString copy = dir.filePath(QStringLiteral("probe.fdb"));
     if (!QFile::copy(file, copy))
-        return false;
+        return id;
     QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
     Database probe;
-    bool ours = false;
     try {
         probe.attach(copy, zr_dm ? zr_dm->DbUser : QString(), zr_dm ? zr_dm->DbPassword : QString());
+        id.readOnly = probe.selectValue(QStringLiteral("select MON$READ_ONLY from MON$DATABASE")).toInt() == 1;
         Query q(probe, QStringLiteral("select PRG, VER from S_OFF"));
         q.open();
         if (q.next() && !q.isNull(1))
-            ours = q.value(0).toString().trimmed().toLower() == (zr_dm ? zr_dm->ProgramKey : QStringLiteral("vertan"));
+            id.ours = q.value(0).toString().trimmed().toLower() == programKey();
         q.close();
+        id.read = true;
     } catch (const std::exception &) {
-        ours = false;
+        id.ours = false;
     }
     try {
         if (probe.isAttached())
             probe.detach();
     } catch (const std::exception &) {
     }
-    return ours;
+    return id;
+}
+
+// The database file a settings file of the program in `folder` names; empty without one.
+QString settingsDatabaseFile(const QString &folder)
+{
+    const QString iniFile = folder + QLatin1Char('/') + programKey() + QStringLiteral(".ini");
+    if (!QFileInfo(iniFile).isFile())
+        return QString();
+    const TZRIniFile ini(iniFile);
+    const FolderSetting *db = FolderSettingOf(QStringLiteral("db"));
+    return settingPath(folder, ini.ReadString(db->section, db->key, db->defaultValue(programKey())), true);
+}
+
+// Why `file` is no backup; empty when it is one.
+QString backupCause(const QString &file)
+{
+    const QFileInfo fi(file);
+    if (fi.isSymLink())
+        return QStringLiteral("это ссылка");
+    if (!fi.isFile())
+        return QStringLiteral("это не файл");
+    if (IsLiveDatabase(file))
+        return QStringLiteral("это база данных, с которой работает программа");
+    if (!looksLikeDatabase(file))
+        return QStringLiteral("это не база данных");
+    if (NamedBySettingsFile(file))
+        return QStringLiteral("это база данных, которую называет файл настроек программы");
+    if (DatabaseInUse(file))
+        return QStringLiteral("с этой базой данных сейчас работают");
+    static QMutex lock;
+    static QHash<QString, std::pair<QString, Identity>> known;
+    const QString path = fi.absoluteFilePath();
+    const QString stamp = fileStamp(path);
+    Identity id;
+    bool cached = false;
+    {
+        QMutexLocker hold(&lock);
+        const auto it = known.constFind(path);
+        if (it != known.cend() && it->first == stamp) {
+            id = it->second;
+            cached = true;
+        }
+    }
+    if (!cached) {
+        id = readIdentity(path);
+        // Read again: a file that changed while it was copied is asked about next time.
+        if (fileStamp(path) == stamp) {
+            QMutexLocker hold(&lock);
+            known.insert(path, {stamp, id});
+        }
+    }
+    if (!id.read || !id.ours)
+        return QStringLiteral("это не ее база данных");
+    if (!id.readOnly)
+        return QStringLiteral("ее не создавала команда «Резерв»");
+    return QString();
 }
 }
 
 bool IsProgramBackup(const QString &file)
 {
-    const QFileInfo fi(file);
-    if (!fi.isFile() || IsLiveDatabase(file) || !looksLikeDatabase(file))
-        return false;
-    static QMutex lock;
-    static QHash<QString, std::pair<QString, bool>> known;
-    const QString path = fi.absoluteFilePath();
-    const QString stamp = fileStamp(path);
-    {
-        QMutexLocker hold(&lock);
-        const auto it = known.constFind(path);
-        if (it != known.cend() && it->first == stamp)
-            return it->second;
-    }
-    const bool ours = readIdentity(path);
-    // Read again: a file that changed while it was copied is asked about next time.
-    if (fileStamp(path) == stamp) {
-        QMutexLocker hold(&lock);
-        known.insert(path, {stamp, ours});
-    }
-    return ours;
+    return backupCause(file).isEmpty();
 }
 
 QString NotABackupText(const QString &file)
 {
-    return QStringLiteral("%1 — не резервная копия данных программы (это не ее база данных): файл не заменен, "
+    QString cause = backupCause(file);
+    if (cause.isEmpty())
+        cause = QStringLiteral("это не ее база данных");
+    return QStringLiteral("%1 — не резервная копия данных программы (%2): файл не заменен, "
                           "не восстановлен и не удален")
-        .arg(QDir::toNativeSeparators(file));
+        .arg(QDir::toNativeSeparators(file), cause);
+}
+
+QString MarkAsBackup(const QString &file, bool mark)
+{
+    try {
+        Database::setReadOnly(file, mark, zr_dm ? zr_dm->DbUser : QString(), zr_dm ? zr_dm->DbPassword : QString());
+    } catch (const std::exception &e) {
+        return zr_dm ? zr_dm->DbErrorText(e).trimmed() : QString::fromUtf8(e.what());
+    }
+    return QString();
+}
+
+bool DatabaseInUse(const QString &file)
+{
+    // The engine holds a database file it has open under a lock of the whole file.
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return held;
+}
+
+bool NamedBySettingsFile(const QString &file)
+{
+    QString folder = QFileInfo(file).absolutePath();
+    for (;;) {
+        const QString named = settingsDatabaseFile(folder);
+        if (!named.isEmpty() && SamePath(named, file))
+            return true;
+        const QString up = QFileInfo(folder).path();
+        if (up == folder || up.isEmpty())
+            return false;
+        folder = up;
+    }
+}
+
+int MarkEarlierBackups(const QString &programDir, const QString &updateCopy)
+{
+    const QString iniFile = programDir + QLatin1Char('/') + programKey() + QStringLiteral(".ini");
+    const ProgramFolderMap map = ProgramFolderMap::OfSettingsFile(programDir, iniFile);
+    const QString backupDir = map.PathOf(QStringLiteral("backup"));
+    int marked = 0;
+    const auto markIn = [&marked](const QString &folder) {
+        if (folder.isEmpty() || QFileInfo(folder).isSymLink())
+            return;
+        for (const QFileInfo &fi : QDir(folder).entryInfoList({QStringLiteral("*.fdb")}, QDir::Files | QDir::NoSymLinks)) {
+            const QString file = fi.absoluteFilePath();
+            // Only what is this program's database and nobody's working file.
+            if (backupCause(file) != QStringLiteral("ее не создавала команда «Резерв»"))
+                continue;
+            if (MarkAsBackup(file, true).isEmpty())
+                ++marked;
+        }
+    };
+    markIn(backupDir);
+    // The archive copies earlier versions made in the program's own archive folder:
+    // each a folder of the program file and settings that keep its database in it.
+    const QString archiveDir = map.PathOf(QStringLiteral("archive"));
+    if (!archiveDir.isEmpty() && !QFileInfo(archiveDir).isSymLink() && PathWithin(archiveDir, programDir)
+        && !SamePath(archiveDir, programDir)) {
+        QStringList names;
+        ListSubfolders(archiveDir, names, -1);
+        for (const QString &name : names) {
+            const QString copy = archiveDir + QLatin1Char('/') + name;
+            const QString db = settingsDatabaseFile(copy);
+            if (SamePath(copy, updateCopy) || IsArchiveCopy(copy) || name.startsWith(QLatin1Char('.'))
+                || !QFileInfo(copy + QLatin1Char('/') + programKey()).isFile() || db.isEmpty()
+                || !PathWithin(db, copy) || DatabaseInUse(db))
+                continue;
+            markIn(copy + QStringLiteral("/backup"));
+            MarkArchiveCopy(copy);
+        }
+    }
+    if (!updateCopy.isEmpty() && QFileInfo(updateCopy).isDir() && !QFileInfo(updateCopy).isSymLink()) {
+        markIn(updateCopy + QStringLiteral("/backup"));
+        MarkArchiveCopy(updateCopy);
+    }
+    return marked;
+}
+
+namespace {
+QString manifestFile(const QString &folder)
+{
+    return folder + QStringLiteral("/.") + programKey() + QStringLiteral("-copy");
+}
+}
+
+QString ArchiveCopyMarkKey()
+{
+    return QStringLiteral("copy");
 }
 
 bool IsArchiveCopy(const QString &folder)
 {
     const QFileInfo fi(folder);
-    if (!fi.isDir() || fi.isSymLink() || fi.isHidden())
+    if (!fi.isDir() || fi.isSymLink() || fi.isHidden() || SamePath(folder, ProgramDir()))
         return false;
-    const QString key = zr_dm ? zr_dm->ProgramKey : QStringLiteral("vertan");
+    const QString key = programKey();
     const QFileInfo settings(folder + QLatin1Char('/') + key + QStringLiteral(".ini"));
     const QFileInfo program(folder + QLatin1Char('/') + ProgramFileName());
-    return settings.isFile() && !settings.isSymLink() && program.isFile() && !program.isSymLink();
+    if (!settings.isFile() || settings.isSymLink() || !program.isFile() || program.isSymLink())
+        return false;
+    const TZRIniFile ini(settings.filePath());
+    if (ini.ReadString(QStringLiteral("archive"), ArchiveCopyMarkKey()) != fi.fileName())
+        return false;
+    return !IsLiveDatabase(settingsDatabaseFile(folder));
+}
+
+bool MarkArchiveCopy(const QString &folder, QString *why)
+{
+    const QString key = programKey();
+    TZRIniFile ini(folder + QLatin1Char('/') + key + QStringLiteral(".ini"));
+    ini.WriteString(QStringLiteral("archive"), ArchiveCopyMarkKey(), QFileInfo(folder).fileName());
+    if (!ini.UpdateFile(why))
+        return false;
+    // What the copy was made of: deleting it removes these and nothing else.
+    QStringList made;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    const QString manifest = manifestFile(folder);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo e = it.fileInfo();
+        if (e.filePath() == manifest)
+            continue;
+        const QString rel = QDir(folder).relativeFilePath(e.filePath());
+        made << ((e.isDir() && !e.isSymLink()) ? QStringLiteral("d ") : QStringLiteral("f ")) + rel;
+    }
+    made.sort();
+    QSaveFile out(manifest);
+    if (!out.open(QIODevice::WriteOnly)) {
+        if (why)
+            *why = FileWriteCause(manifest, errno);
+        return false;
+    }
+    out.write(made.join(QLatin1Char('\n')).toUtf8() + '\n');
+    if (!out.commit()) {
+        if (why)
+            *why = FileWriteCause(manifest, errno);
+        return false;
+    }
+    return true;
+}
+
+bool DeleteArchiveCopy(const QString &folder, QStringList *kept)
+{
+    QFile list(manifestFile(folder));
+    if (!list.open(QIODevice::ReadOnly))
+        return false;
+    QSet<QString> files, folders;
+    for (const QByteArray &line : list.readAll().split('\n')) {
+        const QString entry = QString::fromUtf8(line);
+        if (entry.size() < 3)
+            continue;
+        (entry.startsWith(QLatin1String("d ")) ? folders : files).insert(entry.mid(2));
+    }
+    list.close();
+    // Every entry as it stands now, deepest first; a link is an entry, never walked into.
+    QStringList entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        entries << QDir(folder).relativeFilePath(it.next());
+    std::sort(entries.begin(), entries.end(), [](const QString &a, const QString &b) {
+        const auto da = a.count(QLatin1Char('/')), db = b.count(QLatin1Char('/'));
+        return da != db ? da > db : a < b;
+    });
+    const QString manifest = QFileInfo(manifestFile(folder)).fileName();
+    QStringList stayed;
+    for (const QString &rel : entries) {
+        if (rel == manifest)
+            continue;
+        const QString path = folder + QLatin1Char('/') + rel;
+        const QFileInfo e(path);
+        const bool isDir = e.isDir() && !e.isSymLink();
+        if (isDir && folders.contains(rel)) {
+            QDir().rmdir(path);   // stays when it holds what the copy was not made with
+            continue;
+        }
+        if (!isDir && files.contains(rel) && !IsLiveDatabase(path)) {
+            QFile::setPermissions(path, e.permissions() | QFile::WriteOwner);
+            if (QFile::remove(path))
+                continue;
+        }
+        // Said once, by its topmost entry the copy was not made with.
+        const QString parent = QFileInfo(rel).path();
+        if (parent == QLatin1String(".") || folders.contains(parent))
+            stayed << rel;
+    }
+    // With its settings file gone what stays is no copy any more, whatever is kept.
+    QFile::remove(manifestFile(folder));
+    stayed.sort();
+    if (kept)
+        *kept = stayed;
+    return QDir().rmdir(folder);
+}
+
+namespace {
+bool isInstallation(const QString &folder, const QString &programDir)
+{
+    // What lies in the program's own folder is its own (the copies of its archive
+    // folder, also those earlier versions made without the mark).
+    const QFileInfo fi(folder);
+    if (!fi.isDir() || fi.isSymLink() || PathWithin(folder, programDir))
+        return false;
+    const QFileInfo settings(folder + QLatin1Char('/') + programKey() + QStringLiteral(".ini"));
+    const QFileInfo program(folder + QLatin1Char('/') + programKey());
+    const QFileInfo running(folder + QLatin1Char('/') + ProgramFileName());
+    return settings.isFile() && (program.isFile() || running.isFile()) && !IsArchiveCopy(folder);
+}
+}
+
+QString OtherInstallationAt(const QString &folder, const QString &programDir)
+{
+    if (folder.isEmpty())
+        return QString();
+    const QString start = ResolvedPath(folder);
+    // What lies in the program's own folder is its own.
+    if (PathWithin(start, programDir))
+        return QString();
+    // The folder and every folder above it, up to one that holds the program itself (an
+    // archive copy started from the archive folder of the installation it was made of).
+    for (QString up = start;;) {
+        if (PathWithin(programDir, up))
+            break;
+        if (isInstallation(up, programDir))
+            return up;
+        const QString next = QFileInfo(up).path();
+        if (next == up || next.isEmpty())
+            break;
+        up = next;
+    }
+    // A few levels below it, links left alone: enough for an installation beside the
+    // folders a setting names, without walking a whole disk.
+    QStringList level{start};
+    for (int depth = 0; depth < 3 && !level.isEmpty(); ++depth) {
+        QStringList next;
+        for (const QString &dir : level)
+            for (const QString &name : QDir(dir).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden
+                                                           | QDir::NoSymLinks)) {
+                const QString sub = dir + QLatin1Char('/') + name;
+                if (isInstallation(sub, programDir))
+                    return sub;
+                if (next.size() < 4000)
+                    next << sub;
+            }
+        level = next;
+    }
+    return QString();
 }
 
 QString CopyIntoItselfText(const QString &source, const QString &destination)

@@ -80,17 +80,51 @@ private:
 // there, else the program key.
 QString ProgramFileName();
 
-// Whether `file` is a backup of this program: a database file (not the live one)
-// whose organisation row names this program and its version date. It is read from a
-// private copy, never attached where it lies (an attachment writes to the file), and
-// the answer is kept while the file stays as it was.
+// Whether `file` is a backup "Резерв" made: a database file of this program (its
+// organisation row names the program and a version) that carries the backup's mark,
+// the engine's read-only mode, which a database the program works on never has. Never
+// the live database, a database a settings file names (another installation's, an
+// archive copy's) nor one an engine holds open. It is read from a private copy, never
+// attached where it lies (an attachment writes to the file), and the answer is kept
+// while the file stays as it was.
 bool IsProgramBackup(const QString &file);
-// Why nothing was done to `file`: it is no backup of this program.
+// Why nothing was done to `file`: it is no backup of this program, said by its cause.
 QString NotABackupText(const QString &file);
+// Marks a finished copy of the database as a backup (read-only mode); the database a
+// restore writes has the mark cleared. Empty when done, else why not.
+QString MarkAsBackup(const QString &file, bool mark);
+// Whether an engine (of this process or another) holds the database file open.
+bool DatabaseInUse(const QString &file);
+// Whether a settings file of the program in `file`'s folder or any folder above it
+// names `file` as its database.
+bool NamedBySettingsFile(const QString &file);
+// After an update: the databases of this program that earlier versions left as backups
+// in the backup folder of the installation in `programDir` (unmarked, neither live,
+// named by a settings file nor held open) get the backup's mark, so that "Резерв"
+// lists, restores and deletes them; the archive copy `updateCopy` the update made,
+// when given, gets the archive copy's mark. The number of backups marked.
+int MarkEarlierBackups(const QString &programDir, const QString &updateCopy = QString());
 
-// Whether `folder` is an archive copy of this program: a plain folder holding the
-// program file and the settings file of its own, as "Создать" lays a copy out.
+// Whether `folder` is an archive copy "Архивы → Создать" made: a plain folder holding
+// the program file and a settings file of its own that carries the copy's mark (a line
+// naming the folder, which setup never writes), and not another installation's live
+// folder: its database is not the live one.
 bool IsArchiveCopy(const QString &folder);
+// Gives `folder` (a finished archive copy) the archive copy's mark and the list of
+// what it holds, which deleting it removes and nothing else.
+bool MarkArchiveCopy(const QString &folder, QString *why = nullptr);
+// Deletes what the archive copy `folder` was made of; a file or folder it was not
+// made with stays, and `kept` gets their paths relative to `folder`. True when the
+// folder is gone.
+bool DeleteArchiveCopy(const QString &folder, QStringList *kept);
+// The settings file line that marks an archive copy: section and key.
+QString ArchiveCopyMarkKey();
+
+// Whether `folder` is, lies inside or holds (a few levels down, links never followed)
+// a folder where another installation of the program stands: the program file and a
+// settings file, not an archive copy of it. `programDir`, the running program's own
+// folder, is none.
+QString OtherInstallationAt(const QString &folder, const QString &programDir);
 
 // Why `destination` cannot receive a copy of `source`: it is, lies inside or holds
 // the source, so that the copy would run into itself. Empty when it can.

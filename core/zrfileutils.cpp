@@ -19,7 +19,9 @@
 
 void ListSubfolders(const QString &folder, QStringList &list, int parentIndex)
 {
-    const QStringList names = QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+    // A link is no sub-folder: walked into, it could lead anywhere, back up the tree too.
+    const QStringList names = QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden
+                                                         | QDir::NoSymLinks,
                                                      QDir::Name);
     for (const QString &name : names)
         list << (parentIndex < 0 ? name : list.at(parentIndex) + QLatin1Char('/') + name);
@@ -120,7 +122,8 @@ namespace {
 // Copies the files of `from` into `to` up to the first that cannot be copied.
 bool copyFilesOf(const QString &from, const QString &to, bool showErrors)
 {
-    for (const QString &name : QDir(from).entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
+    // Links are left out: what they point to is no file of the folder.
+    for (const QString &name : QDir(from).entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Name)) {
         const bool copied = CopyFileTo(from + QLatin1Char('/') + name, to + QLatin1Char('/') + name);
         QCoreApplication::processEvents();
         if (!copied) {
@@ -169,6 +172,13 @@ bool CopyFolderTree(const QString &source, const QString &destination, bool show
     for (int i = 0; i < folders.size(); ++i) {
         ListSubfolders(src + QLatin1Char('/') + folders[i], folders, i);
         QString target = dst + QLatin1Char('/') + folders[i];
+        // Each level again: a folder on the way may have been replaced meanwhile.
+        const QString intoItself = CopyIntoItselfText(src + QLatin1Char('/') + folders[i], target);
+        if (!intoItself.isEmpty()) {
+            if (showErrors)
+                ShowError(intoItself);
+            return failed();
+        }
         if (!ForceFolder(target) || !copyFilesOf(src + QLatin1Char('/') + folders[i], target, showErrors))
             return failed();
     }

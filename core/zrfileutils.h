@@ -8,7 +8,8 @@
 
 // Adds each sub-folder of `folder`: its name when parentIndex < 0, otherwise the
 // list's entry at parentIndex, "/" and the name. Called for every entry in turn it
-// builds the flat list of all sub-folders of a tree, parents first.
+// builds the flat list of all sub-folders of a tree, parents first. A link is no
+// sub-folder: it is never listed.
 void ListSubfolders(const QString &folder, QStringList &list, int parentIndex);
 // Clears the list and adds the names of the plain files of the folder when `path`
 // ends in "/", otherwise the files matching its last part as a pattern ("*.fdb").
@@ -27,8 +28,8 @@ bool CopyFileTo(const QString &source, const QString &destination, QString *why 
 // The rights CopyFileTo gives a copy of a file with `rights`.
 QFileDevice::Permissions CopyRights(QFileDevice::Permissions rights);
 // Copies every file of `source` and of all its sub-folders below `destination`
-// (created). False for an empty destination, for a destination at, inside or above
-// the source (refused before anything is written), or at the first file that could
+// (created). Links, to files or folders, are left out, never followed. False for an empty destination, for a destination at, inside or above
+// the source (refused before anything is written, and checked again at every level), or at the first file that could
 // not be copied: the copy stops there, and a destination it created is removed; with
 // showErrors the message "Ошибка при копировании файла" with that file's name (or
 // why the copy would run into itself). A source that does not exist copies nothing

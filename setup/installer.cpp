@@ -1090,6 +1090,9 @@ void TInstaller::finishUpdate(const QString &journal)
                 QFile::remove(f);
         }
     }
+    // The backups and archive copies earlier versions made, and this update's archive
+    // copy, get the marks by which the program knows them.
+    MarkEarlierBackups(TargetDir, archive);
     // The settings file of the older layout, replaced by <key>.ini.
     QFile::remove(TargetDir + QStringLiteral("/config.ini"));
     QFile::remove(journal);

@@ -87,11 +87,13 @@ Tz_Archive_fm::Tz_Archive_fm(QWidget *owner) : TCustom_fm(owner)
 void Tz_Archive_fm::FillList()
 {
     QStringList names;
-    ListSubfolders(zr_dm->ArchiveDir(), names, -1);
+    // Settings edited by hand that cannot stand: nothing of that folder is shown.
+    const ProgramFolderMap map = ProgramFolderMap::Current();
+    if (map.HandEditedRefusal().isEmpty())
+        ListSubfolders(zr_dm->ArchiveDir(), names, -1);
     // Only the copies this program made: not a link (it could lead "Удалить" to files
     // outside the archives), not any other folder, and never a folder the program
-    // keeps (settings edited by hand).
-    const ProgramFolderMap map = ProgramFolderMap::Current();
+    // keeps.
     names.erase(std::remove_if(names.begin(), names.end(),
                                [&map](const QString &n) { return !IsCopyOfThisProgram(map, n); }),
                 names.end());
@@ -173,10 +175,25 @@ void Tz_Archive_fm::DeleteCopy()
     if (name.isEmpty() || !SayCopyRefusal(name))
         return;
     const QString folder = IncludeSlash(zr_dm->ArchiveDir()) + name;
+    // A copy someone works on keeps its database: nothing of it is deleted.
+    const QString db = folder + QStringLiteral("/data/") + zr_dm->ProgramKey + QStringLiteral(".fdb");
+    if (DatabaseInUse(db)) {
+        ShowError(QStringLiteral("С архивной копией программы ") + QDir::toNativeSeparators(folder)
+                  + QStringLiteral(" работают (ее база данных открыта): копия не удалена"));
+        return;
+    }
     if (!AskYesNo(QString(), QStringLiteral("Удалить архивную копию программы"), QString(), 1, 0, gList))
         return;
-    if (!DeleteFolder(folder))
-        ShowInfo(QString(), QStringLiteral("Не удалось удалить"), QString(), gList);
+    QStringList kept;
+    if (!DeleteArchiveCopy(folder, &kept)) {
+        if (kept.isEmpty())
+            ShowInfo(QString(), QStringLiteral("Не удалось удалить"), QString(), gList);
+        else   // what the copy was not made with is the user's: it stays, and is named
+            ShowInfo(QStringLiteral("Архивная копия программы удалена"),
+                     QStringLiteral("Оставлены файлы, которых не было в копии, и каталог ")
+                         + QDir::toNativeSeparators(folder) + QStringLiteral(" с ними:"),
+                     kept.join(QStringLiteral(", ")), gList);
+    }
     FillList();
 }
 
@@ -230,7 +247,8 @@ bool Tz_Archive_bk::MakeCopy(const QString &target, QString *why)
     QString dataDir = target + QStringLiteral("/data");
     ok = ForceFolder(dataDir);
     if (ok) {   // the same detached copy as a data backup
-        const QString error = Tz_Backup_bk::MakeBackup(dataDir + QLatin1Char('/') + key + QStringLiteral(".fdb"));
+        const QString error
+            = Tz_Backup_bk::MakeBackup(dataDir + QLatin1Char('/') + key + QStringLiteral(".fdb"), false);
         if (!error.isEmpty()) {
             if (why)
                 *why = error;
@@ -312,6 +330,9 @@ bool Tz_Archive_bk::MakeCopy(const QString &target, QString *why)
         }
     }
 
+    // Only a finished copy carries the mark that lets the list show, open and delete it.
+    if (ok)
+        ok = MarkArchiveCopy(target, why);
     if (ok) {
         // The backups now live in the copy; each leaves the backup folder only when
         // its copy there is complete and identical. Any other file stays.

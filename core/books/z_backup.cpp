@@ -104,6 +104,10 @@ void Tz_Backup_fm::FillList()
 
 void Tz_Backup_fm::ListBackups(QStringList &names)
 {
+    names.clear();
+    // Settings edited by hand that cannot stand: nothing of that folder is shown.
+    if (!ProgramFolderMap::Current().HandEditedRefusal().isEmpty())
+        return;
     ListFiles(IncludeSlash(zr_dm->BackupDir()) + QStringLiteral("*.fdb"), names);
     // Only this program's databases are backups: the live database (a link to it too),
     // a classifier or another program's file under the same extension is none.
@@ -208,6 +212,9 @@ QString Tz_Backup_fm::RestoreFrom(const QString &backupFile)
     // What cannot be done is refused before the program lets go of its database.
     if (SamePath(backupFile, target))
         return LiveDatabaseText(backupFile);
+    // Another installation's database or one an engine holds is nobody's backup.
+    if (NamedBySettingsFile(backupFile) || DatabaseInUse(backupFile))
+        return NotABackupText(backupFile);
     QString error = ServerRestoreRefusal(target);
     if (!error.isEmpty())
         return error;
@@ -240,15 +247,24 @@ QString Tz_Backup_fm::RestoreFrom(const QString &backupFile)
         QString refused;
         try {
             refused = zr_dm->CheckProgramAndVersion(probe);
+            if (refused == QStringLiteral("База данных другой версии программы")) {
+                const QDate made = probe.selectValue(QStringLiteral("select VER from S_OFF")).toDate();
+                refused = QStringLiteral("Резервная копия %1 — база данных другой версии программы: копия версии %2, "
+                                         "программа версии %3")
+                              .arg(QDir::toNativeSeparators(backupFile),
+                                   made.toString(QStringLiteral("dd.MM.yyyy")), zr_dm->VersionText);
+            }
         } catch (const std::exception &) {
             refused = QStringLiteral("База данных другой программы");
         }
-        // A copy set read-only would take every change the user makes after the
-        // restore and keep none of them: refused, by the same words a write meets.
+        // Only a copy "Резерв" made carries the backup's mark (read-only mode); the
+        // restored database has it cleared, so every change after the restore is kept.
         try {
             if (refused.isEmpty()
-                && probe.selectValue(QStringLiteral("select MON$READ_ONLY from MON$DATABASE")).toInt() == 1)
-                refused = DbReadOnlyText(file);
+                && probe.selectValue(QStringLiteral("select MON$READ_ONLY from MON$DATABASE")).toInt() != 1)
+                refused = QStringLiteral("%1 — не резервная копия данных программы (ее не создавала команда «Резерв»): "
+                                         "файл не восстановлен")
+                              .arg(QDir::toNativeSeparators(backupFile));
         } catch (const std::exception &e) {
             refused = zr_dm->DbErrorText(e).trimmed();
         }
@@ -287,6 +303,8 @@ QString Tz_Backup_fm::RestoreFrom(const QString &backupFile)
             copied = zr_dm->DbServer + QLatin1Char('/') + zr_dm->DbPort + QLatin1Char(':') + incoming;
         // A refusal names the backup, not the copy the user never sees.
         error = checkFile(copied).replace(incoming, backupFile);
+        if (error.isEmpty())
+            error = MarkAsBackup(copied, false).replace(incoming, backupFile);
         if (error.isEmpty()
             && std::rename(QFile::encodeName(incoming).constData(), QFile::encodeName(target).constData()) != 0)
             error = QStringLiteral("Не удалось заменить ") + target;
@@ -425,7 +443,7 @@ QString Tz_Backup_bk::MissingDatabaseText()
     return QStringLiteral("Нет файла базы данных ") + QDir::toNativeSeparators(source);
 }
 
-QString Tz_Backup_bk::CopyDatabaseFile(const QString &source, const QString &target)
+QString Tz_Backup_bk::CopyDatabaseFile(const QString &source, const QString &target, bool asBackup)
 {
     const auto failed = [&](const QString &why) {
         return QStringLiteral("Не удалось скопировать файл базы данных ") + QDir::toNativeSeparators(source)
@@ -435,6 +453,8 @@ QString Tz_Backup_bk::CopyDatabaseFile(const QString &source, const QString &tar
     // target's name only once it is known to hold one moment of the database: a
     // refused copy leaves an earlier backup of that name as it was.
     const QFileInfo t(target);
+    if (t.isDir() && !t.isSymLink())   // said before a byte is copied or marked
+        return failed(FileWriteCause(target, EISDIR));
     const QString part = t.absolutePath() + QStringLiteral("/.") + t.fileName() + QStringLiteral(".part");
     const QDateTime writtenBefore = QFileInfo(source).fileTime(QFileDevice::FileModificationTime);
     QString why;
@@ -451,6 +471,15 @@ QString Tz_Backup_bk::CopyDatabaseFile(const QString &source, const QString &tar
             text += QStringLiteral("; прежняя копия ") + QDir::toNativeSeparators(target)
                   + QStringLiteral(" осталась как была");
         return text;
+    }
+    if (asBackup) {
+        // The mark that tells a backup from any working database, set before the copy
+        // takes its name: a file under that name is a finished, marked backup.
+        QString unmarked = MarkAsBackup(part, true);
+        if (!unmarked.isEmpty()) {
+            QFile::remove(part);
+            return failed(unmarked.replace(part, target));
+        }
     }
     if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) != 0) {
         const int err = errno;
@@ -546,7 +575,7 @@ int Tz_Backup_bk::OtherAttachments(QString *why)
     return count;
 }
 
-QString Tz_Backup_bk::MakeBackup(const QString &target)
+QString Tz_Backup_bk::MakeBackup(const QString &target, bool asBackup)
 {
     // A copy never takes the place of the database it is made of.
     if (IsLiveDatabase(target))
@@ -563,11 +592,13 @@ QString Tz_Backup_bk::MakeBackup(const QString &target)
         return why;
     if (others > 0)
         return QStringLiteral("С базой данных работают другие пользователи (подключений: %1): "
-                              "резервную копию можно сделать, когда они закончат работу").arg(others);
+                              "%2 можно сделать, когда они закончат работу")
+            .arg(others)
+            .arg(asBackup ? QStringLiteral("резервную копию") : QStringLiteral("архивную копию программы"));
     const QString source = zr_dm->DbFilePath();
     const bool wasConnected = zr_dm->Connected;
     zr_dm->DetachForFileWork();
-    error = CopyDatabaseFile(source, target);
+    error = CopyDatabaseFile(source, target, asBackup);
     // A program that lost its database here says so; one that had none before (a
     // failed start) is told nothing new.
     const QString lost = zr_dm->Reconnect();

@@ -73,8 +73,10 @@ public:
     static QString ProposedName();
     // Copies the database file to `target` while detached, then attaches again.
     // Returns why no complete copy was made (empty when it was); a failed attach
-    // afterwards is shown (and logged) on its own.
-    static QString MakeBackup(const QString &target);
+    // afterwards is shown (and logged) on its own. A backup carries the backup's mark
+    // (MarkAsBackup); the database of an archive copy (`asBackup` false) does not, and
+    // a refusal says so in the archive copy's words.
+    static QString MakeBackup(const QString &target, bool asBackup = true);
     // The other users' attachments to the database, counted by the engine on an
     // attachment of this check's own (also while the program is not connected); the
     // program's own attachments are not counted. -1 when the server could not say,
@@ -90,7 +92,8 @@ public:
     // target that replaces it only when the database was not written meanwhile: empty
     // on success, else the message that names both files and the system's reason, or
     // the change (an earlier file at `target` is then left as it was).
-    static QString CopyDatabaseFile(const QString &source, const QString &target);
+    // With `asBackup` the copy gets the backup's mark before it takes the target's name.
+    static QString CopyDatabaseFile(const QString &source, const QString &target, bool asBackup = true);
 
 protected:
     void FormShow() override;

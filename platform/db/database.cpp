@@ -143,7 +143,8 @@ void Database::setAfterConnectHook(void (*hook)())
     g_afterConnectHook = hook;
 }
 
-void Database::connect(const QString &name, const QString &user, const QString &password, bool create)
+void Database::connect(const QString &name, const QString &user, const QString &password, bool create,
+                       int readOnlyMode)
 {
     if (m_att)
         detach();
@@ -161,6 +162,8 @@ void Database::connect(const QString &name, const QString &user, const QString &
         dpb->insertString(&st, isc_dpb_set_db_charset, "WIN1251");
         dpb->insertInt(&st, isc_dpb_page_size, 8192);
     }
+    if (readOnlyMode >= 0)
+        dpb->insertInt(&st, isc_dpb_set_db_readonly, readOnlyMode);
     st.check();
     const QByteArray fname = name.toUtf8();
     IAttachment *att = create
@@ -276,6 +279,13 @@ void Database::attach(const QString &name, const QString &user, const QString &p
 void Database::create(const QString &name, const QString &user, const QString &password)
 {
     connect(name, user, password, true);
+}
+
+void Database::setReadOnly(const QString &name, bool readOnly, const QString &user, const QString &password)
+{
+    Database db;
+    db.connect(name, user, password, false, readOnly ? 1 : 0);
+    db.detach();
 }
 
 void Database::detach()

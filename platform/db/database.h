@@ -54,6 +54,10 @@ public:
     void attach(const QString &name, const QString &user = {}, const QString &password = {});
     // Creates the database (DEFAULT CHARACTER SET WIN1251, dialect 3) and stays attached.
     void create(const QString &name, const QString &user = {}, const QString &password = {});
+    // Sets the file's read-only mode (the engine refuses every write to it while set)
+    // or clears it: an attachment of its own, which needs the file to itself.
+    static void setReadOnly(const QString &name, bool readOnly, const QString &user = {},
+                            const QString &password = {});
     // Ends both transactions (outside a WriteScope the write transaction holds nothing
     // uncommitted; an open scope's work is rolled back) and detaches.
     void detach();
@@ -146,7 +150,8 @@ public:
     static void setAfterConnectHook(void (*hook)());
 
 private:
-    void connect(const QString &name, const QString &user, const QString &password, bool create);
+    void connect(const QString &name, const QString &user, const QString &password, bool create,
+                 int readOnlyMode = -1);
     Firebird::IAttachment *m_att = nullptr;
     QString m_name;
     std::unique_ptr<Transaction> m_read;

@@ -134,6 +134,22 @@ void makeFault(const QString &fault, const QString &source, const QString &file)
     }
 }
 
+// A copy of a database as "Резерв" leaves it: with the backup's mark.
+void makeBackupOf(const QString &source, const QString &file)
+{
+    QFile::remove(file);
+    QVERIFY(CopyFileTo(source, file));
+    testkit::setDatabaseReadOnly(file, true);
+}
+
+QStringList listed(QListWidget *list)
+{
+    QStringList names;
+    for (int i = 0; i < list->count(); ++i)
+        names << list->item(i)->text();
+    return names;
+}
+
 QString orgName()
 {
     dm->qS_OFF.close();
@@ -201,6 +217,12 @@ private slots:
     void realCopiesStillServed();
     void copyNeverRunsIntoItself_data();
     void copyNeverRunsIntoItself();
+    void linkNeverFollowed_data();
+    void linkNeverFollowed();
+    void otherInstallationNeverTouched_data();
+    void otherInstallationNeverTouched();
+    void archiveDeleteKeepsWhatItDidNotMake();
+    void earlierBackupsServedOnceMarked();
     void settingsNotWritten_data();
     void settingsNotWritten();
     void settingsPassConnectsAnUnconnectedProgram();
@@ -830,13 +852,14 @@ void TstService::layKeptFolders()
     }
     QDir().mkpath(ProgramFile("backup"));
     if (!QFileInfo::exists(ProgramFile("backup/real.fdb")))
-        QVERIFY(CopyFileTo(dbFile(), ProgramFile("backup/real.fdb")));
+        makeBackupOf(dbFile(), ProgramFile("backup/real.fdb"));
     const QString copy = ProgramFile("archive/real-copy");
     if (!QFileInfo::exists(copy + "/data/vertan.fdb")) {
         QDir().mkpath(copy + "/data");
         QVERIFY(CopyFileTo(ProgramFile("vertan"), copy + "/vertan"));
         writeFile(copy + "/vertan.ini", "[db]\r\npath=\\data\\vertan.fdb\r\n");
         QVERIFY(CopyFileTo(dbFile(), copy + "/data/vertan.fdb"));
+        QVERIFY(MarkArchiveCopy(copy));
     }
 }
 
@@ -1122,6 +1145,341 @@ void TstService::copyNeverRunsIntoItself()
         const auto after = testkit::treeDigest(ProgramDir());
         QVERIFY2(after == before, qPrintable(testkit::digestChanges(before, after)));
     }
+}
+
+void TstService::linkNeverFollowed_data()
+{
+    QTest::addColumn<QString>("folder");   // where the link stands, in the program folder
+    QTest::addColumn<QString>("target");   // what it points to
+    for (const char *folder : {"backup", "archive", "sprav", "forms", "reports"})
+        for (const char *target : {"../archive", "{P}", "/", "{OUT}"})
+            QTest::newRow(qPrintable(QString("%1 -> %2").arg(folder, target))) << folder << target;
+}
+
+// A link to a folder inside a folder the program copies, lists or deletes from (to the
+// archive folder, the program folder, the root, a folder elsewhere): Архивы → Создать
+// makes a finished copy without it, Резерв makes, lists, restores and deletes, Архивы
+// lists and deletes, all within seconds, and every file outside the copies they made
+// stays byte for byte, the link's target too.
+void TstService::linkNeverFollowed()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, target);
+    layKeptFolders();
+    QTemporaryDir outside;
+    writeFile(outside.path() + "/own.txt", "someone else's");
+    target.replace("{P}", ProgramDir()).replace("{OUT}", outside.path());
+    QDir().mkpath(ProgramFile(folder));
+    const QString link = ProgramFile(folder + "/link");
+    QFile::remove(link);
+    QVERIFY(QFile::link(target, link));
+    const auto cleanup = qScopeGuard([link] {
+        QFile::remove(link);
+        DeleteFolder(ProgramFile("archive/with-link"));
+    });
+    // What the commands may change: the database a restore writes, the error log, and
+    // the backup an archive copy takes along.
+    const auto digest = [] {
+        auto d = testkit::treeDigest(ProgramDir());
+        for (const char *own : {"data/vertan.fdb", "vertan.err", "backup/real.fdb"})
+            d.remove(own);
+        return d;
+    };
+    const auto before = digest();
+    const auto outsideBefore = testkit::treeDigest(outside.path());
+    QElapsedTimer clock;
+    clock.start();
+    Tzr_dlgAnswers answers;
+    for (int i = 0; i < 20; ++i)
+        answers.Push(Tzr_dlg::mrYes);
+    {
+        Tz_Backup_bk bk;
+        bk.show();
+        bk.eBackName->setText("with-link");
+        bk.BookSave();
+        QVERIFY(bk.Made);
+    }
+    {
+        Tz_Backup_fm fm(m_fm.get());
+        fm.FillList();
+        QVERIFY2(listed(fm.gList).contains("with-link.fdb"), qPrintable(listed(fm.gList).join(',')));
+        fm.gList->setCurrentItem(fm.gList->findItems("with-link.fdb", Qt::MatchExactly).value(0));
+        fm.RestoreBackup();
+        QCOMPARE(answers.Seen.last().Text1, QString("База данных восстановлена из резервной копии"));
+        fm.gList->setCurrentItem(fm.gList->findItems("with-link.fdb", Qt::MatchExactly).value(0));
+        fm.DeleteBackup();
+        QVERIFY(!QFileInfo::exists(ProgramFile("backup/with-link.fdb")));
+    }
+    {
+        Tz_Archive_bk bk;
+        bk.show();
+        bk.eArchDir->setText("with-link");
+        bk.BookSave();
+        QCOMPARE(answers.Seen.last().Text1, QString("Архивная копия программы создана"));
+    }
+    // The copy is finished and holds no link, nor anything reached through one.
+    const auto copy = testkit::treeDigest(ProgramFile("archive/with-link"));
+    QVERIFY(copy.contains("vertan") && copy.contains("data/vertan.fdb"));
+    for (auto it = copy.cbegin(); it != copy.cend(); ++it) {
+        QVERIFY2(!it.value().startsWith("link "), qPrintable(it.key()));
+        QVERIFY2(!it.key().contains("link"), qPrintable(it.key()));
+    }
+    {
+        Tz_Archive_fm fm(m_fm.get());
+        fm.FillList();
+        QVERIFY(!listed(fm.gList).contains("link"));
+        fm.gList->setCurrentItem(fm.gList->findItems("with-link", Qt::MatchExactly).value(0));
+        fm.DeleteCopy();
+        QVERIFY(!QFileInfo::exists(ProgramFile("archive/with-link")));
+    }
+    QVERIFY2(clock.elapsed() < 30000, qPrintable(QString("%1 ms").arg(clock.elapsed())));
+    QVERIFY(zr_dm->Connected);
+    QVERIFY(QFileInfo(link).isSymLink());
+    const auto after = digest();
+    QVERIFY2(after == before, qPrintable(testkit::digestChanges(before, after)));
+    QCOMPARE(testkit::treeDigest(outside.path()), outsideBefore);
+}
+
+void TstService::otherInstallationNeverTouched_data()
+{
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("value");   // {B}: the other installation's folder
+    QTest::newRow("archive folder at its parent") << "archive" << "{B}/..";
+    QTest::newRow("backup folder at its data") << "backup" << "{B}/data";
+    QTest::newRow("archive folder is it") << "archive" << "{B}";
+    QTest::newRow("backup folder inside its backups") << "backup" << "{B}/backup";
+}
+
+// Another installation of the program beside this one, laid out as setup leaves it (the
+// program file, its settings, its database, a backup of its own): a folder setting
+// at it, above it or inside it is refused in the settings dialog; written by hand, no
+// command lists, opens, replaces, restores or deletes anything of it.
+void TstService::otherInstallationNeverTouched()
+{
+    QFETCH(QString, section);
+    QFETCH(QString, value);
+    QTemporaryDir orgs;
+    const QString other = orgs.path() + "/orgB";
+    QDir().mkpath(other + "/data");
+    QDir().mkpath(other + "/backup");
+    writeFile(other + "/vertan", "#!/bin/sh\ntouch started.txt\n");
+    QFile::setPermissions(other + "/vertan", QFile::permissions(other + "/vertan") | QFile::ExeOwner);
+    writeFile(other + "/vertan.ini", "[db]\nmode=fbembed\n");
+    zr_dm->DetachForFileWork();
+    QVERIFY(CopyFileTo(dbFile(), other + "/data/vertan.fdb"));
+    zr_dm->ReattachDatabase();
+    makeBackupOf(other + "/data/vertan.fdb", other + "/backup/vertan2019041510.fdb");
+    value.replace("{B}", other);
+
+    // The dialog refuses it, naming the installation.
+    {
+        Tz_Progr_bk bk;
+        bk.show();
+        testkit::activate(&bk);
+        TZREditEh *e = bk.EditOf(section);
+        QVERIFY(e);
+        e->setFocus(Qt::TabFocusReason);
+        e->selectAll();
+        testkit::typeText(e, value);
+        const QByteArray iniBefore = readAll(ProgramFile("vertan.ini"));
+        Tzr_dlgAnswers answers;
+        testkit::key(&bk, Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(answers.Seen.size(), 1);
+        QVERIFY2(answers.Seen[0].Text2.contains("установк") && answers.Seen[0].Text2.contains(other),
+                 qPrintable(answers.Seen[0].Text2));
+        QVERIFY(bk.isVisible());
+        QCOMPARE(readAll(ProgramFile("vertan.ini")), iniBefore);
+    }
+
+    // Written by hand.
+    const auto restore = qScopeGuard([this] { writeIni(); });
+    {
+        TZRIniFile ini(ProgramFile("vertan.ini"));
+        ini.WriteString(section, "dir", value);
+        QVERIFY(ini.UpdateFile());
+    }
+    zr_dm->ReadSettings();
+    const auto before = testkit::treeDigest(orgs.path());
+    Tzr_dlgAnswers answers;
+    for (int i = 0; i < 40; ++i)
+        answers.Push(Tzr_dlg::mrYes);
+    {
+        Tz_Backup_fm fm(m_fm.get());
+        fm.FillList();
+        QCOMPARE(listed(fm.gList), QStringList());
+        for (const QString &name : QDir(zr_dm->BackupDir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+            for (const auto act : {&Tz_Backup_fm::RestoreBackup, &Tz_Backup_fm::DeleteBackup}) {
+                fm.gList->clear();
+                fm.gList->addItem(name);
+                fm.gList->setCurrentRow(0);
+                (fm.*act)();
+            }
+        }
+    }
+    {
+        Tz_Backup_bk bk;
+        bk.show();
+        bk.eBackName->setText("vertan");
+        bk.BookSave();
+        QVERIFY(!bk.Made);
+    }
+    {
+        Tz_Archive_fm fm(m_fm.get());
+        fm.FillList();
+        QCOMPARE(listed(fm.gList), QStringList());
+        for (const QString &name : QDir(zr_dm->ArchiveDir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+            for (const auto act : {&Tz_Archive_fm::OpenCopy, &Tz_Archive_fm::DeleteCopy}) {
+                fm.gList->clear();
+                fm.gList->addItem(name);
+                fm.gList->setCurrentRow(0);
+                (fm.*act)();
+            }
+        }
+    }
+    {
+        Tz_Archive_bk bk;
+        bk.show();
+        bk.eArchDir->setText("into-other");
+        bk.BookSave();
+    }
+    const auto after = testkit::treeDigest(orgs.path());
+    QVERIFY2(after == before, qPrintable(testkit::digestChanges(before, after)));
+    QVERIFY(!QFileInfo::exists(other + "/started.txt"));
+    // Every command said why, naming the setting to mend.
+    for (const auto &m : answers.Seen)
+        if (m.Mode == 1)
+            QVERIFY2(m.Text2.contains(QString("раздела [%1]").arg(section)), qPrintable(m.Text2));
+    QVERIFY(zr_dm->Connected);
+}
+
+// A folder the user made with a file named like the program and settings of the user's
+// is no archive copy; a real copy to which the user added a file loses on Del only
+// what "Создать" laid out, and the message names what stayed.
+void TstService::archiveDeleteKeepsWhatItDidNotMake()
+{
+    writeFile(ProgramFile("vertan"), "#!/bin/sh\ntouch started.txt\n");
+    QFile::setPermissions(ProgramFile("vertan"), QFile::permissions(ProgramFile("vertan")) | QFile::ExeOwner);
+    QDir().mkpath(zr_dm->ArchiveDir());
+    const QString mine = zr_dm->ArchiveDir() + "/mine";
+    const QString copy = zr_dm->ArchiveDir() + "/made";
+    const auto cleanup = qScopeGuard([mine, copy] {
+        QDir(mine).removeRecursively();
+        QDir(copy).removeRecursively();
+    });
+    QVERIFY(QDir().mkpath(mine));
+    writeFile(mine + "/vertan", "#!/bin/sh\ntouch started.txt\n");
+    QFile::setPermissions(mine + "/vertan", QFile::permissions(mine + "/vertan") | QFile::ExeOwner);
+    writeFile(mine + "/vertan.ini", "[db]\r\nmode=fbembed\r\n");
+    writeFile(mine + "/important.txt", "the user's");
+    Tzr_dlgAnswers answers;
+    {
+        Tz_Archive_bk bk;
+        bk.show();
+        bk.eArchDir->setText("made");
+        bk.BookSave();
+        QCOMPARE(answers.Seen.last().Text1, QString("Архивная копия программы создана"));
+    }
+    // Started, the copy works by its own settings, which lie inside this installation.
+    const QString copyRefused = ProgramFolderMap::OfSettingsFile(copy, copy + "/vertan.ini").HandEditedRefusal();
+    QVERIFY2(copyRefused.isEmpty(), qPrintable(copyRefused));
+    writeFile(copy + "/data/notes.txt", "added by the user");
+    Tz_Archive_fm fm(m_fm.get());
+    fm.FillList();
+    QVERIFY(listed(fm.gList).contains("made"));
+    QVERIFY(!listed(fm.gList).contains("mine"));
+    // The user's folder, from a row as a list filled before would hold it.
+    const auto mineBefore = testkit::treeDigest(mine);
+    for (const auto act : {&Tz_Archive_fm::OpenCopy, &Tz_Archive_fm::DeleteCopy}) {
+        fm.gList->clear();
+        fm.gList->addItem("mine");
+        fm.gList->setCurrentRow(0);
+        answers.Push(Tzr_dlg::mrYes);
+        (fm.*act)();
+        QVERIFY2(answers.Seen.last().Text2.contains("не архивная копия"), qPrintable(answers.Seen.last().Text2));
+    }
+    QCOMPARE(testkit::treeDigest(mine), mineBefore);
+    QVERIFY(!QFileInfo::exists(mine + "/started.txt"));
+    // A copy whose database someone works on is not deleted.
+    fm.FillList();
+    const auto selectMade = [&fm] { fm.gList->setCurrentItem(fm.gList->findItems("made", Qt::MatchExactly).value(0)); };
+    {
+        QProcess holder;
+        holder.start(HOLDDB_EXE, {copy + "/data/vertan.fdb"});
+        QVERIFY(holder.waitForReadyRead(30000));
+        QCOMPARE(holder.readAllStandardOutput().trimmed(), QByteArray("held"));
+        const auto held = testkit::treeDigest(copy);
+        selectMade();
+        answers.Push(Tzr_dlg::mrYes);
+        fm.DeleteCopy();
+        QVERIFY2(answers.Seen.last().Text2.contains("копия не удалена"), qPrintable(answers.Seen.last().Text2));
+        QCOMPARE(testkit::treeDigest(copy), held);
+        holder.closeWriteChannel();
+        QVERIFY(holder.waitForFinished(30000));
+    }
+    selectMade();
+    answers.Push(Tzr_dlg::mrYes);
+    fm.DeleteCopy();
+    QCOMPARE(answers.Seen.last().Text1, QString("Архивная копия программы удалена"));
+    QVERIFY2(answers.Seen.last().Text3.contains("data/notes.txt"), qPrintable(answers.Seen.last().Text3));
+    QCOMPARE(testkit::treeDigest(copy).keys(), QStringList({"data", "data/notes.txt"}));
+    QCOMPARE(readAll(copy + "/data/notes.txt"), QByteArray("added by the user"));
+    QVERIFY(!listed(fm.gList).contains("made"));
+}
+
+// Databases earlier versions left in the backup folder carry no mark: not listed until
+// the update marks them; then the one of this version is restored and the one of an
+// earlier version is refused, the refusal naming the file and both versions. A
+// working database there (another installation's, named by its settings) stays
+// unmarked.
+void TstService::earlierBackupsServedOnceMarked()
+{
+    QDir().mkpath(zr_dm->BackupDir());
+    const QString same = zr_dm->BackupDir() + "/vertan2019041510.fdb";
+    const QString older = zr_dm->BackupDir() + "/vertan2018010110.fdb";
+    const QString working = zr_dm->BackupDir() + "/orgC/data/vertan.fdb";
+    const auto cleanup = qScopeGuard([&] {
+        QFile::remove(same);
+        QFile::remove(older);
+        QDir(zr_dm->BackupDir() + "/orgC").removeRecursively();
+    });
+    zr_dm->DetachForFileWork();
+    for (const QString &f : {same, older}) {
+        QFile::remove(f);
+        QVERIFY(CopyFileTo(dbFile(), f));
+    }
+    QDir().mkpath(QFileInfo(working).path());
+    QVERIFY(CopyFileTo(dbFile(), working));
+    zr_dm->ReattachDatabase();
+    writeFile(zr_dm->BackupDir() + "/orgC/vertan.ini", "[db]\nmode=fbembed\n");
+    writeFile(zr_dm->BackupDir() + "/orgC/vertan", "program");
+    onFile(same, "update S_OFF set ORG = 'Из прежней копии'");
+    onFile(older, "update S_OFF set VER = '2018-01-01'");
+    const QByteArray workingBytes = readAll(working);
+
+    Tz_Backup_fm fm(m_fm.get());
+    fm.FillList();
+    QCOMPARE(listed(fm.gList), QStringList());
+    QCOMPARE(MarkEarlierBackups(ProgramDir()), 2);
+    QCOMPARE(MarkEarlierBackups(ProgramDir()), 0);   // once
+    QCOMPARE(readAll(working), workingBytes);
+    fm.FillList();
+    QCOMPARE(listed(fm.gList), QStringList({"vertan2018010110.fdb", "vertan2019041510.fdb"}));
+    Tzr_dlgAnswers answers;
+    fm.gList->setCurrentRow(0);
+    answers.Push(Tzr_dlg::mrYes);
+    fm.RestoreBackup();
+    QCOMPARE(answers.Seen.last().Text2,
+             QString("Резервная копия %1 — база данных другой версии программы: копия версии 01.01.2018, "
+                     "программа версии %2").arg(older, zr_dm->VersionText));
+    QCOMPARE(orgName(), QString("ООО Ромашка"));
+    fm.gList->setCurrentRow(1);
+    answers.Push(Tzr_dlg::mrYes);
+    fm.RestoreBackup();
+    QCOMPARE(answers.Seen.last().Text1, QString("База данных восстановлена из резервной копии"));
+    QCOMPARE(orgName(), QString("Из прежней копии"));
+    // The restored database takes changes, and is no backup.
+    zr_dm->db.execute("update S_OFF set ORG = 'ООО Ромашка'");
+    QCOMPARE(orgName(), QString("ООО Ромашка"));
 }
 
 void TstService::settingsNotWritten_data()
@@ -1465,8 +1823,7 @@ void TstService::refusedReplacementKeepsTheEarlierBackup()
     QDir().mkpath(zr_dm->BackupDir());
     const QString earlier = zr_dm->BackupDir() + "/b1.fdb";
     zr_dm->DetachForFileWork();
-    QFile::remove(earlier);
-    QVERIFY(CopyFileTo(dbFile(), earlier));
+    makeBackupOf(dbFile(), earlier);
     zr_dm->ReattachDatabase();
     const QByteArray earlierBytes = readAll(earlier);
     reason.replace("{DB}", dbFile()).replace("{B}", earlier);
@@ -1536,7 +1893,7 @@ void TstService::restoreRefused_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("another program") << "update S_OFF set PRG = 'other'" << "База данных другой программы";
     QTest::newRow("another version") << "update S_OFF set VER = date '2019-04-15'"
-                                     << "База данных другой версии программы";
+                                     << "база данных другой версии программы: копия версии 15.04.2019";
     QTest::newRow("no organisation row") << "delete from S_OFF" << "База данных другой программы";
     QTest::newRow("not a database") << QString() << "не является базой данных или поврежден";
 }
@@ -1556,6 +1913,7 @@ void TstService::restoreRefused()
         zr_dm->ReattachDatabase();
         onFile(backup, "update S_OFF set ORG = 'Из чужой копии'");
         onFile(backup, setupSql);
+        testkit::setDatabaseReadOnly(backup, true);   // as "Резерв" leaves a copy
     }
 
     ageFile(backup);
@@ -1718,9 +2076,8 @@ void TstService::databaseFaultsSaidByTheirCause_data()
     // The restored copy takes the rights of the database it replaces.
     QTest::newRow("no right to write")
         << "unwritable" << "Файл базы данных {F} не открывается для записи: нет права записи" << QString();
-    QTest::newRow("set read-only")
-        << "readonly" << QString()
-        << "База данных {F} переведена в режим «только для чтения»: изменить в ней ничего нельзя";
+    // The backup's own mark: the restored database has it cleared and takes changes.
+    QTest::newRow("set read-only") << "readonly" << QString() << QString();
 }
 
 // Each fault made as a real file: the start names the file and the cause, and the
@@ -1772,7 +2129,13 @@ void TstService::databaseFaultsSaidByTheirCause()
     QDir().mkpath(zr_dm->BackupDir());
     const QString backup = zr_dm->BackupDir() + "/fault.fdb";
     zr_dm->DetachForFileWork();
-    makeFault(fault, dbFile(), backup);
+    {
+        // The fault made on a copy "Резерв" made, which carries the backup's mark.
+        const QString marked = zr_dm->BackupDir() + "/marked.tmp";
+        makeBackupOf(dbFile(), marked);
+        makeFault(fault, marked, backup);
+        QFile::remove(marked);
+    }
     zr_dm->ReattachDatabase();
     zr_dm->db.execute("update S_OFF set ORG = 'После копии'");
     std::unique_ptr<testkit::Unreadable> unreadable;
@@ -1817,8 +2180,8 @@ void TstService::backupDelete()
     QDir().mkpath(zr_dm->BackupDir());
     for (const QString &f : QDir(zr_dm->BackupDir()).entryList(QDir::Files))
         QFile::remove(zr_dm->BackupDir() + "/" + f);
-    QVERIFY(CopyFileTo(dbFile(), zr_dm->BackupDir() + "/a.fdb"));
-    QVERIFY(CopyFileTo(dbFile(), zr_dm->BackupDir() + "/b.fdb"));
+    makeBackupOf(dbFile(), zr_dm->BackupDir() + "/a.fdb");
+    makeBackupOf(dbFile(), zr_dm->BackupDir() + "/b.fdb");
     writeFile(zr_dm->BackupDir() + "/notes.txt", "not a backup");
     writeFile(zr_dm->BackupDir() + "/c.fdb", "not a database");
     Tz_Backup_fm fm(m_fm.get());
@@ -1956,7 +2319,7 @@ void TstService::archiveCopy()
     writeFile(ProgramFile("reports/p_a16szvm.xml"), "template");
     writeFile(ProgramFile("reports/sub/deep.xml"), "deep");
     QDir().mkpath(zr_dm->BackupDir());
-    QVERIFY(CopyFileTo(dbFile(), zr_dm->BackupDir() + "/keep1.fdb"));
+    makeBackupOf(dbFile(), zr_dm->BackupDir() + "/keep1.fdb");
     const QByteArray backupOne = readAll(zr_dm->BackupDir() + "/keep1.fdb");
     writeFile(zr_dm->BackupDir() + "/notes.fdb", "not a backup");
     QDir().mkpath(zr_dm->ArchiveDir());
@@ -2085,6 +2448,7 @@ void TstService::archiveCopyStartsItsOwnProgram()
     writeFile(target + "/vertan", "#!/bin/sh\nprintf '%s\\n' \"$@\" > arguments.txt\npwd > started.txt\n");
     writeFile(target + "/vertan.ini", "[db]\r\npath=\\data\\vertan.fdb\r\n");
     QVERIFY(QFile::setPermissions(target + "/vertan", QFile::permissions(target + "/vertan") | QFile::ExeOwner));
+    QVERIFY(MarkArchiveCopy(target));
     Tz_Archive_fm fm(m_fm.get());
     fm.FillList();
     const QList<QListWidgetItem *> items = fm.gList->findItems("started", Qt::MatchExactly);
@@ -2112,7 +2476,11 @@ void TstService::archiveCopyStartsItsOwnProgram()
     QCOMPARE(m_fm->windowTitle(), title);
     answers.Push(Tzr_dlg::mrYes);
     fm.DeleteCopy();
-    QVERIFY(!QFileInfo::exists(target));
+    // What the started program wrote was no part of the copy: it stays, and is named.
+    QCOMPARE(QDir(target).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList({"arguments.txt", "started.txt"}));
+    QVERIFY2(answers.Seen.last().Text3.contains("started.txt"), qPrintable(answers.Seen.last().Text3));
+    QVERIFY(DeleteFolder(target));
 }
 
 // The targets of a process's descriptors (files, pipes, sockets): those of its
@@ -2150,6 +2518,7 @@ void TstService::startedProgramsHoldNoneOfTheProgramsFiles()
         DeleteFolder(target);
         QVERIFY(QDir().mkpath(target));
         writeFile(target + "/vertan.ini", "[db]\r\npath=\\data\\vertan.fdb\r\n");
+        QVERIFY(MarkArchiveCopy(target));
         script = target + "/vertan";
     } else {
         // The desktop's opener is found on the PATH.
@@ -2380,14 +2749,14 @@ void TstService::archiveLinkNeverFollowed()
     QVERIFY(QFile::link(outside, link));
     QVERIFY(QDir().mkpath(zr_dm->ArchiveDir() + "/.hidden"));
     QVERIFY(QDir().mkpath(zr_dm->ArchiveDir() + "/plain"));
-    // A copy: the program and its settings.
+    // The program and its settings, but no copy "Создать" made.
     writeFile(zr_dm->ArchiveDir() + "/plain/vertan", "#!/bin/sh\n");
     writeFile(zr_dm->ArchiveDir() + "/plain/vertan.ini", "[db]\r\n");
     Tz_Archive_fm fm(m_fm.get());
     fm.FillList();
     QVERIFY(fm.gList->findItems("link", Qt::MatchExactly).isEmpty());
     QVERIFY(fm.gList->findItems(".hidden", Qt::MatchExactly).isEmpty());
-    QCOMPARE(fm.gList->findItems("plain", Qt::MatchExactly).size(), 1);
+    QVERIFY(fm.gList->findItems("plain", Qt::MatchExactly).isEmpty());
     QVERIFY(QDir(zr_dm->ArchiveDir() + "/.hidden").removeRecursively());
     QVERIFY(QDir(zr_dm->ArchiveDir() + "/plain").removeRecursively());
     QVERIFY(DeleteFolder(link));

@@ -479,6 +479,8 @@ void TestSetup::update()
     writeFile(copy + QStringLiteral("/config.ini"), "[db]\n");
     QVERIFY(QFile::link(copy + QStringLiteral("/e-otch/report.xml"), copy + QStringLiteral("/backup/link.xml")));
     const QString liveDb = copy + QStringLiteral("/data/vertan.fdb");
+    // A backup the earlier version made, without the mark this one knows backups by.
+    QVERIFY(QFile::copy(liveDb, copy + QStringLiteral("/backup/vertan2019010110.fdb")));
     const QByteArray oldIni = readFile(copy + QStringLiteral("/vertan.ini"));
     // A database shared by a group keeps its rights: the new file takes its place.
     QVERIFY(QFile::setPermissions(liveDb, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup));
@@ -532,6 +534,11 @@ void TestSetup::update()
     QCOMPARE(readFile(a + QStringLiteral("/vertan")), QByteArray("program old"));
     QCOMPARE(readFile(a + QStringLiteral("/reports/p_old.xml")), QByteArray("<old/>"));
     QCOMPARE(readFile(a + QStringLiteral("/backup/sub/2019021112.fdb")), QByteArray("backup two"));
+    // The earlier backup went with it and is marked as one; the copy carries its mark.
+    QCOMPARE(selectValue(a + QStringLiteral("/backup/vertan2019010110.fdb"),
+                         QStringLiteral("select MON$READ_ONLY from MON$DATABASE")).toInt(), 1);
+    QCOMPARE(TZRIniFile(a + QStringLiteral("/vertan.ini")).ReadString(QStringLiteral("archive"), QStringLiteral("copy")),
+             QFileInfo(a).fileName());
     TProgIni archived;
     QVERIFY(archived.Read(a));
     QCOMPARE(archived.DatabasePath(), a + QStringLiteral("/data/vertan.fdb"));

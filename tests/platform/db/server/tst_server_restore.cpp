@@ -151,6 +151,15 @@ void TestServerRestore::otherUsersKeepTheirDatabase()
              QStringLiteral("С базой данных работают другие пользователи (подключений: 1): "
                             "резервную копию можно сделать, когда они закончат работу"));
     QVERIFY(!QFile::exists(second));
+    // An archive copy is refused in its own words.
+    {
+        const QString copy = ProgramFile(QStringLiteral("archive/while-others"));
+        QString why;
+        QVERIFY(!Tz_Archive_bk::MakeCopy(copy, &why));
+        QCOMPARE(why, QStringLiteral("С базой данных работают другие пользователи (подключений: 1): "
+                                     "архивную копию программы можно сделать, когда они закончат работу"));
+        QDir(copy).removeRecursively();
+    }
     QCOMPARE(Tz_Backup_fm::RestoreFrom(backup),
              QStringLiteral("Восстановление невозможно: с базой данных работают другие пользователи "
                             "(подключений: 1). Восстановите ее, когда они закончат работу"));
