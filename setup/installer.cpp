@@ -1092,7 +1092,7 @@ void TInstaller::finishUpdate(const QString &journal)
     }
     // The backups and archive copies earlier versions made, and this update's archive
     // copy, get the marks by which the program knows them.
-    MarkEarlierBackups(TargetDir, archive);
+    MarkEarlierBackups(TargetDir, j.value(QStringLiteral("archive")));
     // The settings file of the older layout, replaced by <key>.ini.
     QFile::remove(TargetDir + QStringLiteral("/config.ini"));
     QFile::remove(journal);
