@@ -27,6 +27,7 @@
 
 #include <QTest>
 #include <functional>
+#include <stdexcept>
 
 #ifndef Q_MOC_RUN
 namespace { namespace tst_addresses {
@@ -93,7 +94,7 @@ QString shown(const TRefusals &refusals)
     return answers.Seen.isEmpty() ? QStringLiteral("(nothing shown)") : answers.Seen.first().Text3;
 }
 
-// The first person of pack `pch` of ADV-6-2 data `d`.
+// The first person of pack `pch` among `packs`.
 pfr700::Szv6Person &personOf(QVector<pfr700::Szv6Pack> &packs, qint64 pch)
 {
     for (pfr700::Szv6Pack &p : packs)
