@@ -175,7 +175,7 @@ QString ComposeAddressText(const QStringList &parts)
     bool any = false;
     for (int i = 0; i < 9; ++i) {
         QString p = i < parts.size() ? parts[i] : QString();
-        p = p.replace(QLatin1Char(','), QLatin1Char(' ')).trimmed();
+        p = p.trimmed();
         any = any || !p.isEmpty();
         clean << p;
     }
@@ -229,22 +229,16 @@ QString RegionNameOfCode(Database &db, const QString &code)
         .trimmed();
 }
 
-QString AddressProblem(const Address &adr, const QString &where)
+QString AddressProblem(const Address &adr)
 {
     if (adr.whole())
         return {};
-    const QString reg = adr.value(QStringLiteral("Reg"));
-    if (!reg.isEmpty() && !IsRegionCode(reg))
-        return QStringLiteral("в адресе на месте кода региона \"%1\" (нужен код из 2 цифр): выберите регион в %2").arg(reg, where);
-    return QStringLiteral("адрес \"%1\" записан одной строкой, не по частям: заполните его части в %2").arg(adr.text(), where);
+    return QStringLiteral("адрес записан текстом, не по частям карточки адреса");
 }
 
 bool AddAddressRefusal(TRefusals &out, const Address &adr, const QString &field, const QString &whom)
 {
-    // A person's copy is tagged with its rows' table ("A10NDFL2A.ADRRF").
-    const QString where = field.contains(QLatin1Char('.')) ? QStringLiteral("\"Адрес\" работника")
-                                                           : QStringLiteral("\"Адрес\" организации");
-    const QString wrong = AddressProblem(adr, where);
+    const QString wrong = AddressProblem(adr);
     if (wrong.isEmpty())
         return false;
     out.Add(wrong, whom, field);

@@ -17,7 +17,8 @@ class TRefusals;
 
 // The nine parts (index, region, district, city, settlement, street, house, building,
 // flat) joined by "," without blanks; empty when every part is empty. A comma inside
-// a part becomes a blank; each part is trimmed, so no blank follows a comma.
+// a part is kept: it separates the stored text there, and the parts after it shift
+// (such a text is no longer the card's own, IsAddressCardText); each part is trimmed.
 QString ComposeAddressText(const QStringList &parts);
 
 // Whether `text` is the address card's own text: nine parts, eight commas, each part
@@ -58,14 +59,16 @@ bool IsRegionCode(const QString &text);
 // database (its code column takes two characters).
 QString RegionNameOfCode(Database &db, const QString &code);
 // The refusal of an address that is not whole, for the prints and files that lay out
-// its parts: a region part that is no region code (the files name the region from the
-// classifier), or a text not of the card's nine parts; empty for an empty or whole
-// address. `where` names the card and field the user corrects.
-QString AddressProblem(const Address &adr, const QString &where);
+// its parts: it says what the text is (free text, not the address card's parts),
+// never what a piece would be by its position, nor what the address card would make
+// of it; empty for an empty or whole address. The window and field the user mends
+// are added where the refusal is shown, from the column it is tagged with
+// (AddAddressRefusal): the family's own field of the card.
+QString AddressProblem(const Address &adr);
 // The refusal every file or print that lays out the parts of a report's copy of an
 // address adds for one that is not whole (AddressProblem), tagged with `field`, the
 // report's column holding the copy: the organisation's ("ADR") or a person's
-// (requisites::PersonField), so that forming leads the user to the card's «Адрес».
+// (requisites::PersonField), so that forming leads the user to the card's field.
 // `whom`: as TRefusals::Add. Returns whether it refused.
 bool AddAddressRefusal(TRefusals &out, const Address &adr, const QString &field, const QString &whom = {});
 

@@ -232,8 +232,12 @@ TRefusals LeadPersonRefusals(const TRefusals &refusals, const requisites::Declar
                                  requisites::OnEmployeeCard(requisites::EmployeeCardCaption(r.Field)));
             r.Field.clear();
         }
-        for (const requisites::CopiedPersons &persons : copies.persons)
-            if (const requisites::Copy *c = r.Field.isEmpty() ? nullptr : persons.find(r.Field)) {
+        for (const requisites::CopiedPersons &persons : copies.persons) {
+            // Tagged with the rows' column alone ("ADR") or with their table too
+            // ("A10ADV62B.ADR", as the files' checks shared with other families tag it).
+            const QString prefix = persons.table + QLatin1Char('.');
+            const QString column = r.Field.startsWith(prefix) ? r.Field.mid(prefix.size()) : r.Field;
+            if (const requisites::Copy *c = column.isEmpty() ? nullptr : persons.find(column)) {
                 if (!differencesRead) {
                     differencesRead = true;
                     for (const requisites::Difference &d : requisites::Differences(zr_dm->db, copies, nmr))
@@ -249,6 +253,7 @@ TRefusals LeadPersonRefusals(const TRefusals &refusals, const requisites::Declar
                 r.Field.clear();
                 break;
             }
+        }
         out.Add(r);
     }
     return out;

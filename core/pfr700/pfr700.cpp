@@ -2,7 +2,6 @@
 #include "core/address.h"
 
 #include "core/packnumbers.h"
-#include "core/requisites.h"
 #include "core/zrchecks.h"
 #include "core/zrfuncs.h"
 #include "platform/common/formats.h"
@@ -324,7 +323,7 @@ void record(Writer &w, const Szv6Report &r, const Szv6Pack &p, const Szv6Person 
     w.WriteElement(QStringLiteral("Имя"), w.UpperText(s.im));
     w.WriteElement(QStringLiteral("Отчество"), w.UpperText(s.ot));
     w.WriteEndTag();
-    if (!k64)
+    if (LaysOutAddress(p.kind))
         WritePersonAddress(w, r, s.adr);
     bool sums = true;
     if (k64) {
@@ -666,7 +665,12 @@ void AddPeriodCoefficientProblems(TRefusals &out, const QVector<Szv6Service> &pe
     }
 }
 
-TRefusals Szv6Problems(const Szv6Report &r, const QVector<Szv6Pack> &packs)
+bool LaysOutAddress(Szv6Kind kind)
+{
+    return kind != Szv6Kind::Szv64;
+}
+
+TRefusals Szv6Problems(const Szv6Report &r, const QVector<Szv6Pack> &packs, const QString &addressField)
 {
     TRefusals out;
     AddInsurerProblems(out, r.inn, r.kpp, r.org, r.rpfr);
@@ -682,10 +686,8 @@ TRefusals Szv6Problems(const Szv6Report &r, const QVector<Szv6Pack> &packs)
             out.Add(QStringLiteral("не указан тип договора"), qualifier(p.pch));
         for (const Szv6Person &s : p.persons) {
             const QString who = AddPersonProblems(out, s.nst, s.fm, s.im, s.ot, QStringLiteral("пачка %1").arg(p.pch));
-            // АдресЗЛ lays the address out by its parts; the person's address is mended
-            // on the employee card.
-            AddAddressRefusal(out, Address::Of(s.adr), requisites::PersonField(QStringLiteral("PASPO"), QStringLiteral("ADR")),
-                              who);
+            if (LaysOutAddress(p.kind))
+                AddAddressRefusal(out, Address::Of(s.adr), addressField, who);
             AddPeriodCoefficientProblems(out, s.periods, who);
         }
     }

@@ -187,8 +187,14 @@ void AddCoefficientProblem(TRefusals &out, TerritorialType type, const QString &
 // are written where a code is given).
 void AddPeriodCoefficientProblems(TRefusals &out, const QVector<Szv6Service> &periods, const QString &whom);
 
+// Whether a pack of `kind` lays its persons' addresses out by their parts (АдресЗЛ):
+// SZV-6-1 and SZV-6-2 do; SZV-6-4 carries no address.
+bool LaysOutAddress(Szv6Kind kind);
+
 // What the Fund's schemas would refuse, each naming whom it concerns; nothing is
-// written while this is not empty.
-TRefusals Szv6Problems(const Szv6Report &r, const QVector<Szv6Pack> &packs);
+// written while this is not empty. `addressField`: the report's column holding a
+// person's copy of the address (requisites::PersonField), which a refusal of it is
+// tagged with; only a pack that lays the address out refuses one.
+TRefusals Szv6Problems(const Szv6Report &r, const QVector<Szv6Pack> &packs, const QString &addressField = {});
 
 } // namespace pfr700

@@ -2,6 +2,7 @@
 #include "personified/field_values.h"
 #include "personified/person_copies.h"
 
+#include "core/requisites.h"
 #include "core/zrexport.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
@@ -347,9 +348,14 @@ QStringList FileNames(const ExportData &d)
 
 TRefusals Problems(const ExportData &d)
 {
-    TRefusals out = pfr700::Szv6Problems(d.report, d.packs);
+    TRefusals out = pfr700::Szv6Problems(d.report, d.packs, RecordAddressField());
     AddNumberClashes(out, d);
     return out;
+}
+
+QString RecordAddressField()
+{
+    return requisites::PersonField(QStringLiteral("A10ADV62B"), QStringLiteral("ADR"));
 }
 
 void AddNumberClashes(TRefusals &out, const ExportData &d)

@@ -65,6 +65,9 @@ void AddNumberClashes(TRefusals &out, const ExportData &d);
 // What the Fund would refuse in the files of `d` (the packs' checks and the number
 // clashes): the export's check, and forming's on the report as just formed.
 TRefusals Problems(const ExportData &d);
+// The records' column holding a person's copy of the address of actual residence,
+// which a refusal of it is tagged with (requisites::PersonField).
+QString RecordAddressField();
 
 // Writes every file into `folder` (it must exist); returns their paths, the
 // inventory first. Nothing appears under a final name unless all are complete.

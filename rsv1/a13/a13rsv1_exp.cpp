@@ -6,6 +6,7 @@
 #include "core/zr_dm.h"
 #include "core/zrcontrols.h"
 #include "core/zrforms.h"
+#include "core/requisites.h"
 #include "core/zrfuncs.h"
 #include "platform/common/codepage.h"
 #include "platform/db/database.h"
@@ -676,7 +677,8 @@ QHash<QString, QString> RegionNames(Database &db, const Address &adr)
 
 QString AddressRefusal(const Address &adr)
 {
-    return AddressProblem(adr, QStringLiteral("\"Адрес\" организации (Справочники - Организация)"));
+    const QString problem = AddressProblem(adr);
+    return problem.isEmpty() ? problem : requisites::LeadingOnAfterForming({problem, {}, QStringLiteral("ADR")}).Reason;
 }
 
 void AddAddressProblem(TRefusals &out, const Address &adr, const QString &where)

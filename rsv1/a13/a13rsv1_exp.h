@@ -96,8 +96,8 @@ void WriteClosing(pfr700::Writer &w, const QVariantMap &h, const QDate &filled);
 // The S_REG name of the region code of `adr`, by code.
 QHash<QString, QString> RegionNames(Database &db, const Address &adr);
 // Why the report's address (ADR, the organisation's) cannot be laid out in its parts,
-// on paper or in the file: one kept as free text, whose pieces would stand under other
-// parts' captions, sends the user to the organisation card's "Адрес". Empty when whole.
+// on paper or in the file: one kept as free text, with the organisation card's field
+// where it is mended, as the file's refusal says it. Empty when whole.
 QString AddressRefusal(const Address &adr);
 // The same added to `out` under `where`.
 void AddAddressProblem(TRefusals &out, const Address &adr, const QString &where);

@@ -1,6 +1,7 @@
 #include "rsv1/a14/a14rsv1_xml.h"
 
 #include "core/zrexport.h"
+#include "personified/adv62/a10adv62_xml.h"
 
 #include <QDir>
 #include <QHash>
@@ -1022,7 +1023,7 @@ TRefusals Problems(const ExportData &d, CheckStage stage)
     if (!d.szv6.isEmpty()) {
         // The report-wide reasons are those above; the packs' own reasons are added,
         // with the person's value each concerns (where it is mended).
-        const TRefusals szv = pfr700::Szv6Problems(d.report, d.szv6);
+        const TRefusals szv = pfr700::Szv6Problems(d.report, d.szv6, adv62::RecordAddressField());
         for (const TRefusal &r : szv.Items())
             if (!r.Whom.isEmpty())
                 out.Add(r);

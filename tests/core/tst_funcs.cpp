@@ -294,61 +294,52 @@ void TestFuncs::addressWhole_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("whole");
-    QTest::addColumn<QString>("refusal");   // a fragment of AddressProblem's words; empty: none
-    QTest::newRow("as the card writes it") << "101000,77,,Москва,,Тверская ул,1,2,15" << true << "";
-    QTest::newRow("the card's, no region") << "101000,,,Москва,,,,," << true << "";
-    QTest::newRow("empty") << "  " << true << "";
+    QTest::newRow("as the card writes it") << "101000,77,,Москва,,Тверская ул,1,2,15" << true;
+    QTest::newRow("the card's, no region") << "101000,,,Москва,,,,," << true;
+    QTest::newRow("empty") << "  " << true;
     QTest::newRow("free text with an index")
-        << "125009, г. Москва, ул. Тверская, д. 1" << false
-        << "в адресе на месте кода региона \"г. Москва\" (нужен код из 2 цифр): выберите регион в «Адрес»";
-    QTest::newRow("one line") << "Москва" << false
-                              << "адрес \"Москва\" записан одной строкой, не по частям: заполните его части в «Адрес»";
-    QTest::newRow("nine parts, a place for the region") << "101000,Москва,,,,,,," << false << "\"Москва\"";
-    QTest::newRow("ten parts") << "1,77,3,4,5,6,7,8,9,10" << false << "записан одной строкой";
+        << "125009, г. Москва, ул. Тверская, д. 1" << false;
+    QTest::newRow("one line") << "Москва" << false;
+    QTest::newRow("nine parts, a place for the region") << "101000,Москва,,,,,,," << false;
+    QTest::newRow("ten parts") << "1,77,3,4,5,6,7,8,9,10" << false;
     // Eight commas make no card's text: each part must stand as the card writes it.
     QTest::newRow("the card's, every part") << "420000,16,Зеленодольский р-н,Казань г,Васильево с,Баумана ул,5,2,12"
-                                            << true << "";
-    QTest::newRow("the card's, house with a letter") << "101000,77,Район1,МОСКВА Г,,ТВЕРСКАЯ УЛ,12 А,Б,5" << true << "";
-    QTest::newRow("the card's, only the flat") << ",,,,,,,,7" << true << "";
+                                            << true;
+    QTest::newRow("the card's, house with a letter") << "101000,77,Район1,МОСКВА Г,,ТВЕРСКАЯ УЛ,12 А,Б,5" << true;
+    QTest::newRow("the card's, only the flat") << ",,,,,,,,7" << true;
     QTest::newRow("blanks after the commas, the region's code in place")
-        << "125009, 77, г. Москва, ул. Тверская, д. 1, корп. 2, стр. 3, кв. 4, оф. 5" << false
-        << "адрес \"125009, 77, г. Москва, ул. Тверская, д. 1, корп. 2, стр. 3, кв. 4, оф. 5\" записан одной строкой";
+        << "125009, 77, г. Москва, ул. Тверская, д. 1, корп. 2, стр. 3, кв. 4, оф. 5" << false;
     QTest::newRow("no blanks, abbreviations before the numbers")
-        << "125009,77,г. Москва,ул. Тверская,д. 1,корп. 2,стр. 3,кв. 4,оф. 5" << false << "записан одной строкой";
+        << "125009,77,г. Москва,ул. Тверская,д. 1,корп. 2,стр. 3,кв. 4,оф. 5" << false;
     QTest::newRow("a country where the region stands")
-        << "125009, Россия, г. Москва, р-н Тверской, ул. Тверская, д. 1, корп. 2, кв. 3, оф. 4" << false << "\"Россия\"";
+        << "125009, Россия, г. Москва, р-н Тверской, ул. Тверская, д. 1, корп. 2, кв. 3, оф. 4" << false;
     QTest::newRow("a region's name where the region stands")
-        << "190000, г. Санкт-Петербург, Адмиралтейский р-н, Невский пр-т, д. 28, корп. 1, стр. 2, кв. 7, оф. 5" << false
-        << "\"г. Санкт-Петербург\"";
+        << "190000, г. Санкт-Петербург, Адмиралтейский р-н, Невский пр-т, д. 28, корп. 1, стр. 2, кв. 7, оф. 5" << false;
     QTest::newRow("no index, a country first")
-        << "Россия, Московская обл, Раменский р-н, д. Ивановка, ул. Лесная, д. 3, корп. 1, кв. 2, оф. 1" << false
-        << "\"Московская обл\"";
-    QTest::newRow("one blank after a comma") << "125009,77,,,, Тверская ул,1,," << false << "записан одной строкой";
-    QTest::newRow("index of five digits") << "12500,77,,,,Тверская ул,1,," << false << "записан одной строкой";
-    QTest::newRow("region of three digits") << "125009,777,,,,Тверская ул,1,," << false << "\"777\"";
-    QTest::newRow("house with its abbreviation") << "125009,77,,,,Тверская ул,д. 1,," << false << "записан одной строкой";
-    QTest::newRow("building glued to its abbreviation") << "125009,77,,,,Тверская ул,1,к2," << false
-                                                         << "записан одной строкой";
-    QTest::newRow("flat with its abbreviation") << "125009,77,,,,Тверская ул,1,,кв.3" << false << "записан одной строкой";
-    QTest::newRow("an office where the flat stands") << "125009,77,,,,Тверская ул,1,,оф 4" << false
-                                                     << "записан одной строкой";
-    QTest::newRow("seven commas") << "101000,77,,Москва,,Тверская ул,1,2" << false << "записан одной строкой";
+        << "Россия, Московская обл, Раменский р-н, д. Ивановка, ул. Лесная, д. 3, корп. 1, кв. 2, оф. 1" << false;
+    QTest::newRow("one blank after a comma") << "125009,77,,,, Тверская ул,1,," << false;
+    QTest::newRow("index of five digits") << "12500,77,,,,Тверская ул,1,," << false;
+    QTest::newRow("region of three digits") << "125009,777,,,,Тверская ул,1,," << false;
+    QTest::newRow("house with its abbreviation") << "125009,77,,,,Тверская ул,д. 1,," << false;
+    QTest::newRow("building glued to its abbreviation") << "125009,77,,,,Тверская ул,1,к2," << false;
+    QTest::newRow("flat with its abbreviation") << "125009,77,,,,Тверская ул,1,,кв.3" << false;
+    QTest::newRow("an office where the flat stands") << "125009,77,,,,Тверская ул,1,,оф 4" << false;
+    QTest::newRow("seven commas") << "101000,77,,Москва,,Тверская ул,1,2" << false;
 }
 
 // Whether an address stands in its parts as the card writes them; one that does not
-// is refused in words that name the field to mend.
+// is refused in words that say what the text is, never quoting a piece of it.
 void TestFuncs::addressWhole()
 {
     QFETCH(QString, text);
     QFETCH(bool, whole);
-    QFETCH(QString, refusal);
     const Address a = Address::Of(text);
     QCOMPARE(a.whole(), whole);
-    const QString problem = AddressProblem(a, QStringLiteral("«Адрес»"));
-    if (refusal.isEmpty())
-        QCOMPARE(problem, QString());
-    else
-        QVERIFY2(problem.contains(refusal), qPrintable(problem));
+    const QString problem = AddressProblem(a);
+    QCOMPARE(problem, whole ? QString() : QStringLiteral("адрес записан текстом, не по частям карточки адреса"));
+    for (const QString &piece : text.split(QLatin1Char(',')))
+        if (!piece.trimmed().isEmpty())
+            QVERIFY2(!problem.contains(piece.trimmed()), qPrintable(problem));
     // The parts are those of the text's split, whole or not.
     const TNameValues split = SplitAddressText(text);
     for (const char *n : {"Ind", "Reg", "Rai", "Gor", "Pun", "Uli", "Dom", "Kor", "Kva"})

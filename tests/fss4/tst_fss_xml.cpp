@@ -466,11 +466,10 @@ void TestFssXml::refusals_data()
     QTest::newRow("2016 a card address") << 16203 << "ADR=125009,77,,Москва г,,Тверская ул,1,,5" << "";
     QTest::newRow("2016 eight commas, a place's name for the region")
         << 16203 << "ADR=125009,г. Москва,,,,ул. Тверская,д. 1,,"
-        << "в адресе на месте кода региона \"г. Москва\" (нужен код из 2 цифр): выберите регион в \"Адрес\" организации";
+        << "адрес записан текстом, не по частям карточки адреса";
     QTest::newRow("2014 eight commas, a house with its mark")
         << 14203 << "ADR=125009,77,,,,Тверская ул,д. 1,,"
-        << "адрес \"125009,77,,,,Тверская ул,д. 1,,\" записан одной строкой, не по частям: заполните его части в "
-           "\"Адрес\" организации";
+        << "адрес записан текстом, не по частям карточки адреса";
     QTest::newRow("name with a separator") << 16203 << "FNM=../x"
                                           << "Имя файла \"../x\" содержит разделитель каталогов или \"..\"";
     QTest::newRow("name with a backslash") << 16203 << "FNM=a\\b"
@@ -602,8 +601,11 @@ void TestFssXml::readFromDatabase()
     set(QStringLiteral("A15FSS4"), QStringLiteral("NMR"), nmr, {{"ADR", "125009, г. Москва, ул. Тверская, д. 1"}});
     r = fss::xml::Load(db(), nmr);
     QCOMPARE(r.year.value(QStringLiteral("@REGION")).toString(), QString());
-    const QString refused = fss::xml::Refusals(r).Text();
-    QVERIFY2(refused.contains(QStringLiteral("\"Адрес\" организации")), qPrintable(refused));
+    // Tagged with the report's copy of the organisation card's address, where it is mended.
+    const TRefusals refused = fss::xml::Refusals(r);
+    QVERIFY2(refused.Items().contains(TRefusal{QStringLiteral("адрес записан текстом, не по частям карточки адреса"), {},
+                                               QStringLiteral("ADR")}),
+             qPrintable(refused.Text()));
 }
 
 // The year rows and the child rows keep their texts not null: a null cannot reach

@@ -303,16 +303,13 @@ void TestNdfl2Xml::refusals_data()
     QTest::newRow("number") << "spn=0" << "НомСпр" << "НомСпр 0, Иванов";
     QTest::newRow("region") << "adrrf=101000,,,Москва г,,,,," << "КодРегион" << ivanov;
     // A four-digit index is not the address card's text: its pieces are not placed.
-    QTest::newRow("index") << "adrrf=1010,77,,,,,,," << "адрес \"1010,77,,,,,,,\" записан одной строкой" << ivanov;
+    QTest::newRow("index") << "adrrf=1010,77,,,,,,," << "адрес записан текстом, не по частям карточки адреса" << ivanov;
     QTest::newRow("address eight commas, a place's name for the region")
         << "adrrf=101000,г. Москва,,,,ул. Тверская,д. 1,,"
-        << "в адресе на месте кода региона \"г. Москва\" (нужен код из 2 цифр): выберите регион в \"Адрес\" работника"
-        << ivanov;
+        << "адрес записан текстом, не по частям карточки адреса" << ivanov;
     QTest::newRow("address eight commas, a house with its mark")
         << "adrrf=101000,77,,,,Тверская ул,д. 1,,"
-        << "адрес \"101000,77,,,,Тверская ул,д. 1,,\" записан одной строкой, не по частям: заполните его части в "
-           "\"Адрес\" работника"
-        << ivanov;
+        << "адрес записан текстом, не по частям карточки адреса" << ivanov;
     QTest::newRow("street length") << "adrrf=101000,77,,,," + QString(51, QLatin1Char('x')) + ",,," << "Улица" << ivanov;
     QTest::newRow("house length") << "adrrf=101000,77,,,,,dom" + QString(20, QLatin1Char('x')) + ",," << "Дом" << ivanov;
     QTest::newRow("foreign address half") << "adrin=" << "АдрИНО" << onil;

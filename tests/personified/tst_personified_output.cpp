@@ -272,11 +272,10 @@ void TestPersonifiedOutput::refusalsNameWhom_data()
     // АдресЗЛ is laid out by parts: nine pieces that are not the card's are refused.
     QTest::newRow("address eight commas, a place's name for the region")
         << "adr" << "125009,г. Москва,,,,ул. Тверская,д. 1,,"
-        << "в адресе на месте кода региона \"г. Москва\" (нужен код из 2 цифр): выберите регион в \"Адрес\" работника";
+        << "адрес записан текстом, не по частям карточки адреса";
     QTest::newRow("address eight commas, a house with its mark")
         << "adr" << "125009,77,,,,Тверская ул,д. 1,,"
-        << "адрес \"125009,77,,,,Тверская ул,д. 1,,\" записан одной строкой, не по частям: заполните его части в "
-           "\"Адрес\" работника";
+        << "адрес записан текстом, не по частям карточки адреса";
 }
 
 void TestPersonifiedOutput::refusalsNameWhom()

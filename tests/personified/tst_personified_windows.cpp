@@ -239,6 +239,8 @@ private slots:
     void formingThroughWindow();
     void formingComparesEveryCopyWithItsCard_data();
     void formingComparesEveryCopyWithItsCard();
+    void formingRefusesAFreeTextAddressOnlyWhereLaidOut_data();
+    void formingRefusesAFreeTextAddressOnlyWhereLaidOut();
     void formingStopsAtTheLastPack_data();
     void formingStopsAtTheLastPack();
     void formedShowsWhatItKeeps();
@@ -1202,6 +1204,64 @@ void TestPersonified::newRecordShowsItsPerson()
     w->Prms->SetValue(QStringLiteral("NMP_"), Q3_2012);
     w->exec();
     QCOMPARE(seen, QStringLiteral("112-233-449 99|Борисова|Анна|Юрьевна||"));
+}
+
+void TestPersonified::formingRefusesAFreeTextAddressOnlyWhereLaidOut_data()
+{
+    QTest::addColumn<int>("nmp");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("SZV-6-2 pack, 2012") << Q3_2012 << true;
+    QTest::newRow("SZV-6-4 pack, 2013") << 13303 << false;
+}
+
+// An ADV-6-2 record carrying the employee's «Факт.проживание» kept as free text:
+// forming through the report window refuses it where the pack lays the address out,
+// saying what the text is and where it is mended, and forms the SZV-6-4 pack, which
+// carries no address.
+void TestPersonified::formingRefusesAFreeTextAddressOnlyWhereLaidOut()
+{
+    QFETCH(int, nmp);
+    QFETCH(bool, refused);
+    const QString text = QStringLiteral("125009, г. Москва, ул. Тверская, д. 1, кв. 3");
+    const int ins = employee(QStringLiteral("Адресов"), QDate(1970, 1, 1));
+    db().execute(QStringLiteral("update PASPO set ADR_F = :A where INS = :I"), {{"A", text}, {"I", ins}});
+    const qint64 nmr = registerRow(QStringLiteral("adv-6-2"), nmp, QString(), 0, 0);
+    db().execute(QStringLiteral("insert into A10ADV62 (NMR, LIC, ORG, INN, KPP, RPFR) values "
+                                "(:N, 'ul', 'ООО', '7700000009', '770001001', '087-105-000001')"),
+                 {{"N", nmr}});
+    db().execute(QStringLiteral("insert into A10ADV62A (NMA, NMR, NMP) values (gen_id(NMR_ID, 1), :N, :P)"),
+                 {{"N", nmr}, {"P", nmp}});
+    db().execute(QStringLiteral("insert into A10ADV62B (NMB, NMR, NMP, INS, KAT, DGV, SVE, ADV, ADR) "
+                                "values (gen_id(NMR_ID, 1), :N, :P, :I, 'НР', 't', '3', 'a', :A)"),
+                 {{"N", nmr}, {"P", nmp}, {"I", ins}, {"A", text}});
+    DataSet *reg = AVERTAN_dm->qAVERTAN;
+    reg->close();
+    reg->setParam(QStringLiteral("IND_"), QStringLiteral("DAT"));
+    reg->open();
+    QVERIFY(reg->locate(QStringLiteral("NMR"), nmr));
+    Tzr_dlgAnswers answers;
+    answers.Push(Tzr_dlg::mrNo);   // the insurer's copies as the report has them
+    bool formed = false;
+    TA10ADV62A_fm fm;
+    fm.Prms->SetValue(QStringLiteral("NMR_"), nmr);
+    when<TA10ADV62A_fm>([&](TA10ADV62A_fm *w) {
+        when<TAVERTAN_pch>([](TAVERTAN_pch *d) {
+            d->ePCH->setText(QStringLiteral("10011"));
+            d->aSave->trigger();
+        });
+        w->FormBatches();
+        formed = w->Formed;
+        w->close();
+    });
+    fm.exec();
+    QStringList said;
+    for (const Tzr_dlgSeen &s : answers.Seen)
+        said << s.Text3;
+    QVERIFY2(formed == !refused, qPrintable(said.join(QLatin1Char('\n'))));
+    const QString words = QStringLiteral("Адресов Иван Петрович (пачка 10012): адрес записан текстом, не по частям "
+                                         "карточки адреса (исправьте: закройте окно отчета, затем Справочники → "
+                                         "Работники, поле «Факт.проживание», затем сформируйте отчет заново)");
+    QCOMPARE(said.join(QLatin1Char('\n')).contains(words), refused);
 }
 
 // Every kind of report the module window opens numbers its packs from the first number

@@ -1407,8 +1407,7 @@ const QList<Refusal10> &refusals10()
         {"KPP", "update A10RSV1 set KPP = '77010100'", "КПП"},
         {"OGRN", "update A10RSV1 set OGRN = '10277'", "ОГРН"},
         {"address as free text", "update A10RSV1 set ADR = '125009, г. Москва, ул. Тверская, д. 1'",
-         "в адресе на месте кода региона \"г. Москва\" (нужен код из 2 цифр): "
-         "выберите регион в \"Адрес\" организации"},
+         "адрес записан текстом, не по частям карточки адреса"},
     };
     return rows;
 }
@@ -1475,7 +1474,7 @@ void TestRsv1A10::printRefusesAFreeTextAddress()
     QCOMPARE(answers.Seen.size(), 1);
     QCOMPARE(answers.Seen[0].Text2, QStringLiteral("= Запрет ="));
     QCOMPARE(answers.Seen[0].Text3, rsv1::a13xml::AddressRefusal(Address::Of(QStringLiteral("125009, г. Москва, ул. Тверская, д. 1"))));
-    QVERIFY(answers.Seen[0].Text3.contains(QStringLiteral("\"Адрес\" организации (Справочники - Организация)")));
+    QVERIFY(answers.Seen[0].Text3.contains(QStringLiteral("Справочники → Организация, поле «Адрес»")));
 }
 
 // "Выгрузить" of the 2010 window opens the 2010 dialog: with a refusal nothing is

@@ -1198,8 +1198,7 @@ void TestRsv1A13::exportRefusals_data()
     QTest::newRow("OKATO") << "update A13RSV1 set OKATO = '4528A'" << "ОКАТО";
     // Older data: the organisation's address kept as free text.
     QTest::newRow("address as free text") << "update A13RSV1 set ADR = '125009, г. Москва, ул. Тверская, д. 1'"
-                                          << "в адресе на месте кода региона \"г. Москва\" (нужен код из 2 цифр): "
-                                             "выберите регион в \"Адрес\" организации";
+                                          << "адрес записан текстом, не по частям карточки адреса";
     // The database holds Windows-1251 only: a text from elsewhere is put into the data read.
     QTest::newRow("outside Windows-1251") << "header:ORG_P=ООО Ω" << "знак \"Ω\" в поле ORG_P";
 }
@@ -1256,8 +1255,8 @@ void TestRsv1A13::printRefusesAFreeTextAddress()
     QCOMPARE(answers.Seen.size(), 1);
     QCOMPARE(answers.Seen[0].Text2, QStringLiteral("= Запрет ="));
     QCOMPARE(answers.Seen[0].Text3,
-             QStringLiteral("в адресе на месте кода региона \"г. Москва\" (нужен код из 2 цифр): "
-                            "выберите регион в \"Адрес\" организации (Справочники - Организация)"));
+             QStringLiteral("адрес записан текстом, не по частям карточки адреса (исправьте: закройте окно отчета, затем Справочники → "
+                            "Организация, поле «Адрес», затем расформируйте и сформируйте отчет заново)"));
 }
 
 // "Выгрузить" of the report window opens the dialog, which writes the file and says
@@ -1489,7 +1488,7 @@ void TestRsv1A13::freeTextAddressMendedAsTheRefusalSays()
     mendAddressAsTheRefusalSays(QStringLiteral("125009, г. Москва, ул. Тверская, д. 1"), QStringLiteral("77"), m);
     if (QTest::currentTestFailed())
         return;
-    QVERIFY2(m.refusal.contains(QStringLiteral("выберите регион в \"Адрес\" организации (исправьте: закройте окно "
+    QVERIFY2(m.refusal.contains(QStringLiteral("адрес записан текстом, не по частям карточки адреса (исправьте: закройте окно "
                                                "отчета, затем Справочники → Организация, поле «Адрес»")),
              qPrintable(m.refusal));
     QCOMPARE(m.shown, (QStringList{"125009", "77", "", "", "", "Тверская ул", "1", "", ""}));
@@ -1520,35 +1519,35 @@ void TestRsv1A13::everyAddressMendedAsTheRefusalSaysFormsInPlace_data()
     QTest::addColumn<QStringList>("parts");      // Ind Reg Rai Gor Pun Uli Dom Kor Kva, as the card shows them
     QTest::addColumn<QStringList>("file");       // the values of kAddressElements, in that order
     QTest::addColumn<QString>("reads");          // the card's address in forming's question
-    const QString region = QStringLiteral("выберите регион в \"Адрес\" организации");
-    const QString oneLine = QStringLiteral("записан одной строкой, не по частям: заполните его части в \"Адрес\" организации");
+    const QString words = QStringLiteral("адрес записан текстом, не по частям карточки адреса (исправьте: закройте окно отчета, затем Справочники → "
+                                         "Организация, поле «Адрес»");
     QTest::newRow("country, federal city, district, building, flat, office")
         << "125009, Россия, г. Москва, р-н Тверской, ул. Тверская, д. 1, корп. 2, кв. 3, оф. 4"
-        << "на месте кода региона \"Россия\" (нужен код из 2 цифр): " + region << "77" << "Москва г"
+        << words << "77" << "Москва г"
         << QStringList{"125009", "77", "Тверской р-н", "", "", "Тверская ул", "1", "2", "3"}
         << QStringList{"125009", "МОСКВА", "Г", "ТВЕРСКОЙ", "Р-Н", "", "", "", "ТВЕРСКАЯ", "УЛ", "1", "2", "3"}
         << "125009, Москва г, Тверской р-н, Тверская ул, д. 1, корп. 2, кв. 3";
     QTest::newRow("federal city by name, avenue, structure, office")
         << "190000, г. Санкт-Петербург, Адмиралтейский р-н, Невский пр-т, д. 28, корп. 1, стр. 2, кв. 7, оф. 5"
-        << "на месте кода региона \"г. Санкт-Петербург\" (нужен код из 2 цифр): " + region << "78"
+        << words << "78"
         << "Санкт-Петербург г"
         << QStringList{"190000", "78", "Адмиралтейский р-н", "", "", "Невский пр-кт", "28", "1", "7"}
         << QStringList{"190000", "САНКТ-ПЕТЕРБУРГ", "Г", "АДМИРАЛТЕЙСКИЙ", "Р-Н", "", "", "", "НЕВСКИЙ", "ПР-КТ",
                        "28", "1", "7"}
         << "190000, Санкт-Петербург г, Адмиралтейский р-н, Невский пр-кт, д. 28, корп. 1, кв. 7";
     QTest::newRow("eight commas, the region's code in place")
-        << "125009, 77, г. Москва, ул. Тверская, д. 1, корп. 2, стр. 3, кв. 4, оф. 5" << oneLine << "77" << "Москва г"
+        << "125009, 77, г. Москва, ул. Тверская, д. 1, корп. 2, стр. 3, кв. 4, оф. 5" << words << "77" << "Москва г"
         << QStringList{"125009", "77", "", "", "", "Тверская ул", "1", "2", "4"}
         << QStringList{"125009", "МОСКВА", "Г", "", "", "", "", "", "ТВЕРСКАЯ", "УЛ", "1", "2", "4"}
         << "125009, Москва г, Тверская ул, д. 1, корп. 2, кв. 4";
     QTest::newRow("no index, a country, region by name, village")
         << "Россия, Московская обл, Раменский р-н, д. Ивановка, ул. Лесная, д. 3, корп. 1, кв. 2, оф. 1"
-        << "на месте кода региона \"Московская обл\" (нужен код из 2 цифр): " + region << "50" << "Московская обл"
+        << words << "50" << "Московская обл"
         << QStringList{"", "50", "Раменский р-н", "", "Ивановка д", "Лесная ул", "3", "1", "2"}
         << QStringList{"", "МОСКОВСКАЯ", "ОБЛ", "РАМЕНСКИЙ", "Р-Н", "", "ИВАНОВКА", "Д", "ЛЕСНАЯ", "УЛ", "3", "1", "2"}
         << "Московская обл, Раменский р-н, Ивановка д, Лесная ул, д. 3, корп. 1, кв. 2";
     QTest::newRow("no commas")
-        << "г. Москва ул. Тверская д. 1 кв. 3" << oneLine << "77" << "Москва г"
+        << "г. Москва ул. Тверская д. 1 кв. 3" << words << "77" << "Москва г"
         << QStringList{"", "77", "", "", "", "Тверская ул", "1", "", "3"}
         << QStringList{"", "МОСКВА", "Г", "", "", "", "", "", "ТВЕРСКАЯ", "УЛ", "1", "", "3"}
         << "Москва г, Тверская ул, д. 1, кв. 3";
@@ -1721,7 +1720,7 @@ void TestRsv1A13::freeTextAddressThroughWindow()
     const QVariant adr = db().selectValue(QStringLiteral("select ADR from A13RSV1 where NMR = :N"), {{"N", nmr}});
     rsv1test::CheckExportThroughWindow<Window, TA13RSV1_exp>(
         nmr, QStringLiteral("PFR-700-Y-2013-ORG-087-123-456789-DCK-00007-DPT-000000-DCK-00000.xml"),
-        QStringLiteral("выберите регион в \"Адрес\" организации (исправьте: закройте окно отчета, затем Справочники → "
+        QStringLiteral("адрес записан текстом, не по частям карточки адреса (исправьте: закройте окно отчета, затем Справочники → "
                        "Организация, поле «Адрес», затем расформируйте и сформируйте отчет заново)"),
         [&] {
             db().execute(QStringLiteral("update A13RSV1 set ADR = '125009, г. Москва, ул. Тверская, д. 1' where NMR = :N"),
