@@ -175,7 +175,9 @@ QString ComposeAddressText(const QStringList &parts)
     bool any = false;
     for (int i = 0; i < 9; ++i) {
         QString p = i < parts.size() ? parts[i] : QString();
-        p = p.trimmed();
+        // A comma inside a part would split it in two in the stored text and shift
+        // every part after it.
+        p = p.replace(QLatin1Char(','), QLatin1Char(' ')).trimmed();
         any = any || !p.isEmpty();
         clean << p;
     }

@@ -15,6 +15,7 @@
 #include "platform/ui/fieldlink.h"
 
 #include <QLabel>
+#include <QRegularExpressionValidator>
 
 namespace {
 
@@ -176,6 +177,8 @@ void TADRBlank::FormShow()
     m_parts->setValue(QStringLiteral("SUB"), QString());
     DataSource->setDataSet(m_parts);
 
+    // A comma would split a part in two in the stored text.
+    auto *noComma = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^,]*")), this);
     struct Def {
         TZREditEh *e;
         const char *field;
@@ -211,6 +214,7 @@ void TADRBlank::FormShow()
             // Typed by the user as well as chosen from the picker behind the button.
             d.e->setReadOnlyEdit(false);
             SetEditorBackground(d.e, Qt::white);
+            d.e->setValidator(noComma);
         }
         if (markOf(d.e))
             connect(d.e, &QLineEdit::editingFinished, this, [this] { CheckAddress(); });

@@ -128,8 +128,8 @@ private slots:
                                        << QStringList{"", "", "", "", "", "", "", "", "7"};
         QTest::newRow("comma inside parts")
             << QStringList{"143000", "50", "", "Одинцово", "", "Можайское ш, д", "5,1", "", "3"}
-            << "143000,50,,Одинцово,,Можайское ш, д,5,1,,3"
-            << QStringList{"143000", "50", "", "Одинцово", "", "Можайское ш", "д", "5", "1,,3"};
+            << "143000,50,,Одинцово,,Можайское ш  д,5 1,,3"
+            << QStringList{"143000", "50", "", "Одинцово", "", "Можайское ш  д", "5 1", "", "3"};
     }
     void composeAndSplitRoundTrip()
     {
@@ -185,9 +185,7 @@ private slots:
         QCOMPARE(r.adr.toString(), QStringLiteral("1,2,3,4,5,6,7,8,9"));
     }
 
-    // A comma typed into a part separates the stored text there: the parts after it
-    // shift, and the text is no longer the card's own (the writers refuse it).
-    void typedCommaSeparatesTheParts()
+    void typedCommaDoesNotShiftTheParts()
     {
         const CardResult r = runCard("630000,54,,Новосибирск,,,,,", [](TADRBlank *bk) {
             bk->eDOM->setFocus();
@@ -197,11 +195,10 @@ private slots:
             save(bk);
         });
         const TNameValues v = SplitAddressText(r.adr);
-        QCOMPARE(r.adr.toString(), QStringLiteral("630000,54,,Новосибирск,,,5,1,2,"));
-        QCOMPARE(v.value("Dom"), QStringLiteral("5"));
-        QCOMPARE(v.value("Kor"), QStringLiteral("1"));
-        QCOMPARE(v.value("Kva"), QStringLiteral("2,"));
-        QVERIFY(!Address::Of(r.adr).whole());
+        QCOMPARE(v.value("Dom"), QStringLiteral("51"));
+        QCOMPARE(v.value("Kor"), QStringLiteral("2"));
+        QCOMPARE(v.value("Kva"), QString());
+        QCOMPARE(r.adr.toString().count(','), 8);
     }
 
     void recognitionMarks_data()
