@@ -702,8 +702,8 @@ void TestSzvmWindows::formedReportKeepsWhatItFormed()
         });
         doc->ExportExecute();
         const QString xml = QString::fromUtf8(readAll(exported));
-        out << (xml.contains(QStringLiteral("<Фамилия>Петровский</Фамилия>")) ? QStringLiteral("Петровский")
-                : xml.contains(QStringLiteral("<Фамилия>Петров</Фамилия>"))  ? QStringLiteral("Петров")
+        out << (xml.contains(QStringLiteral("<УТ:Фамилия>Петровский<")) ? QStringLiteral("Петровский")
+                : xml.contains(QStringLiteral("<УТ:Фамилия>Петров<"))  ? QStringLiteral("Петров")
                                                                               : xml);
         return out.join(QLatin1Char('|'));
     };
