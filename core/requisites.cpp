@@ -518,7 +518,10 @@ QString DifferencesWay()
 
 bool SayDifferences(Database &db, const Declaration &declared, qint64 key, QWidget *control)
 {
-    const QList<Difference> differ = Differences(db, declared, key);
+    // What the report carries against what the cards say now: a copy the report never
+    // took (empty in it) is forming's question, not a mend made after forming.
+    QList<Difference> differ = Differences(db, declared, key);
+    differ.removeIf([](const Difference &d) { return d.report.trimmed().isEmpty(); });
     if (differ.isEmpty())
         return false;
     ShowInfo(DifferencesHeading(), QuestionList(differ), DifferencesWay(), control);

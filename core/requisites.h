@@ -202,7 +202,7 @@ TRefusals CompareAndCheck(Database &db, const Declaration &declared, qint64 key,
 // What a formed report says where the user meets it (opening the report or one of its
 // sections, printing, exporting) when cards were mended after it was formed: its paper
 // and file keep its copies, so ONE message (one button "Закрыть") lists each copy that
-// differs from its card and says how the cards' values are taken (DifferencesWay).
+// differs from its card (a copy the report holds: one it never took is forming's question) and says how the cards' values are taken (DifferencesWay).
 // Nothing is written; printing and exporting go on after it. Call it once per
 // occasion, for a formed report only (an unformed one is compared by forming). True
 // when it was said.
