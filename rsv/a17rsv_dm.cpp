@@ -165,8 +165,8 @@ TA17RSV_dm::TA17RSV_dm(QObject *owner) : TBase_dm(owner)
     // employee book has them now (forming takes them from there).
     const QString identity = [] {
         QStringList cols;
-        for (const char *c : {"FM", "IM", "OT", "DR", "MG", "GRA", "KUDL", "NUDL", "DUDL", "VUDL", "INN", "NST"})
-            cols << S("iif(G.STS = '*' and X.NM3 is not null, X.%1, D.%1) as %1").arg(QLatin1String(c));
+        for (const QString &c : IdentityColumns())
+            cols << S("iif(G.STS = '*' and X.NM3 is not null, X.%1, D.%1) as %1").arg(c);
         return cols.join(S(", "));
     }();
     const QString listed = S("select D.NM3, D.NMR, D.INS, ") + identity
@@ -191,8 +191,8 @@ TA17RSV_dm::TA17RSV_dm(QObject *owner) : TBase_dm(owner)
     // from there). The row's own columns are its marks and number.
     const QString persons = [] {
         QString sql = S("select X.NM3, X.NMR, X.INS");
-        for (const char *c : {"FM", "IM", "OT", "DR", "MG", "GRA", "KUDL", "NUDL", "DUDL", "VUDL", "INN", "NST"})
-            sql += S(", iif(G.STS = '*', X.%1, P.%1) as %1").arg(QLatin1String(c));
+        for (const QString &c : IdentityColumns())
+            sql += S(", iif(G.STS = '*', X.%1, P.%1) as %1").arg(c);
         return sql + S(", X.OPS, X.OMS, X.OSS, X.NPP from A17RSVR3 X join PASPO P on P.INS = X.INS "
                        "join ARSV G on G.NMR = X.NMR ");
     }();
@@ -227,6 +227,13 @@ TA17RSV_dm::~TA17RSV_dm() = default;
 QString TA17RSV_dm::Year() const
 {
     return ARSV_dm ? ARSV_dm->Year() : QString();
+}
+
+const QStringList &TA17RSV_dm::IdentityColumns()
+{
+    static const QStringList columns = {S("FM"), S("IM"), S("OT"), S("DR"), S("MG"), S("GRA"),
+                                        S("KUDL"), S("NUDL"), S("DUDL"), S("VUDL"), S("INN"), S("NST")};
+    return columns;
 }
 
 QString TA17RSV_dm::SectionCaption(const QString &raz)

@@ -315,8 +315,8 @@ requisites::Declaration TA17RSV_doc::Copies()
     // Section 3's persons are written anew from the employee book by each forming; a
     // formed report keeps them as formed, which its windows, paper and file show.
     requisites::CopiedPersons persons{.table = S("A17RSVR3"), .renewedByForming = true};
-    for (const char *c : {"FM", "IM", "OT", "DR", "MG", "GRA", "KUDL", "NUDL", "DUDL", "VUDL", "INN", "NST"})
-        persons.fields.append({.column = QLatin1String(c)});
+    for (const QString &c : TA17RSV_dm::IdentityColumns())
+        persons.fields.append({.column = c});
     return {.name = S("РСВ"), .organisation = CopiedFields(), .persons = {persons}};
 }
 

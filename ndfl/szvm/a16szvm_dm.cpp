@@ -31,20 +31,20 @@ TA16SZVM_dm::TA16SZVM_dm(QObject *owner) : TBase_dm(owner)
     // file carry); before forming, and an employee not in it, as the employee book has
     // them now (forming takes them from there). A report formed before the persons were
     // kept (no surname copied) reads the book as it did.
-    const auto asFormed = [](const char *first, const char *copy, const char *keyed) {
+    const auto asFormed = [] {
         QString out;
         for (const char *c : {"FM", "IM", "OT", "NST", "INN"})
-            out += QStringLiteral(", iif(G.STS = '*' and %1 is not null and coalesce(%2.FM, '') <> '', %2.%3, D.%3) as %3")
-                       .arg(QLatin1String(keyed), QLatin1String(copy), QLatin1String(c));
-        return QLatin1String(first) + out;
-    };
+            out += QStringLiteral(", iif(G.STS = '*' and A.NMA is not null and coalesce(A.FM, '') <> '', A.%1, D.%1) as %1")
+                       .arg(QLatin1String(c));
+        return out;
+    }();
     // The order the procedures give, on the values shown.
     const auto byIndex = [](int fm) {
         return QStringLiteral(" order by iif(cast(:IND_ as varchar(3)) = 'NPP', coalesce(D.NPP, 2147483647), 0), %1, %2, %3, ")
             .arg(fm).arg(fm + 1).arg(fm + 2);
     };
     const QString list = QStringLiteral("select D.NMA, D.NMR, D.INS, D.DR, D.NPP")
-                         + asFormed("", "A", "A.NMA")
+                         + asFormed
                          + QStringLiteral(" from %1 D left join A16SZVMA A on A.NMA = D.NMA left join ASZVM G on G.NMR = D.NMR");
     qA16SZVM_DOC->setSelectSql(list.arg(QStringLiteral("A16SZVM_DOC_SEL(:NMR_, :IND_)")) + byIndex(6) + QStringLiteral("D.INS"));
     qA16SZVM_DOC->setRefreshSql(list.arg(QStringLiteral("A16SZVM_DOC_REF(:NMR, :INS)")));
@@ -54,7 +54,7 @@ TA16SZVM_dm::TA16SZVM_dm(QObject *owner) : TBase_dm(owner)
 
     qA16SZVMA = new DataSet(db, this);
     qA16SZVMA->setObjectName(QStringLiteral("qA16SZVMA"));
-    const QString rows = QStringLiteral("select D.NMA, D.NMR, D.INS, D.NPP") + asFormed("", "A", "A.NMA")
+    const QString rows = QStringLiteral("select D.NMA, D.NMR, D.INS, D.NPP") + asFormed
                          + QStringLiteral(" from %1 D join A16SZVMA A on A.NMA = D.NMA join ASZVM G on G.NMR = D.NMR");
     qA16SZVMA->setSelectSql(rows.arg(QStringLiteral("A16SZVMA_SEL(:NMR_, :IND_)")) + byIndex(5) + QStringLiteral("D.NMA"));
     qA16SZVMA->setRefreshSql(rows.arg(QStringLiteral("A16SZVMA_REF(:NMA)")));
