@@ -401,6 +401,11 @@ QList<Difference> Differences(Database &db, const Declaration &declared, qint64 
         q.open();
         QSet<QString> seen;   // a person's several rows are one difference
         while (q.next()) {
+            // Rows that forming renews and that were never formed keep no copy yet.
+            if (persons.renewedByForming
+                && std::all_of(persons.fields.begin(), persons.fields.end(),
+                               [&](const Copy &c) { return compared(q.value(c.column)).isEmpty(); }))
+                continue;
             const QVariant employee = q.value(persons.employee);
             const QString name = QStringList{q.value(QStringLiteral("P$FM")).toString().trimmed(),
                                              q.value(QStringLiteral("P$IM")).toString().trimmed(),
@@ -436,6 +441,24 @@ QList<Difference> Differences(Database &db, const Declaration &declared, qint64 
     return out;
 }
 
+namespace {
+
+// The differences forming's question lists: not those of rows forming renews anyway.
+QList<Difference> Asked(const Declaration &declared, QList<Difference> differ)
+{
+    differ.removeIf([&](const Difference &d) {
+        if (!d.employee.isValid())
+            return false;
+        for (const CopiedPersons &persons : declared.persons)
+            if (persons.table == d.table && persons.find(d.copy->column) == d.copy)
+                return persons.renewedByForming;
+        return false;
+    });
+    return differ;
+}
+
+}
+
 QString QuestionList(const QList<Difference> &differ)
 {
     // A report of hundreds of persons whose cards were mended would make a question
@@ -457,7 +480,7 @@ Taken CompareWithCards(Database &db, const Declaration &declared, qint64 key, QW
     // them back. Inside another's write scope that commit would not happen.
     if (db.inWriteScope())
         throw std::logic_error("requisites: the cards are compared outside a write scope");
-    const QList<Difference> differ = Differences(db, declared, key, cleared);
+    const QList<Difference> differ = Asked(declared, Differences(db, declared, key, cleared));
     if (differ.isEmpty())
         return Taken::NothingDiffered;
     if (!AskYesNo(QStringLiteral("Отчет хранит иные значения, чем карточки:"),
@@ -481,6 +504,34 @@ Taken CompareWithCards(Database &db, const Declaration &declared, qint64 key, QW
     }
     w.commit();
     return Taken::Yes;
+}
+
+QString DifferencesHeading()
+{
+    return S("Отчет сформирован с иными значениями, чем в карточках сейчас (бумага и файл отчета несут его значения):");
+}
+
+QString DifferencesWay()
+{
+    return S("Взять значения карточек: «Расформировать», затем «Сформировать» и ответ «Да».");
+}
+
+bool SayDifferences(Database &db, const Declaration &declared, qint64 key, QWidget *control)
+{
+    // What the report carries against what the cards say now: a copy the report never
+    // took (empty in it) is forming's question, not a mend made after forming.
+    QList<Difference> differ = Differences(db, declared, key);
+    differ.removeIf([](const Difference &d) { return d.report.trimmed().isEmpty(); });
+    if (differ.isEmpty())
+        return false;
+    ShowInfo(DifferencesHeading(), QuestionList(differ), DifferencesWay(), control);
+    return true;
+}
+
+bool SayDifferences(Database &db, const QString &declaredName, qint64 key, QWidget *control)
+{
+    const std::optional<Declaration> declared = DeclaredAs(declaredName);
+    return declared && SayDifferences(db, *declared, key, control);
 }
 
 QString KeptCopyWords()
@@ -528,7 +579,7 @@ TRefusals CompareAndCheck(Database &db, const Declaration &declared, qint64 key,
                           QWidget *control)
 {
     const QSet<QString> cleared = ClearedOnCard(db, declared, key, check);
-    const QList<Difference> before = Differences(db, declared, key, cleared);
+    const QList<Difference> before = Asked(declared, Differences(db, declared, key, cleared));
     const Taken taken = CompareWithCards(db, declared, key, control, cleared);
     // The values taken, for a check that reads the report as its window last read it.
     QVariantHash copies;
@@ -539,7 +590,7 @@ TRefusals CompareAndCheck(Database &db, const Declaration &declared, qint64 key,
     // What still differs after "Нет" is kept by the user's choice, not wrong on the card.
     QSet<QString> kept;
     if (taken == Taken::No)
-        for (const Difference &d : Differences(db, declared, key, cleared)) {
+        for (const Difference &d : Asked(declared, Differences(db, declared, key, cleared))) {
             kept.insert(d.copy->column);
             if (d.employee.isValid())
                 kept.insert(PersonField(d.table, d.copy->column));

@@ -113,6 +113,9 @@ struct CopiedPersons {
     QString key = QStringLiteral("NMR");
     QString employee = QStringLiteral("INS");
     QList<Copy> fields;
+    // Forming writes the employee book's values into the rows anew, asking nothing: the
+    // rows are then compared only where a formed report is met (SayDifferences).
+    bool renewedByForming = false;
 
     const Copy *find(const QString &column) const;
 };
@@ -195,6 +198,21 @@ Taken CompareWithCards(Database &db, const Declaration &declared, qint64 key, QW
 // the main window's books.
 TRefusals CompareAndCheck(Database &db, const Declaration &declared, qint64 key, const Check &check,
                           QWidget *control);
+
+// What a formed report says where the user meets it (opening the report or one of its
+// sections, printing, exporting) when cards were mended after it was formed: its paper
+// and file keep its copies, so ONE message (one button "Закрыть") lists each copy that
+// differs from its card (a copy the report holds: one it never took is forming's question) and says how the cards' values are taken (DifferencesWay).
+// Nothing is written; printing and exporting go on after it. Call it once per
+// occasion, for a formed report only (an unformed one is compared by forming). True
+// when it was said.
+bool SayDifferences(Database &db, const Declaration &declared, qint64 key, QWidget *control);
+// The same, the declaration found by its name (a family keeping its declaration's name
+// only); nothing said for a name not declared.
+bool SayDifferences(Database &db, const QString &declaredName, qint64 key, QWidget *control);
+// The message's first line, and its last: how a formed report takes the cards' values.
+QString DifferencesHeading();
+QString DifferencesWay();
 
 // The words CompareAndCheck adds, for tests and for families that say them elsewhere.
 QString KeptCopyWords();          // after "Нет"

@@ -146,6 +146,13 @@ void TFss4_doc::FormShow()
     DataSet = dm->qDOC;
     DataSource->setDataSet(dm->qDOC);
     g->setDataSource(DataSource);
+    SayDifferences();
+}
+
+void TFss4_doc::SayDifferences()
+{
+    if (Formed)
+        requisites::SayDifferences(zr_dm->db, fss::Copies(m_edition), Nmr().toLongLong(), this);
 }
 
 void TFss4_doc::FormClose()
@@ -222,7 +229,10 @@ int TFss4_doc::Print(bool preview)
 void TFss4_doc::PrintReport()
 {
     if (Formed)
-        Run([this] { Print(true); });
+        Run([this] {
+            SayDifferences();
+            Print(true);
+        });
     reportrows::ReopenWindowMenu(Qt::Key_Control, Qt::Key_P, 1);
 }
 
@@ -298,6 +308,7 @@ void TFss4_doc::ExportReport()
         if (g->selectionModel())
             g->selectionModel()->clearSelection();
         const FssEditionEntry *entry = FindFssEdition(m_edition);
+        SayDifferences();
         if (entry && entry->ShowExport)
             entry->ShowExport(g);
     });

@@ -57,6 +57,8 @@ protected:
 
 private:
     void FormShow();
+    // A formed report whose copies differ from the cards says so (opening, printing, exporting).
+    void SayDifferences();
     void FormClose();
     void Run(const std::function<void()> &command);
     void Reread();

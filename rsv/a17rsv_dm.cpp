@@ -160,8 +160,21 @@ TA17RSV_dm::TA17RSV_dm(QObject *owner) : TBase_dm(owner)
                             S("select * from A17RSVR2_REF(:NM2)"), rsvtables::A17RSVR2());
 
     // Section 3.
-    qA17RSVR3_DOC = makeDataSet(this, "qA17RSVR3_DOC", S("select * from A17RSVR3_DOC_SEL(:NMR_)"),
-                                S("select * from A17RSVR3_DOC_REF(:NMR, :INS)"), {});
+    // A formed report's persons read as it formed them (its copies, which its paper and
+    // file carry); before forming, and for an employee outside the section, as the
+    // employee book has them now (forming takes them from there).
+    const QString identity = [] {
+        QStringList cols;
+        for (const QString &c : IdentityColumns())
+            cols << S("iif(G.STS = '*' and X.NM3 is not null, X.%1, D.%1) as %1").arg(c);
+        return cols.join(S(", "));
+    }();
+    const QString listed = S("select D.NM3, D.NMR, D.INS, ") + identity
+                           + S(", D.OPS, D.OMS, D.OSS, D.NPP, D.KAT, D.VPK, D.OPK, D.GPK, D.SVK, D.TAR, D.DPK, D.DVK "
+                               "from %1 D left join A17RSVR3 X on X.NM3 = D.NM3 left join ARSV G on G.NMR = D.NMR");
+    qA17RSVR3_DOC = makeDataSet(this, "qA17RSVR3_DOC",
+                                listed.arg(S("A17RSVR3_DOC_SEL(:NMR_)")) + S(" order by 4, 5, 6, 1, 3"),
+                                listed.arg(S("A17RSVR3_DOC_REF(:NMR, :INS)")), {});
     AddCalcField(*qA17RSVR3_DOC, S("FIOS_G"), ftString, 50);
     AddCalcField(*qA17RSVR3_DOC, S("DR_G"), ftString, 10);
     AddCalcField(*qA17RSVR3_DOC, S("MG_G"), ftString, 10);
@@ -173,12 +186,17 @@ TA17RSV_dm::TA17RSV_dm(QObject *owner) : TBase_dm(owner)
     AddCalcField(*qA17RSVR3_DOC, S("NPP_G"), ftString, 5);
     qA17RSVR3_DOC->onCalcFields = [this](DataSet &ds) { qA17RSVR3_DOCCalcFields(ds); };
 
-    // A person's identity is the employee book's as it stands now (forming takes it from
-    // there); the row keeps only its own marks and number.
-    const QString persons = S("select X.NM3, X.NMR, X.INS, P.FM, P.IM, P.OT, P.DR, P.MG, P.GRA, P.KUDL, P.NUDL, "
-                              "P.DUDL, P.VUDL, P.INN, P.NST, X.OPS, X.OMS, X.OSS, X.NPP "
-                              "from A17RSVR3 X join PASPO P on P.INS = X.INS ");
-    qA17RSVR3 = makeDataSet(this, "qA17RSVR3", persons + S("where X.NMR = :NMR_ order by P.FM, P.IM, P.OT, X.NM3"),
+    // A person's identity: in a formed report the copy forming wrote (what its paper and
+    // file carry); before forming the employee book's as it stands now (forming takes it
+    // from there). The row's own columns are its marks and number.
+    const QString persons = [] {
+        QString sql = S("select X.NM3, X.NMR, X.INS");
+        for (const QString &c : IdentityColumns())
+            sql += S(", iif(G.STS = '*', X.%1, P.%1) as %1").arg(c);
+        return sql + S(", X.OPS, X.OMS, X.OSS, X.NPP from A17RSVR3 X join PASPO P on P.INS = X.INS "
+                       "join ARSV G on G.NMR = X.NMR ");
+    }();
+    qA17RSVR3 = makeDataSet(this, "qA17RSVR3", persons + S("where X.NMR = :NMR_ order by 4, 5, 6, X.NM3"),
                             persons + S("where X.NM3 = :NM3"), rsvtables::A17RSVR3());
     AddCalcField(*qA17RSVR3, S("SUDL_G"), ftString, 8);
     qA17RSVR3->onCalcFields = [this](DataSet &ds) { qA17RSVR3CalcFields(ds); };
@@ -209,6 +227,13 @@ TA17RSV_dm::~TA17RSV_dm() = default;
 QString TA17RSV_dm::Year() const
 {
     return ARSV_dm ? ARSV_dm->Year() : QString();
+}
+
+const QStringList &TA17RSV_dm::IdentityColumns()
+{
+    static const QStringList columns = {S("FM"), S("IM"), S("OT"), S("DR"), S("MG"), S("GRA"),
+                                        S("KUDL"), S("NUDL"), S("DUDL"), S("VUDL"), S("INN"), S("NST")};
+    return columns;
 }
 
 QString TA17RSV_dm::SectionCaption(const QString &raz)

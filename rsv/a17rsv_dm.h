@@ -1,4 +1,5 @@
 #pragma once
+#include <QStringList>
 // One tax-service calculation: its title row, Appendix 1 tariff rows with their
 // subsections, Appendices 8 to 10, Section 2 and Section 3, each in a dataset of
 // its own, and the computed fields the form derives from what is stored (the
@@ -37,6 +38,8 @@ public:
 
     // The caption of a section-list code ("" for an unknown one).
     static QString SectionCaption(const QString &raz);
+    // The identity a Section 3 person row copies from the employee book at forming.
+    static const QStringList &IdentityColumns();
     static QString SubsectionCaption(const QString &raz);
 
 private:

@@ -156,6 +156,8 @@ void TA17RSV_doc::FormShow()
     g->setDataSource(DataSource);
     if (!list()->isEmpty())
         g->selectRow(list()->recNo());
+    if (Formed)
+        requisites::SayDifferences(zr_dm->db, Copies(), Nmr(), this);
 }
 
 void TA17RSV_doc::hideEvent(QHideEvent *event)
@@ -310,12 +312,15 @@ const requisites::CopiedFields &TA17RSV_doc::CopiedFields()
 
 requisites::Declaration TA17RSV_doc::Copies()
 {
-    return {.name = S("РСВ"), .organisation = CopiedFields()};
+    // Section 3's persons are written anew from the employee book by each forming; a
+    // formed report keeps them as formed, which its windows, paper and file show.
+    requisites::CopiedPersons persons{.table = S("A17RSVR3"), .renewedByForming = true};
+    for (const QString &c : TA17RSV_dm::IdentityColumns())
+        persons.fields.append({.column = c});
+    return {.name = S("РСВ"), .organisation = CopiedFields(), .persons = {persons}};
 }
 
 namespace {
-// Section 3's persons are read anew from the employee book when the report is formed:
-// the report keeps no copy of them to compare.
 const requisites::Declared rsvDeclared(&TA17RSV_doc::Copies);
 }
 
@@ -430,6 +435,7 @@ void TA17RSV_doc::PrintExecute()
     // A failing print leaves the menu closed: its error is what the user sees.
     bool printed = false;
     RunCommand([this, &printed] {
+        requisites::SayDifferences(zr_dm->db, Copies(), Nmr(), this);
         PrintForm();
         printed = true;
     });
@@ -441,7 +447,10 @@ void TA17RSV_doc::ExportExecute()
 {
     if (!Formed || list()->isEmpty())
         return;
-    RunCommand([this] { ShowRsvExport(g); });
+    RunCommand([this] {
+        requisites::SayDifferences(zr_dm->db, Copies(), Nmr(), this);
+        ShowRsvExport(g);
+    });
     reportrows::ReopenWindowMenu(Qt::Key_Alt, Qt::Key_O, 2);
 }
 

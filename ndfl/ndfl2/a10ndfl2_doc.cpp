@@ -203,6 +203,14 @@ void TA10NDFL2_doc::FormShow()
     SyncIndexColumn();
     // A click or drag puts the cell cursor back in the column of the order.
     g->viewport()->installEventFilter(this);
+    SayDifferences();
+}
+
+void TA10NDFL2_doc::SayDifferences()
+{
+    if (Formed)
+        requisites::SayDifferences(zr_dm->db, Ndfl2Copies(), Ndfl2Register()->value(QStringLiteral("NMR")).toLongLong(),
+                                   this);
 }
 
 bool TA10NDFL2_doc::eventFilter(QObject *watched, QEvent *event)
@@ -465,6 +473,7 @@ void TA10NDFL2_doc::PrintRegister()
     if (!Formed)
         return;
     RunCommand([this] {
+        SayDifferences();
         const int year = Year();
         ::DataSet *ds = year == 2010 ? A10NDFL2_dm->qP_A10NDFL2R : A10NDFL2_dm->qP_A11NDFL2R;
         ::DataSet *h = A10NDFL2_dm->qA10NDFL2;
@@ -479,6 +488,7 @@ void TA10NDFL2_doc::PrintRegister()
 void TA10NDFL2_doc::PrintStatement()
 {
     RunCommand([this] {
+        SayDifferences();
         const QVariant nmr = Ndfl2Register()->value(QStringLiteral("NMR"));
         ::DataSet *h = A10NDFL2_dm->qA10NDFL2;
         OpenScope head(*h, {{QStringLiteral("NMR_"), nmr}});
@@ -493,7 +503,10 @@ void TA10NDFL2_doc::ExportRegister()
 {
     if (!Formed)
         return;
-    RunCommand([this] { ShowNdfl2Export(g); });
+    RunCommand([this] {
+        SayDifferences();
+        ShowNdfl2Export(g);
+    });
     reopenMenu(Qt::Key_Alt, Qt::Key_O, 2);
 }
 

@@ -61,6 +61,8 @@ protected:
 
 private:
     void FormShow();
+    // A formed report whose copies differ from the cards says so (opening, printing, exporting).
+    void SayDifferences();
     void RunCommand(const std::function<void()> &command);
     void ReopenList(const QVariant &ins);
     int Year() const;

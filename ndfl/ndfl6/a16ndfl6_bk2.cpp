@@ -205,6 +205,14 @@ void TA16NDFL6_bk2::FormShow()
     m_refresh = 0;
     UpdateView();
     FocusFirstControl();
+    SayDifferences();
+}
+
+void TA16NDFL6_bk2::SayDifferences()
+{
+    if (Formed)
+        requisites::SayDifferences(zr_dm->db, TA16NDFL6_exp_class::Copies(),
+                                   Ndfl6Register()->value(QStringLiteral("NMR")).toLongLong(), this);
 }
 
 bool TA16NDFL6_bk2::TakesKeys(QWidget *w)
@@ -345,6 +353,7 @@ void TA16NDFL6_bk2::BookPrint()
         body()->post();
     if (!CheckFile())
         return;
+    SayDifferences();
     const QString name = PrintFileName();
     const QString folder = Tzr_dm::TempDir();
     QDir().mkpath(folder);
@@ -361,8 +370,10 @@ void TA16NDFL6_bk2::ExportExecute()
     if (!Formed)
         return;
     try {
-        if (CheckFile())
+        if (CheckFile()) {
+            SayDifferences();
             ShowNdfl6Export(this);
+        }
     } catch (const std::exception &e) {
         zr_dm->aeMainException(this, e);
     }

@@ -53,6 +53,8 @@ protected:
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
+    // A formed report whose copies differ from the cards says so (opening, printing, exporting).
+    void SayDifferences();
     void aF2Execute();
     void TurnRatePage(int step);
     static bool TakesKeys(QWidget *w);

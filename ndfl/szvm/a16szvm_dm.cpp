@@ -27,16 +27,37 @@ TA16SZVM_dm::TA16SZVM_dm(QObject *owner) : TBase_dm(owner)
 
     qA16SZVM_DOC = new DataSet(db, this);
     qA16SZVM_DOC->setObjectName(QStringLiteral("qA16SZVM_DOC"));
-    qA16SZVM_DOC->setSelectSql(QStringLiteral("select * from A16SZVM_DOC_SEL(:NMR_, :IND_)"));
-    qA16SZVM_DOC->setRefreshSql(QStringLiteral("select * from A16SZVM_DOC_REF(:NMR, :INS)"));
+    // A formed report's persons read as it formed them (its copies: what its paper and
+    // file carry); before forming, and an employee not in it, as the employee book has
+    // them now (forming takes them from there). A report formed before the persons were
+    // kept (no surname copied) reads the book as it did.
+    const auto asFormed = [] {
+        QString out;
+        for (const char *c : {"FM", "IM", "OT", "NST", "INN"})
+            out += QStringLiteral(", iif(G.STS = '*' and A.NMA is not null and coalesce(A.FM, '') <> '', A.%1, D.%1) as %1")
+                       .arg(QLatin1String(c));
+        return out;
+    }();
+    // The order the procedures give, on the values shown.
+    const auto byIndex = [](int fm) {
+        return QStringLiteral(" order by iif(cast(:IND_ as varchar(3)) = 'NPP', coalesce(D.NPP, 2147483647), 0), %1, %2, %3, ")
+            .arg(fm).arg(fm + 1).arg(fm + 2);
+    };
+    const QString list = QStringLiteral("select D.NMA, D.NMR, D.INS, D.DR, D.NPP")
+                         + asFormed
+                         + QStringLiteral(" from %1 D left join A16SZVMA A on A.NMA = D.NMA left join ASZVM G on G.NMR = D.NMR");
+    qA16SZVM_DOC->setSelectSql(list.arg(QStringLiteral("A16SZVM_DOC_SEL(:NMR_, :IND_)")) + byIndex(6) + QStringLiteral("D.INS"));
+    qA16SZVM_DOC->setRefreshSql(list.arg(QStringLiteral("A16SZVM_DOC_REF(:NMR, :INS)")));
     AddCalcField(*qA16SZVM_DOC, QStringLiteral("FIO_G"), ftString, 100);
     AddCalcField(*qA16SZVM_DOC, QStringLiteral("NPP_G"), ftString, 5);
     qA16SZVM_DOC->onCalcFields = [this](DataSet &ds) { qA16SZVM_DOCCalcFields(ds); };
 
     qA16SZVMA = new DataSet(db, this);
     qA16SZVMA->setObjectName(QStringLiteral("qA16SZVMA"));
-    qA16SZVMA->setSelectSql(QStringLiteral("select * from A16SZVMA_SEL(:NMR_, :IND_)"));
-    qA16SZVMA->setRefreshSql(QStringLiteral("select * from A16SZVMA_REF(:NMA)"));
+    const QString rows = QStringLiteral("select D.NMA, D.NMR, D.INS, D.NPP") + asFormed
+                         + QStringLiteral(" from %1 D join A16SZVMA A on A.NMA = D.NMA join ASZVM G on G.NMR = D.NMR");
+    qA16SZVMA->setSelectSql(rows.arg(QStringLiteral("A16SZVMA_SEL(:NMR_, :IND_)")) + byIndex(5) + QStringLiteral("D.NMA"));
+    qA16SZVMA->setRefreshSql(rows.arg(QStringLiteral("A16SZVMA_REF(:NMA)")));
     qA16SZVMA->setTable({"A16SZVMA", {"NMA"}, {"NMR", "INS", "FM", "IM", "OT", "NST", "INN", "NPP"}});
     RegisterReportDataSet(QStringLiteral("frxA16SZVMA"), qA16SZVMA);
 }
@@ -92,6 +113,12 @@ int TA16SZVM_dm::FormReport(DataSet &reg, const QDateTime &now)
     const qint64 nmr = reg.value(QStringLiteral("NMR")).toLongLong();
     try {
         WriteScope scope(db);
+        // The report keeps its persons as formed: what its file carries whatever is
+        // mended in the employee book later (forming again takes the book's values).
+        db.execute(QStringLiteral("merge into A16SZVMA A using PASPO P on P.INS = A.INS and A.NMR = :NMR_ "
+                                  "when matched then update set FM = coalesce(P.FM, ''), IM = coalesce(P.IM, ''), "
+                                  "OT = coalesce(P.OT, ''), NST = coalesce(P.NST, ''), INN = coalesce(P.INN, '')"),
+                   {{QStringLiteral("NMR_"), nmr}});
         Query num(db, QStringLiteral("select CNT from A16SZVMA_NUM(:NMR_)"));
         num.setParam(QStringLiteral("NMR_"), nmr);
         num.open();

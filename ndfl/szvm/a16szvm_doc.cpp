@@ -41,12 +41,16 @@ using ndflhelpers::text;
 ::DataSet *persons() { return A16SZVM_dm->qA16SZVMA; }
 
 // The organisation's details a report copies when it is made; the Fund's office
-// follows the registration number. The persons' names, SNILS and INN are read from
-// the employee book whenever the report is shown, printed or written: no copy of them
-// goes out.
+// follows the registration number. The persons' names, SNILS and INN are written from
+// the employee book by each forming; a formed report shows, prints and writes them as
+// formed.
 requisites::Declaration szvmCopies()
 {
     requisites::Declaration d{.name = QStringLiteral("СЗВ-М"), .organisation = {.table = QStringLiteral("A16SZVM")}};
+    requisites::CopiedPersons persons{.table = QStringLiteral("A16SZVMA"), .renewedByForming = true};
+    for (const char *f : {"FM", "IM", "OT", "NST", "INN"})
+        persons.fields.append({.column = QLatin1String(f)});
+    d.persons = {persons};
     for (const char *f : {"LIC", "ORG", "FML", "IML", "OTL", "INN", "KPP"})
         d.organisation.fields.append({.column = QLatin1String(f)});
     d.organisation.fields.append({.column = QStringLiteral("RPFR"),
@@ -202,6 +206,13 @@ void TA16SZVM_doc::FormShow()
         g->selectRow(l->recNo());
     ShowPersonName(false);
     ShowIndex();
+    if (Formed)
+        SayDifferences();
+}
+
+void TA16SZVM_doc::SayDifferences()
+{
+    requisites::SayDifferences(zr_dm->db, szvmCopies(), Prms->GetValue(QStringLiteral("NMR_")).toLongLong(), this);
 }
 
 void TA16SZVM_doc::hideEvent(QHideEvent *event)
@@ -517,6 +528,7 @@ void TA16SZVM_doc::PrintExecute()
     if (!Formed)
         return;
     RunCommand([this] {
+        SayDifferences();
         OpenScope open = OpenPersons(QStringLiteral("NPP"));
         PrintSzvmReport(this);
     });
@@ -532,6 +544,7 @@ void TA16SZVM_doc::ExportExecute()
         return;
     if (!szvmList()->isEmpty()) {
         try {
+            SayDifferences();
             ShowSzvmExport(g);
         } catch (const std::exception &e) {
             zr_dm->aeMainException(this, e);

@@ -56,6 +56,8 @@ protected:
 
 private:
     void FormShow();
+    // A formed report whose persons or organisation were mended since says so.
+    void SayDifferences();
     void RunCommand(const std::function<void()> &command);
     void ClearMarks();
     // The current row highlighted, alone.

@@ -168,6 +168,8 @@ void TA10ADV62A_fm::FormShow()
     DataSource->setDataSet(l);
     g->setDataSource(DataSource);
     UpdateState();
+    if (Formed)
+        requisites::SayDifferences(zr_dm->db, QStringLiteral("АДВ-6-2"), Prms->GetValue(QStringLiteral("NMR_")).toLongLong(), this);
 }
 
 void TA10ADV62A_fm::UpdateState()
@@ -425,6 +427,7 @@ void TA10ADV62A_fm::ExportExecute()
 {
     if (Formed && !periods()->isEmpty()) {
         Run([this] {
+            requisites::SayDifferences(zr_dm->db, QStringLiteral("АДВ-6-2"), Prms->GetValue(QStringLiteral("NMR_")).toLongLong(), this);
             A10ADV62_dm->qA10ADV62->refresh();
             TA10ADV62_exp *bk = nullptr;
             ShowBook(bk, 0, g, nullptr);
@@ -437,6 +440,7 @@ void TA10ADV62A_fm::PrintExecute()
 {
     if (Formed) {
         Run([this] {
+            requisites::SayDifferences(zr_dm->db, QStringLiteral("АДВ-6-2"), Prms->GetValue(QStringLiteral("NMR_")).toLongLong(), this);
             A10ADV62_dm->qA10ADV62->refresh();
             PrintAdv62Report(this);
         });

@@ -169,6 +169,8 @@ void TA02SZVKA_fm::FormShow()
     UpdateState();
     lFilter->clear();
     ShowFooter(false);
+    if (Formed)
+        requisites::SayDifferences(zr_dm->db, QStringLiteral("СЗВ-К"), Nmr.toLongLong(), this);
 }
 
 void TA02SZVKA_fm::FillList(const QVariant &ins)
@@ -423,6 +425,7 @@ void TA02SZVKA_fm::PrintExecute()
         Run([this] {
             if (!TA02SZVK_pp::TemplatesPresent(g))
                 return;
+            requisites::SayDifferences(zr_dm->db, QStringLiteral("СЗВ-К"), Nmr.toLongLong(), this);
             TA02SZVK_pp pp(this, Nmr);
             pp.exec();
         });
@@ -434,6 +437,7 @@ void TA02SZVKA_fm::ExportExecute()
 {
     if (Formed && !mDoc->isEmpty()) {
         Run([this] {
+            requisites::SayDifferences(zr_dm->db, QStringLiteral("СЗВ-К"), Nmr.toLongLong(), this);
             A02SZVK_dm->qA02SZVK->refresh();
             TA02SZVK_exp *bk = nullptr;
             ShowBook(bk, 0, g, nullptr);

@@ -277,6 +277,13 @@ void TA13RSV1_doc::FormShow()
     DataSet = l;
     DataSource->setDataSet(l);
     g->setDataSource(DataSource);
+    SayDifferences();
+}
+
+void TA13RSV1_doc::SayDifferences()
+{
+    if (Formed)
+        requisites::SayDifferences(zr_dm->db, m_form.declared(), Nmr().toLongLong(), this);
 }
 
 void TA13RSV1_doc::FormClose()
@@ -407,7 +414,10 @@ int TA13RSV1_doc::CountPages()
 void TA13RSV1_doc::PrintForm()
 {
     if (Formed && *m_form.printer)
-        Run([this] { (*m_form.printer)(this, true); });
+        Run([this] {
+            SayDifferences();
+            (*m_form.printer)(this, true);
+        });
     ReopenMenu(Qt::Key_Control, Qt::Key_P, 1);
 }
 
@@ -472,7 +482,10 @@ void TA13RSV1_doc::FormReport()
 void TA13RSV1_doc::ExportReport()
 {
     if (Formed && *m_form.exporter)
-        Run([this] { (*m_form.exporter)(g); });
+        Run([this] {
+            SayDifferences();
+            (*m_form.exporter)(g);
+        });
     ReopenMenu(Qt::Key_Alt, Qt::Key_O, 2);
 }
 

@@ -113,6 +113,8 @@ protected:
 
 private:
     void FormShow();
+    // A formed report whose copies differ from the cards says so (opening, printing, exporting).
+    void SayDifferences();
     void FormClose();
     void Run(const std::function<void()> &command);
     // Reads the report row and the section list anew, on the same line; on the tariff

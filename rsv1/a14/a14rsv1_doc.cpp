@@ -231,6 +231,13 @@ void TA14RSV1_doc::FormShow()
     DataSet = l;
     DataSource->setDataSet(l);
     g->setDataSource(DataSource);
+    SayDifferences();
+}
+
+void TA14RSV1_doc::SayDifferences()
+{
+    if (Formed)
+        requisites::SayDifferences(zr_dm->db, rsv1::Copies2014(), Nmr().toLongLong(), this);
 }
 
 void TA14RSV1_doc::FormClose()
@@ -419,6 +426,7 @@ void TA14RSV1_doc::PrintForm()
 {
     if (Printable()) {
         Run([this] {
+            SayDifferences();
             Rsv1PrintData data(Nmr());
             FormPrint()->exec();
         });
@@ -430,6 +438,7 @@ void TA14RSV1_doc::PrintPersonalRecords()
 {
     if (Printable()) {
         Run([this] {
+            SayDifferences();
             rsv1::LocateSection6Register(Nmr());
             Adv62PackPrintData data(Nmr(), true);
             TA10ADV62_pp pp(this);
@@ -518,7 +527,10 @@ void TA14RSV1_doc::ExportReport()
 {
     if (List()->isEmpty())
         return;
-    Run([this] { ShowRsv1Export(g, m_year.form); });
+    Run([this] {
+        SayDifferences();
+        ShowRsv1Export(g, m_year.form);
+    });
     ReopenMenu(Qt::Key_Alt, Qt::Key_O, 2);
 }
 

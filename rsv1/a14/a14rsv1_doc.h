@@ -75,6 +75,8 @@ protected:
 
 private:
     void FormShow();
+    // A formed report whose copies differ from the cards says so (opening, printing, exporting).
+    void SayDifferences();
     void FormClose();
     void Run(const std::function<void()> &command);
     // Re-reads the report row and the section list, the current line staying current.

@@ -41,6 +41,8 @@ private slots:
     void cleanupTestCase();
     void yesStaysTakenWhateverRefusalFollows_data();
     void yesStaysTakenWhateverRefusalFollows();
+    void formedReportSaysWhatDiffersOnce_data();
+    void formedReportSaysWhatDiffersOnce();
 };
 
 void TestFormingTaken::initTestCase()
@@ -122,6 +124,77 @@ void TestFormingTaken::yesStaysTakenWhateverRefusalFollows()
     Tzr_dlgAnswers again;
     requisites::CompareAndCheck(db(), d, key.toLongLong(), anotherReason, nullptr);
     QCOMPARE(testkit::comparisonAsked(again.Seen), -1);
+}
+
+void TestFormingTaken::formedReportSaysWhatDiffersOnce_data()
+{
+    yesStaysTakenWhateverRefusalFollows_data();
+}
+
+// What a formed report says where it is met, in every family: the organisation's name
+// and a person's surname mended on the cards after the report took them, ONE message
+// names each (the person by name) and the way to take the cards' values, and writes
+// nothing into the report.
+void TestFormingTaken::formedReportSaysWhatDiffersOnce()
+{
+    QFETCH(QString, name);
+    const requisites::Declaration d = testkit::declaration(name);
+    const requisites::CopiedFields &org = d.organisation;
+    const requisites::Copy *orgName = org.find(QStringLiteral("ORG"));
+    QVERIFY(orgName);
+    const QString table = orgName->table.isEmpty() ? org.table : orgName->table;
+    const QVariant key = db().selectValue(QStringLiteral("select first 1 %1 from %2").arg(org.key, table));
+    QVERIFY2(key.isValid() && !key.isNull(), "the test's fixture makes no report of this form: add one");
+    const QString reportCopy = QStringLiteral("ООО \"Копия отчета\"");
+    db().execute(QStringLiteral("update %1 set ORG = :V where %2 = :K").arg(table, org.key), {{"K", key}, {"V", reportCopy}});
+    const QString before = db().selectValue(QStringLiteral("select ORG from S_OFF")).toString();
+    db().execute(QStringLiteral("update S_OFF set ORG = :V"), {{"V", cardName}});
+    struct Restore {
+        QString org;
+        ~Restore() { zr_dm->db.execute(QStringLiteral("update S_OFF set ORG = :V"), {{"V", org}}); }
+    } restore{before};
+    QStringList expected{testkit::differenceLine(
+        orgName->caption.isEmpty() ? requisites::CardCaption(orgName->orgColumn()) : orgName->caption, reportCopy, cardName)};
+    // A person of the report whose surname the report keeps: his copy made to differ.
+    const QString personCopy = QStringLiteral("Копиевский");
+    QList<std::pair<QString, QVariant>> personRows;   // "table where employee column = :E", employee
+    for (const requisites::CopiedPersons &p : d.persons) {
+        if (!p.find(QStringLiteral("FM")))
+            continue;
+        const QVariant employee = db().selectValue(
+            QStringLiteral("select first 1 r.%1 from %2 r join PASPO e on e.INS = r.%1 where r.%3 = :K and e.FM <> ''")
+                .arg(p.employee, p.table, p.key),
+            {{"K", key}});
+        if (employee.isNull() || !employee.isValid())
+            continue;
+        db().execute(QStringLiteral("update %1 set FM = :V where %2 = :K and %3 = :E").arg(p.table, p.key, p.employee),
+                     {{"K", key}, {"E", employee}, {"V", personCopy}});
+        personRows.append({QStringLiteral("%1 where %2 = :K and %3 = :E").arg(p.table, p.key, p.employee), employee});
+        const QString card = db().selectValue(QStringLiteral("select FM from PASPO where INS = :E"), {{"E", employee}}).toString();
+        const QString whom = db().selectValue(QStringLiteral("select trim(FM) || ' ' || trim(IM) || ' ' || trim(OT) from PASPO "
+                                                             "where INS = :E"), {{"E", employee}}).toString().simplified();
+        expected << testkit::differenceLine(requisites::EmployeeCardCaption(QStringLiteral("FM")), personCopy,
+                                            card.trimmed(), whom);
+    }
+    Tzr_dlgAnswers answers;
+    QVERIFY(requisites::SayDifferences(db(), d, key.toLongLong(), nullptr));
+    QCOMPARE(answers.Seen.size(), 1);
+    const Tzr_dlgSeen &said = answers.Seen.first();
+    QCOMPARE(said.Mode, quint8(2));   // one button "Закрыть": nothing to answer
+    QCOMPARE(said.Text1, requisites::DifferencesHeading());
+    for (const QString &line : expected)
+        QVERIFY2(said.Text2.split(QLatin1Char('\n')).contains(line), qPrintable(line + QStringLiteral("\n not in:\n") + said.Text2));
+    QCOMPARE(said.Text3, requisites::DifferencesWay());
+    QVERIFY(said.Text3.contains(QStringLiteral("Расформировать")) && said.Text3.contains(QStringLiteral("Сформировать"))
+            && said.Text3.contains(QStringLiteral("«Да»")));
+    // Nothing written: the report keeps its copies.
+    QCOMPARE(db().selectValue(QStringLiteral("select ORG from %1 where %2 = :K").arg(table, org.key), {{"K", key}}).toString(),
+             reportCopy);
+    for (const auto &[rows, employee] : personRows)
+        QCOMPARE(db().selectValue(QStringLiteral("select first 1 FM from %1").arg(rows), {{"K", key}, {"E", employee}})
+                     .toString()
+                     .trimmed(),
+                 personCopy);
 }
 
 TESTKIT_MAIN(TestFormingTaken)

@@ -3,6 +3,9 @@
 // prints shows its column header and its blank rows; with one row, that row alone.
 #include "core/zr_pp.h"
 #include "fss4/afss4_dm.h"
+#include "fss4/fss_report.h"
+#include "testkit/copies.h"
+#include "core/zr_dm.h"
 #include "fss4/afss4_mf.h"
 #include "fss4/fss_doc.h"
 #include "fss4/fss_forms.h"
@@ -176,6 +179,7 @@ void TestFssPrintLists::listTablesThroughThePrintItem()
     const qint64 nmr = newReport(nmp, QDate(2000 + nmp / 1000, 10, 12));
     set(QStringLiteral("AFSS4"), QStringLiteral("NMR"), nmr, {{"STS", "*"}});
     set(y.table, QStringLiteral("NMR"), nmr, {{"RFSS", "7701000001"}, {"INN", "7701234567"}, {"ORG", "ООО Списки"}});
+    const testkit::CardsAsReport cards(zr_dm->db, fss::Copies(e), nmr);   // the cards as the report took them
 
     for (const bool withRow : {false, true}) {
         if (withRow)

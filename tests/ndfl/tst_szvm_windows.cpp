@@ -10,6 +10,7 @@
 #include "core/mainwindow.h"
 #include "core/module_mf.h"
 #include "core/dm.h"
+#include "core/requisites.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
 #include "core/zrfuncs.h"
@@ -32,6 +33,7 @@
 #include "platform/report/report.h"
 #include "platform/ui/checkboxdelegate.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/guards.h"
 #include "platform/ui/tags.h"
 #include "testkit/copies.h"
 #include "testkit/layout.h"
@@ -223,6 +225,7 @@ private slots:
     void deleteRefusedWhenFormed();
     void deleteAsksThenCascades();
     void unformAndFormAgain();
+    void formedReportKeepsWhatItFormed();
     void formingOffersTheMendedCardsValue_data();
     void formingOffersTheMendedCardsValue();
     void formingComparesEveryCopyWithTheCard_data();
@@ -653,6 +656,83 @@ void TestSzvmWindows::unformAndFormAgain()
         QVERIFY(scalar("select GUID from ASZVM where NMR = :N", k).toString()
                 != QStringLiteral("11111111-2222-3333-4444-555555555555"));
         QCOMPARE(count("select count(*) from A16SZVMA where NMR = :N and NPP in (1, 2)", k), 2);
+        doc->close();
+    });
+    mf.aEntExecute();
+}
+
+// A formed report keeps its persons as it formed them: the employee's surname mended
+// afterwards, its list, status line, print data and file still carry the formed one,
+// and opening it and exporting say once each what differs and how it is taken; after
+// unforming and forming again all of them carry the card's.
+void TestSzvmWindows::formedReportKeepsWhatItFormed()
+{
+    const qint64 nmr = makeReport(QDate(2017, 2, 3), "2017", "01", "", "", {1, 2});
+    struct Restore {
+        ~Restore() { db().execute(QStringLiteral("update PASPO set FM = 'Петров' where INS = 1")); }
+    } restore;
+    TASZVM_mf mf;
+    mf.OpenRegister();
+    Tzr_dlgAnswers answers;
+    const auto notices = [&] {
+        QStringList out;
+        for (const Tzr_dlgSeen &d : answers.Seen)
+            if (d.Text1 == requisites::DifferencesHeading())
+                out << d.Text2 + QLatin1Char('|') + d.Text3;
+        return out;
+    };
+    // The list's surname and status line of employee 1, the print's, and the file's.
+    const auto shown = [&](TA16SZVM_doc *doc, const QString &folder) {
+        ::DataSet *l = A16SZVM_dm->qA16SZVM_DOC;
+        l->locate(QStringLiteral("INS"), 1);
+        doc->g->selectRow(l->recNo());
+        QStringList out{l->value(QStringLiteral("FM")).toString(), doc->lFIO_G->text().trimmed().section(' ', 0, 0)};
+        ::DataSet *per = A16SZVM_dm->qA16SZVMA;
+        {
+            OpenScope open(*per, {{QStringLiteral("NMR_"), nmr}, {QStringLiteral("IND_"), QStringLiteral("NPP")}});
+            per->locate(QStringLiteral("INS"), 1);
+            out << per->value(QStringLiteral("FM")).toString();
+        }
+        QDir().mkpath(folder);
+        QString exported;
+        when<TA16SZVM_exp>([&](TA16SZVM_exp *exp) {
+            exp->eEOtchDir->setText(folder);
+            exp->aSave->trigger();
+            exported = exp->eEOtchDir->text() + QLatin1Char('/') + exp->FileName + QStringLiteral(".xml");
+        });
+        doc->ExportExecute();
+        const QString xml = QString::fromUtf8(readAll(exported));
+        out << (xml.contains(QStringLiteral("<УТ:Фамилия>Петровский<")) ? QStringLiteral("Петровский")
+                : xml.contains(QStringLiteral("<УТ:Фамилия>Петров<"))  ? QStringLiteral("Петров")
+                                                                              : xml);
+        return out.join(QLatin1Char('|'));
+    };
+    when<TA16SZVM_doc>([&](TA16SZVM_doc *doc) {
+        answers.Push(Tzr_dlg::mrYes);   // Сформировать отчет
+        doc->FormExecute();
+        QVERIFY(doc->Formed);
+        doc->close();
+    });
+    mf.aEntExecute();
+    db().execute(QStringLiteral("update PASPO set FM = 'Петровский' where INS = 1"));
+    const QString said = testkit::differenceLine(QStringLiteral("ФИО: фамилия"), QStringLiteral("Петров"),
+                                                 QStringLiteral("Петровский"), QStringLiteral("Петровский Пётр Петрович"))
+                         + QLatin1Char('|') + requisites::DifferencesWay();
+    when<TA16SZVM_doc>([&](TA16SZVM_doc *doc) {
+        QCOMPARE(notices(), QStringList{said});
+        QCOMPARE(shown(doc, testkit::tempDir() + QStringLiteral("/kept1")), QStringLiteral("Петров|Петров|Петров|Петров"));
+        QCOMPARE(notices(), QStringList(2, said));
+        QCOMPARE(answers.Seen.last().Text2, QStringLiteral("Файл создан"));
+        answers.Push(Tzr_dlg::mrYes);   // Расформировать отчет
+        doc->FormExecute();
+        QVERIFY(!doc->Formed);
+        answers.Push(Tzr_dlg::mrYes);   // Сформировать отчет
+        doc->FormExecute();
+        QVERIFY(doc->Formed);
+        QCOMPARE(answers.Pending(), 0);
+        QCOMPARE(shown(doc, testkit::tempDir() + QStringLiteral("/kept2")),
+                 QStringLiteral("Петровский|Петровский|Петровский|Петровский"));
+        QCOMPARE(notices().size(), 2);
         doc->close();
     });
     mf.aEntExecute();

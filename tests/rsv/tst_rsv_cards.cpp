@@ -734,19 +734,26 @@ void TestRsvCards::sectionThreeListFormed()
 }
 
 // The employee card mended after the person was put in Section 3 (a surname typed
-// wrong, the INN and SNILS added, no patronymic): the person's card shows the employee
-// book's values, read only, whether it is opened by Enter or Backspace, made by Ins, or
-// the report is formed (its rows then keep what forming wrote before the mend); the
-// status line names the person without a blank before the comma.
+// wrong, the INN and SNILS added, no patronymic): before forming the person's card and
+// the status line show the employee book's values, read only, whether the card is
+// opened by Enter or Backspace or made by Ins; a formed report's show what forming
+// wrote before the mend, which its paper and file carry. The status line names the
+// person without a blank before the comma.
 void TestRsvCards::sectionThreeCardShowsTheEmployeeBook_data()
 {
     QTest::addColumn<int>("key");
     QTest::addColumn<bool>("formed");
     QTest::addColumn<bool>("added");   // the person put in Section 3 by Ins after the mend
-    QTest::newRow("Enter") << int(Qt::Key_Return) << false << false;
-    QTest::newRow("Backspace") << int(Qt::Key_Backspace) << false << false;
-    QTest::newRow("Ins") << int(Qt::Key_Insert) << false << true;
-    QTest::newRow("formed, Enter") << int(Qt::Key_Return) << true << false;
+    QTest::addColumn<QString>("card");
+    QTest::addColumn<QString>("status");
+    const QString book = QStringLiteral("Каримов|Рустам||500100732259|112-233-445 95");
+    const QString bookStatus = QStringLiteral("  Каримов Рустам, 15.03.1988");
+    QTest::newRow("Enter") << int(Qt::Key_Return) << false << false << book << bookStatus;
+    QTest::newRow("Backspace") << int(Qt::Key_Backspace) << false << false << book << bookStatus;
+    QTest::newRow("Ins") << int(Qt::Key_Insert) << false << true << book << bookStatus;
+    QTest::newRow("formed, Enter") << int(Qt::Key_Return) << true << false
+                                   << QStringLiteral("Кармов|Рустам|Ильич|771234567890|000-000-000 00")
+                                   << QStringLiteral("  Кармов Рустам Ильич, 01.01.1988");
 }
 
 void TestRsvCards::sectionThreeCardShowsTheEmployeeBook()
@@ -787,9 +794,10 @@ void TestRsvCards::sectionThreeCardShowsTheEmployeeBook()
         });
         testkit::key(w->g, key);
     });
-    QCOMPARE(shown.join(QLatin1Char('|')), QStringLiteral("Каримов|Рустам||500100732259|112-233-445 95"));
+    QFETCH(QString, card);
+    QCOMPARE(shown.join(QLatin1Char('|')), card);
     QCOMPARE(editable, QStringList());
-    QCOMPARE(status, QStringLiteral("  Каримов Рустам, 15.03.1988"));
+    QTEST(status, "status");
 }
 
 void TestRsvCards::tariffPickerRefusesTheReportsOtherTariff()

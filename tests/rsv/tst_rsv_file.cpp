@@ -243,6 +243,7 @@ private slots:
     void formedReportFileIsValid();
     void tariffWithSubsectionsOrNothing();
     void printTakesTempFileAway();
+    void formedReportShowsItsCopiesAndSaysTheMend();
     void printedFormWhole();
     void longestValuesStayInTheirBoxes_data();
     void longestValuesStayInTheirBoxes();
@@ -866,6 +867,124 @@ void TestRsvFile::printTakesTempFileAway()
     QVERIFY2(all.contains(QStringLiteral("Файл: ") + exported + QStringLiteral("  Версия формата: 5.01")), qPrintable(all));
     QVERIFY(!all.contains(QStringLiteral("__")));
     QVERIFY(!QFile::exists(path));
+    doc.close();
+}
+
+// A formed report whose person and organisation were mended since (the employee's
+// surname, the organisation's name): its window, section 3 list, status line and card,
+// its paper and its file all carry what forming took; opening it, printing and
+// exporting say once each what differs and how the cards' values are taken, and go on.
+// Unformed and formed again with "Да", all of them carry the cards' values.
+void TestRsvFile::formedReportShowsItsCopiesAndSaysTheMend()
+{
+    const qint64 nmr = report(3);
+    QVERIFY(TA17RSV_doc::Form(nmr).isEmpty());
+    openRegisterOn(nmr);
+    const QString oldOrg = db().selectValue(QStringLiteral("select ORG from S_OFF")).toString();
+    const auto restore = qScopeGuard([&] {
+        db().execute(QStringLiteral("update S_OFF set ORG = :V"), {{"V", oldOrg}});
+        db().execute(QStringLiteral("update PASPO set FM = 'Сидоров' where INS = 1"));
+    });
+    db().execute(QStringLiteral("update S_OFF set ORG = 'ООО \"Вертан и сыновья\"'"));
+    db().execute(QStringLiteral("update PASPO set FM = 'Сидорин' where INS = 1"));
+    const QString forms = ProgramFile(QStringLiteral("forms"));
+    QDir().mkpath(forms);
+    QFile::remove(QDir(forms).filePath(QStringLiteral("1151111.xml")));
+    QVERIFY(QFile::copy(QStringLiteral(VERTAN_SOURCE_DIR "/forms/1151111.xml"), QDir(forms).filePath(QStringLiteral("1151111.xml"))));
+    QString printed;
+    taxprint::TaxDocPrinter::SetPresenter([&](report::Report &form, const QString &) {
+        QStringList texts;
+        for (const report::PreparedPage &page : form.pages())
+            for (const report::PageItem &item : page.items)
+                texts << item.text;
+        printed = texts.join(QLatin1Char('|'));
+    });
+    // What a window, paper and file carry: the person's surname, and the organisation's name.
+    const auto sectionThree = [&] {
+        QString shown;
+        testkit::when<TA17RSV_R3_doc>([&](TA17RSV_R3_doc *w) {
+            QVERIFY(A17RSV_dm->qA17RSVR3_DOC->locate(QStringLiteral("INS"), 1));
+            w->g->selectRow(A17RSV_dm->qA17RSVR3_DOC->recNo());
+            shown = A17RSV_dm->qA17RSVR3_DOC->value(QStringLiteral("FM")).toString() + QLatin1Char('|')
+                    + w->lFIO_G->text().trimmed().section(QLatin1Char(' '), 0, 0);
+            testkit::when<TA17RSV_R3_bk>([&](TA17RSV_R3_bk *bk) {
+                shown += QLatin1Char('|') + bk->findChild<TZREditEh *>(QStringLiteral("eFM"))->text().trimmed();
+                bk->aCancelExecute();
+            });
+            testkit::key(w->g, Qt::Key_Return);
+            testkit::key(w, Qt::Key_Escape);
+        });
+        TA17RSV_R3_doc list;
+        list.Prms->SetValue(QStringLiteral("NMR_"), nmr);
+        list.exec();
+        return shown;
+    };
+    const auto fileSays = [&] {
+        QTemporaryDir dir;
+        TA17RSV_exp_class(dir.path(), QStringLiteral("f"), TA17RSV_exp_class::Load(nmr)).WriteFile();
+        QFile f(dir.filePath(QStringLiteral("f.xml")));
+        if (!f.open(QIODevice::ReadOnly))
+            return QString();
+        const QString xml = QStringDecoder("windows-1251").decode(f.readAll());
+        return QString(xml.contains(QStringLiteral("Фамилия=\"Сидорин\"")) ? "Сидорин" : "")
+               + (xml.contains(QStringLiteral("Фамилия=\"Сидоров\"")) ? "Сидоров" : "") + QLatin1Char('|')
+               + (xml.contains(QStringLiteral("Вертан и сыновья")) ? "new" : "") + (xml.contains(QStringLiteral("Вертан &amp; Ко")) ? "old" : "");
+    };
+    const QString said = QStringList{requisites::DifferencesHeading(),
+                                     testkit::differenceLine(QStringLiteral("Наименование"), oldOrg,
+                                                             QStringLiteral("ООО \"Вертан и сыновья\"")),
+                                     requisites::DifferencesWay()}
+                             .join(QLatin1Char('\n'));
+    const auto notices = [&](const QList<Tzr_dlgSeen> &seen) {
+        QStringList out;
+        for (const Tzr_dlgSeen &d : seen)
+            if (d.Text1 == requisites::DifferencesHeading())
+                out << d.Text1 + QLatin1Char('\n') + d.Text2 + QLatin1Char('\n') + d.Text3;
+        return out;
+    };
+    {
+        Tzr_dlgAnswers answers;
+        TA17RSV_doc doc;
+        doc.Prms->SetValue(QStringLiteral("NMR_"), nmr);
+        doc.show();
+        QVERIFY(doc.Formed);
+        QCOMPARE(notices(answers.Seen).size(), 1);
+        const QString opening = notices(answers.Seen).first();
+        QVERIFY2(opening.contains(testkit::differenceLine(QStringLiteral("ФИО: фамилия"), QStringLiteral("Сидоров"),
+                                                          QStringLiteral("Сидорин"), QStringLiteral("Сидорин Сидор Сидорович"))),
+                 qPrintable(opening));
+        for (const QString &line : said.split(QLatin1Char('\n')))
+            QVERIFY2(opening.contains(line), qPrintable(opening));
+        QCOMPARE(sectionThree(), QStringLiteral("Сидоров|Сидоров|Сидоров"));
+        doc.PrintExecute();
+        QCOMPARE(notices(answers.Seen).size(), 2);
+        QVERIFY2(printed.contains(QStringLiteral("Сидоров")) && !printed.contains(QStringLiteral("Сидорин")), qPrintable(printed));
+        QVERIFY2(printed.contains(QStringLiteral("Вертан & Ко")) && !printed.contains(QStringLiteral("сыновья")), qPrintable(printed));
+        testkit::whenNamed(QStringLiteral("A17RSV_exp"), [](QWidget *w) { static_cast<TExport_bk *>(w)->aCancel->trigger(); });
+        doc.ExportExecute();
+        QCOMPARE(testkit::pendingSteps(), 0);
+        QCOMPARE(notices(answers.Seen), QStringList(3, opening));
+        QCOMPARE(fileSays(), QStringLiteral("Сидоров|old"));
+        // Taken by unforming, then forming and "Да" to the one question.
+        answers.Push(Tzr_dlg::mrYes);   // Расформировать отчет
+        doc.FormExecute();
+        QVERIFY(!doc.Formed);
+        answers.Push(Tzr_dlg::mrYes);   // Взять значения из карточек
+        answers.Push(Tzr_dlg::mrYes);   // Сформировать отчет
+        doc.FormExecute();
+        QVERIFY(doc.Formed);
+        QCOMPARE(answers.Pending(), 0);
+        doc.close();
+    }
+    Tzr_dlgAnswers again;
+    TA17RSV_doc doc;
+    doc.Prms->SetValue(QStringLiteral("NMR_"), nmr);
+    doc.show();
+    QCOMPARE(sectionThree(), QStringLiteral("Сидорин|Сидорин|Сидорин"));
+    doc.PrintExecute();
+    QVERIFY2(printed.contains(QStringLiteral("Сидорин")) && printed.contains(QStringLiteral("сыновья")), qPrintable(printed));
+    QCOMPARE(fileSays(), QStringLiteral("Сидорин|new"));
+    QCOMPARE(notices(again.Seen), QStringList());
     doc.close();
 }
 

@@ -1468,6 +1468,7 @@ void TestRsv1A10::printRefusesAFreeTextAddress()
     const qint64 nmr = a10exportFixture();
     a10db().execute(QStringLiteral("update A10RSV1 set ADR = '125009, г. Москва, ул. Тверская, д. 1' where NMR = :N"),
                     {{"N", nmr}});
+    const testkit::CardsAsReport cards(a10db(), testkit::declaration(QStringLiteral("РСВ-1 2010")), nmr);   // the cards as the report took them
     A10Window f(nmr);
     Tzr_dlgAnswers answers;
     QCOMPARE(PrintA10Rsv1(f.w.get(), nmr, true), 0);
@@ -1482,10 +1483,15 @@ void TestRsv1A10::printRefusesAFreeTextAddress()
 void TestRsv1A10::exportThroughWindow()
 {
     const qint64 nmr = a10exportFixture();
+    const testkit::CardsAsReport cards(a10db(), testkit::declaration(QStringLiteral("РСВ-1 2010")), nmr);   // the cards as the report took them
     rsv1test::CheckExportThroughWindow<A10Window, TA10RSV1_exp>(
         nmr, A10FileName, QStringLiteral("сведения подтверждает"),
-        [&] { a10db().execute(QStringLiteral("update A10RSV1 set OTV = '3' where NMR = :N"), {{"N", nmr}}); },
         [&] {
+            a10db().execute(QStringLiteral("update A10RSV1 set OTV = '3' where NMR = :N"), {{"N", nmr}});
+            a10db().execute(QStringLiteral("update S_OFF set OTV = '3'"));
+        },
+        [&] {
+            a10db().execute(QStringLiteral("update S_OFF set OTV = '1'"));
             a10db().execute(QStringLiteral("update A10RSV1 set OTV = '1' where NMR = :N"), {{"N", nmr}});
             A10RSV1_dm->ForgetReportRows();
         });

@@ -995,6 +995,7 @@ void TestRsv1A12::exportRefusals()
 void TestRsv1A12::exportThroughWindow()
 {
     const qint64 nmr = a12exportFixture();
+    const testkit::CardsAsReport cards(a12db(), testkit::declaration(QStringLiteral("РСВ-1 2012")), nmr);   // the cards as the report took them
     rsv1test::CheckExportThroughWindow<A12Window, TA12RSV1_exp>(
         nmr, QStringLiteral("PFR-700-Y-2012-ORG-087-123-456789-DCK-00007-DPT-000000-DCK-00000.xml"),
         QStringLiteral("дата выдачи справки"),
@@ -1150,6 +1151,7 @@ void TestRsv1A12::listsOfFormedReport()
     QFETCH(QString, raz);
     QFETCH(QString, table);
     const qint64 nmr = a12reportWithRows();
+    const testkit::CardsAsReport cards(a12db(), testkit::declaration(QStringLiteral("РСВ-1 2012")), nmr);   // the cards as the report took them
     a12db().execute(QStringLiteral("update ARSV1 set STS = '*', PCH = 5 where NMR = :N"), {{"N", nmr}});
     const int before = a12count(table, nmr);
     A12Window f(nmr);

@@ -883,6 +883,7 @@ void TestRsv1A13::tariffDeletedNeverTheLast()
 void TestRsv1A13::formedRefusesChanges()
 {
     const qint64 nmr = storeReport(header(QString()), {row21(QString()), row21(QString())}, {});
+    const testkit::CardsAsReport cards(db(), testkit::declaration(QStringLiteral("РСВ-1 2013")), nmr);   // the cards as the report took them
     db().execute(QStringLiteral("update ARSV1 set STS = '*', PCH = 5 where NMR = :N"), {{"N", nmr}});
     Window f(nmr);
     Tzr_dlgAnswers answers;
@@ -1249,6 +1250,7 @@ void TestRsv1A13::printRefusesAFreeTextAddress()
     const qint64 nmr = exportFixture();
     db().execute(QStringLiteral("update A13RSV1 set ADR = '125009, г. Москва, ул. Тверская, д. 1' where NMR = :N"),
                  {{"N", nmr}});
+    const testkit::CardsAsReport cards(db(), testkit::declaration(QStringLiteral("РСВ-1 2013")), nmr);   // the cards as the report took them
     Window f(nmr);
     Tzr_dlgAnswers answers;
     QCOMPARE(PrintA13Rsv1(f.w.get(), nmr, true), 0);
@@ -1264,6 +1266,7 @@ void TestRsv1A13::printRefusesAFreeTextAddress()
 void TestRsv1A13::exportThroughWindow()
 {
     const qint64 nmr = exportFixture();
+    const testkit::CardsAsReport cards(db(), testkit::declaration(QStringLiteral("РСВ-1 2013")), nmr);   // the cards as the report took them
     rsv1test::CheckExportThroughWindow<Window, TA13RSV1_exp>(
         nmr, QStringLiteral("PFR-700-Y-2013-ORG-087-123-456789-DCK-00007-DPT-000000-DCK-00000.xml"),
         QStringLiteral("не указано количество страниц"),
@@ -1717,6 +1720,7 @@ void TestRsv1A13::everyCopyComparedWithItsCard()
 void TestRsv1A13::freeTextAddressThroughWindow()
 {
     const qint64 nmr = exportFixture();
+    const testkit::CardsAsReport cards(db(), testkit::declaration(QStringLiteral("РСВ-1 2013")), nmr);   // the cards as the report took them
     const QVariant adr = db().selectValue(QStringLiteral("select ADR from A13RSV1 where NMR = :N"), {{"N", nmr}});
     rsv1test::CheckExportThroughWindow<Window, TA13RSV1_exp>(
         nmr, QStringLiteral("PFR-700-Y-2013-ORG-087-123-456789-DCK-00007-DPT-000000-DCK-00000.xml"),
@@ -1725,8 +1729,10 @@ void TestRsv1A13::freeTextAddressThroughWindow()
         [&] {
             db().execute(QStringLiteral("update A13RSV1 set ADR = '125009, г. Москва, ул. Тверская, д. 1' where NMR = :N"),
                          {{"N", nmr}});
+            db().execute(QStringLiteral("update S_OFF set ADR = '125009, г. Москва, ул. Тверская, д. 1'"));
         },
         [&] {
+            db().execute(QStringLiteral("update S_OFF set ADR = :A"), {{"A", adr}});
             db().execute(QStringLiteral("update A13RSV1 set ADR = :A where NMR = :N"), {{"A", adr}, {"N", nmr}});
             A13RSV1_dm->ForgetReportRows();
         });
@@ -1889,6 +1895,7 @@ void TestRsv1A13::listsOfFormedReport()
     QFETCH(QString, raz);
     QFETCH(QString, table);
     const qint64 nmr = reportWithRows();
+    const testkit::CardsAsReport cards(db(), testkit::declaration(QStringLiteral("РСВ-1 2013")), nmr);   // the cards as the report took them
     db().execute(QStringLiteral("update ARSV1 set STS = '*', PCH = 5 where NMR = :N"), {{"N", nmr}});
     const QString rows = QStringLiteral("select count(*) from %1 where NMR = :N").arg(table);
     const int before = db().selectValue(rows, {{"N", nmr}}).toInt();
