@@ -94,6 +94,8 @@ private slots:
     void oneListShowsItsCurrentRow();
     void typingFindsTheFirstRow_data();
     void typingFindsTheFirstRow();
+    void shiftMarksFromTheRowFound_data();
+    void shiftMarksFromTheRowFound();
     void columnsFitTheWidth_data();
     void columnsFitTheWidth();
     void namesOnOneLine_data();
@@ -939,6 +941,46 @@ void TestGrid::typingFindsTheFirstRow()
     QCOMPARE(grid.currentIndex().column(), column);
 }
 
+void TestGrid::shiftMarksFromTheRowFound_data()
+{
+    QTest::addColumn<bool>("click");         // Shift+click on the last row, else Shift+Down
+    QTest::addColumn<QList<int>>("marked");  // rows marked after it
+    QTest::newRow("Shift+Down") << false << QList<int>{2, 3};
+    QTest::newRow("Shift+click") << true << QList<int>{2, 3};
+}
+
+// A list of several rows marked, Home pressed, "Пер" typed (Пермский край, row 2): the
+// row found is the one Shift marks from, by key or by mouse (regions by name).
+void TestGrid::shiftMarksFromTheRowFound()
+{
+    QFETCH(bool, click);
+    QFETCH(QList<int>, marked);
+    ::DataSet ds(*m_db);
+    ds.setSelectSql(QStringLiteral("select * from T_REGION order by NAM"));
+    ds.open();
+    DataSource src(&ds);
+    DBGrid grid;
+    grid.setSelectionMode(QAbstractItemView::ExtendedSelection);
+    grid.setDataSource(&src);
+    AddGridColumn(&grid, 0, QStringLiteral("NAM"), 0, 0, QStringLiteral("Регион"), QString());
+    grid.resize(300, 150);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QApplication::setActiveWindow(&grid);
+    grid.setFocus();
+    testkit::key(&grid, Qt::Key_Home);
+    testkit::typeKeys(&grid, QStringLiteral("Пер"));
+    if (click)
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::ShiftModifier, grid.visualRect(grid.model()->index(3, 0)).center());
+    else
+        testkit::key(&grid, Qt::Key_Down, Qt::ShiftModifier);
+    QList<int> rows;
+    for (const QModelIndex &i : grid.selectionModel()->selectedRows())
+        rows << i.row();
+    std::sort(rows.begin(), rows.end());
+    QCOMPARE(rows, marked);
+}
+
 void TestGrid::columnsFitTheWidth_data()
 {
     QTest::addColumn<QList<int>>("widths");
@@ -1016,13 +1058,15 @@ void TestGrid::namesOnOneLine_data()
 {
     QTest::addColumn<int>("gridWidth");
     QTest::addColumn<bool>("whole");
-    QTest::newRow("room for the name") << 560 << true;
+    QTest::newRow("room for the name") << 760 << true;
+    QTest::newRow("room only in the widths given") << 560 << false;
     QTest::newRow("no room for the name") << 330 << false;
 }
 
-// A name column beside fixed columns wider than their values: the name takes their
-// spare room and shows whole where the grid has it, cut with an ellipsis on one line
-// where it has not; the rows stay one line high.
+// A name column beside fixed columns wider than their values: the name shows whole
+// where the grid has room for it beside the widths given, and is cut with an ellipsis
+// on one line where it has not (the fixed columns keep their widths); the rows stay
+// one line high.
 void TestGrid::namesOnOneLine()
 {
     QFETCH(int, gridWidth);
