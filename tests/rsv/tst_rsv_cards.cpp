@@ -618,7 +618,10 @@ void TestRsvCards::sectionThreeListKeepsGivenWidths()
 {
     QFETCH(bool, sums);
     addEmployee(5, QStringLiteral("Константинопольская-Щедрина-Ворошилова"), QStringLiteral("Ян"), QString());
-    const auto gone = qScopeGuard([] { db().execute(QStringLiteral("delete from PASPO where INS = 5")); });
+    const auto gone = qScopeGuard([] {
+        db().execute(QStringLiteral("delete from A17RSVR3 where INS = 5"));
+        db().execute(QStringLiteral("delete from PASPO where INS = 5"));
+    });
     addPerson(m_nmr, 5);
     if (sums)
         addCategory(m_nm3, QStringLiteral("НР"), {{"VP1", 1234567.89}, {"OP1", 1234567.89}, {"SV1", 271604.94}});

@@ -813,8 +813,9 @@ private slots:
         QCOMPARE(listed, 1);
     }
 
-    // A command of the window given after a search: the key, and the key that closes
-    // what it opened (0: nothing opens).
+    // A command of the window given after a search for "Аб" (0: none, no search
+    // before), whether it opens a card (closed by Esc; Del is answered "Нет"), then
+    // the text typed.
     void searchMarksOnlyTheRowFound_data()
     {
         QTest::addColumn<int>("command");
@@ -861,8 +862,8 @@ private slots:
         auto *fm = book();
         QList<int> found;
         when<TS_PASPO_fm>([&](TS_PASPO_fm *w) {
-            typeKeys(w, "Аб");
             if (command) {
+                typeKeys(w, "Аб");
                 if (cardOpens)
                     when<TS_PASPO_bk>([](TS_PASPO_bk *bk) { key(bk, Qt::Key_Escape); });
                 key(w, command, Qt::KeyboardModifiers(modifiers));
