@@ -815,7 +815,7 @@ private slots:
 
     // A command of the window given after a search for "Аб" (0: none, no search
     // before), whether it opens a card (closed by Esc; Del is answered "Нет"), then
-    // the text typed.
+    // the text typed and whether Shift+Down (or a Shift+click on the row below) follows.
     void searchMarksOnlyTheRowFound_data()
     {
         QTest::addColumn<int>("command");
@@ -833,6 +833,8 @@ private slots:
                                         << QList<int>{108};
         QTest::newRow("Ctrl+A") << int(Qt::Key_A) << int(Qt::ControlModifier) << false << "Петров С" << false
                                 << QList<int>{108};
+        QTest::newRow("Shift+click after a search") << int(Qt::Key_Home) << 0 << false << "Гро" << true
+                                                     << QList<int>{104, 105};
         QTest::newRow("Ctrl+A, Shift+Down") << int(Qt::Key_A) << int(Qt::ControlModifier) << false << "Ив" << true
                                             << QList<int>{105, 106};
     }
@@ -869,7 +871,10 @@ private slots:
                 key(w, command, Qt::KeyboardModifiers(modifiers));
             }
             typeKeys(w, typed);
-            if (shiftDown)
+            if (shiftDown && QByteArray(QTest::currentDataTag()).contains("click"))
+                QTest::mouseClick(w->g->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                                  w->g->visualRect(w->g->currentIndex().siblingAtRow(w->g->currentIndex().row() + 1)).center());
+            else if (shiftDown)
                 key(w, Qt::Key_Down, Qt::ShiftModifier);
             for (const QModelIndex &row : w->g->selectionModel()->selectedRows())
                 found << w->g->rowValue(row.row(), "INS").toInt();

@@ -94,8 +94,6 @@ private slots:
     void oneListShowsItsCurrentRow();
     void typingFindsTheFirstRow_data();
     void typingFindsTheFirstRow();
-    void shiftMarksFromTheRowFound_data();
-    void shiftMarksFromTheRowFound();
     void columnsFitTheWidth_data();
     void columnsFitTheWidth();
     void namesOnOneLine_data();
@@ -939,46 +937,6 @@ void TestGrid::typingFindsTheFirstRow()
     }
     QCOMPARE(ds.value(QStringLiteral("REG")).toString(), found);
     QCOMPARE(grid.currentIndex().column(), column);
-}
-
-void TestGrid::shiftMarksFromTheRowFound_data()
-{
-    QTest::addColumn<bool>("click");         // Shift+click on the last row, else Shift+Down
-    QTest::addColumn<QList<int>>("marked");  // rows marked after it
-    QTest::newRow("Shift+Down") << false << QList<int>{2, 3};
-    QTest::newRow("Shift+click") << true << QList<int>{2, 3};
-}
-
-// A list of several rows marked, Home pressed, "Пер" typed (Пермский край, row 2): the
-// row found is the one Shift marks from, by key or by mouse (regions by name).
-void TestGrid::shiftMarksFromTheRowFound()
-{
-    QFETCH(bool, click);
-    QFETCH(QList<int>, marked);
-    ::DataSet ds(*m_db);
-    ds.setSelectSql(QStringLiteral("select * from T_REGION order by NAM"));
-    ds.open();
-    DataSource src(&ds);
-    DBGrid grid;
-    grid.setSelectionMode(QAbstractItemView::ExtendedSelection);
-    grid.setDataSource(&src);
-    AddGridColumn(&grid, 0, QStringLiteral("NAM"), 0, 0, QStringLiteral("Регион"), QString());
-    grid.resize(300, 150);
-    grid.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&grid));
-    QApplication::setActiveWindow(&grid);
-    grid.setFocus();
-    testkit::key(&grid, Qt::Key_Home);
-    testkit::typeKeys(&grid, QStringLiteral("Пер"));
-    if (click)
-        QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::ShiftModifier, grid.visualRect(grid.model()->index(3, 0)).center());
-    else
-        testkit::key(&grid, Qt::Key_Down, Qt::ShiftModifier);
-    QList<int> rows;
-    for (const QModelIndex &i : grid.selectionModel()->selectedRows())
-        rows << i.row();
-    std::sort(rows.begin(), rows.end());
-    QCOMPARE(rows, marked);
 }
 
 void TestGrid::columnsFitTheWidth_data()
