@@ -581,7 +581,7 @@ void addPetrov()
 
 // The list over a main window of its first size: every name on one line, whole in its
 // column on every page where the page has room for it (a column that only fills a page
-// out and the spare room of the others go to the names), none scrolled away.
+// out gives its room to the names; the widths given stay), none scrolled away.
 void TestRsvCards::sectionThreeListShowsNamesWhole()
 {
     addPetrov();
