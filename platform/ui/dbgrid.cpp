@@ -160,15 +160,9 @@ void DBGrid::setDataSource(DataSource *source)
                 return;
             // The dataset moved (a list read anew, a row found): that row is chosen
             // alone, whatever keys are held the while (the Ctrl of a Ctrl+Enter that
-            // closed a card would add it to the rows chosen or toggle it).
-            if (selectionModel() && selectionMode() != QAbstractItemView::NoSelection)
-                selectionModel()->setCurrentIndex(
-                    to, QItemSelectionModel::ClearAndSelect
-                            | (selectionBehavior() == QAbstractItemView::SelectRows ? QItemSelectionModel::Rows
-                               : selectionBehavior() == QAbstractItemView::SelectColumns ? QItemSelectionModel::Columns
-                                                                                          : QItemSelectionModel::NoUpdate));
-            else
-                setCurrentIndex(to);
+            // closed a card would add it to the rows chosen or toggle it), and Shift
+            // marks from it.
+            chooseAlone(to);
         });
         connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                 [this](const QModelIndex &cur) {
@@ -294,10 +288,77 @@ bool DBGrid::selectionShown() const
     return m_alwaysShowSelection || window()->focusWidget() == this;
 }
 
+namespace {
+
+// A key that types into a search: a printable letter, Shift or AltGr allowed, or a
+// modifier pressed alone (the Shift of a capital letter).
+bool typesIntoSearch(const QKeyEvent *key)
+{
+    switch (key->key()) {
+    case Qt::Key_Shift: case Qt::Key_Control: case Qt::Key_Alt: case Qt::Key_AltGr:
+    case Qt::Key_Meta: case Qt::Key_CapsLock:
+        return true;
+    default:
+        break;
+    }
+    const QString text = key->text();
+    return !text.isEmpty() && text.at(0).isPrint()
+           && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
+// Counts what ends a typed search, in every window at once: a key that does not type
+// (a command's shortcut, a move, Enter, Esc), a click anywhere, the keyboard going to
+// another control or window (a card or a question opened or closed, a menu dropped).
+// A grid goes on with its search only while the count stands where its last letter
+// left it, so that every command ends it however it was given.
+class SearchBreaks : public QObject {
+public:
+    static quint64 count()
+    {
+        static SearchBreaks *filter = [] {
+            auto *f = new SearchBreaks(qApp);
+            qApp->installEventFilter(f);
+            return f;
+        }();
+        return filter->m_count;
+    }
+
+protected:
+    using QObject::QObject;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::ShortcutOverride:
+        case QEvent::KeyPress:
+            if (!typesIntoSearch(static_cast<QKeyEvent *>(event)))
+                ++m_count;
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::NonClientAreaMouseButtonPress:
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+        case QEvent::WindowActivate:
+        case QEvent::WindowDeactivate:
+            ++m_count;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    quint64 m_count = 0;
+};
+
+} // namespace
+
 void DBGrid::keyboardSearch(const QString &search)
 {
-    m_typed = m_searchAnew ? search : m_typed + search;
-    m_searchAnew = false;
+    const quint64 breaks = SearchBreaks::count();
+    m_typed = breaks != m_searchBreaks ? search : m_typed + search;
+    m_searchBreaks = breaks;
     if (!m_model || m_typed.isEmpty())
         return;
     // The first row from the top whose value in the column searched (the current one,
@@ -306,25 +367,42 @@ void DBGrid::keyboardSearch(const QString &search)
     for (int row = 0; row < m_model->rowCount(); ++row) {
         const QModelIndex at = m_model->index(row, column);
         if (m_model->data(at, Qt::DisplayRole).toString().startsWith(m_typed, Qt::CaseInsensitive)) {
-            if (at != currentIndex())
-                setCurrentIndex(at);
+            chooseAlone(at);
             return;
         }
     }
 }
 
+void DBGrid::chooseAlone(const QModelIndex &index)
+{
+    // The view's own move, with its choice forced to this row alone: the row becomes
+    // where Shift marks from (a Shift held the while would otherwise extend the rows
+    // marked from where the list stood before).
+    m_choosingAlone = true;
+    setCurrentIndex(index);
+    m_choosingAlone = false;
+}
+
+QItemSelectionModel::SelectionFlags DBGrid::selectionCommand(const QModelIndex &index, const QEvent *event) const
+{
+    if (!m_choosingAlone || selectionMode() == QAbstractItemView::NoSelection)
+        return QTableView::selectionCommand(index, event);
+    return QItemSelectionModel::ClearAndSelect
+           | (selectionBehavior() == QAbstractItemView::SelectRows      ? QItemSelectionModel::Rows
+              : selectionBehavior() == QAbstractItemView::SelectColumns ? QItemSelectionModel::Columns
+                                                                         : QItemSelectionModel::NoUpdate);
+}
+
 void DBGrid::keyPressEvent(QKeyEvent *event)
 {
-    const QString text = event->text();
-    const bool typed = !text.isEmpty() && text.at(0).isPrint()
-                       && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-    // A modifier pressed alone (the Shift of a capital letter or a colon) is part of
-    // typing, not a move.
-    const bool modifier = event->key() == Qt::Key_Shift || event->key() == Qt::Key_Control
-                          || event->key() == Qt::Key_Alt || event->key() == Qt::Key_AltGr
-                          || event->key() == Qt::Key_Meta || event->key() == Qt::Key_CapsLock;
-    if (!typed && !modifier)
-        m_searchAnew = true;
+    // A blank is a letter of the search being typed, never a mark put on the current
+    // row; typed before any letter it does nothing (no name starts with one).
+    if (event->key() == Qt::Key_Space && typesIntoSearch(event)) {
+        if (SearchBreaks::count() == m_searchBreaks && !m_typed.isEmpty())
+            keyboardSearch(event->text());
+        event->accept();
+        return;
+    }
     QTableView::keyPressEvent(event);
 }
 
@@ -337,12 +415,6 @@ QModelIndex DBGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifi
     if (!row.isValid() || !cur.isValid())
         return row;
     return model()->index(row.row(), cur.column(), row.parent());
-}
-
-void DBGrid::mousePressEvent(QMouseEvent *event)
-{
-    m_searchAnew = true;
-    QTableView::mousePressEvent(event);
 }
 
 void DBGrid::changeEvent(QEvent *event)
@@ -476,6 +548,22 @@ int DBGrid::figureMinimum(const Column &c) const
     return std::max(bound, heldValues(c));
 }
 
+int DBGrid::typedFigures(const Column &c) const
+{
+    if (c.width <= 0 || !isFigureColumn(c))
+        return 0;
+    // A code kept as text (a year, a category) by its size; a number only where its
+    // field bounds its digits (a count of unknown digits is as wide as it holds).
+    DataSet *ds = m_source ? m_source->dataSet() : nullptr;
+    const Field *f = ds ? ds->findField(c.field) : nullptr;
+    const bool text = f && (f->type() == FieldType::String || f->type() == FieldType::Memo);
+    const QString sample = text ? sampleText(c) : widestFigure(c);
+    if (sample.isEmpty())
+        return 0;
+    return std::min(fontMetrics().horizontalAdvance(sample) + cellPadding(this),
+                    int(std::ceil(c.width * widthScale())));
+}
+
 int DBGrid::titleMinimum(const Column &c) const
 {
     // The title wraps on its spaces; only its longest word must fit.
@@ -578,53 +666,45 @@ void DBGrid::fitFreeColumns()
             fixed += h->sectionSize(i);
     // A grid fitted to its width narrows its columns in its own way.
     if (!m_fitToWidth && room > 0) {
-        // What the fixed columns can give: the fillers all of their width, the other
-        // columns what they hold beyond their widest value and their title's longest
-        // word; none that keeps its width, shows a box, or stands on more than one page
-        // of a grid of pages.
-        QList<int> floor(vis.size(), -1);
-        int fillers = 0, titled = 0;
+        // What the fixed columns can give: the fillers, all of their width. A column
+        // given a width keeps it whatever it holds (empty figures are still to be
+        // typed): the names give way, then the list scrolls.
+        QList<bool> gives(vis.size(), false);
+        int fillers = 0;
         for (int i = 0; i < vis.size(); ++i) {
             const Column &c = vis[i];
             if (c.width <= 0 || c.keepWidth || isCheckColumn(c) || onSeveralPages(m_columns, c))
                 continue;
-            const bool filler = c.field.isEmpty() && GridHeader::splitTitle(c.title).lower.trimmed().isEmpty();
-            floor[i] = filler ? 0
-                              : std::min(h->sectionSize(i),
-                                         std::max({titleMinimum(c), widestValue(i), figureMinimum(c)}));
-            (filler ? fillers : titled) += h->sectionSize(i) - floor[i];
+            if (!c.field.isEmpty() || !GridHeader::splitTitle(c.title).lower.trimmed().isEmpty())
+                continue;
+            gives[i] = true;
+            fillers += h->sectionSize(i);
         }
         // The free columns ask for their least and their widest value where the room,
         // with all the fixed ones can give, shows that whole; where a value stays cut
         // all the same, the fixed columns keep their widths: narrowing them would only
         // cut them too.
         const int left = room - fixed;
-        const int share = (left + fillers + titled) / int(free.size());
+        const int share = (left + fillers) / int(free.size());
         int need = 0;
         for (int i : free) {
             const int widest = widestValue(i);
             need += std::max(freeMinimum(vis[i]), widest <= share ? widest : 0);
         }
-        int give = std::clamp(need - left, 0, fillers + titled);
-        // The fillers first, then the others, the widest first, each to the highest
-        // level that gives enough.
-        for (const bool fillersOnly : {true, false}) {
-            const auto gives = [&](int i) {
-                return floor[i] >= 0 && (fillersOnly == (floor[i] == 0 && vis[i].field.isEmpty()));
-            };
-            int top = 0;
+        int give = std::clamp(need - left, 0, fillers);
+        // The widest fillers first, each to the highest level that gives enough.
+        int top = 0;
+        for (int i = 0; i < vis.size(); ++i)
+            if (gives[i])
+                top = std::max(top, h->sectionSize(i));
+        const auto cut = [&](int level) {
+            int sum = 0;
             for (int i = 0; i < vis.size(); ++i)
-                if (gives(i))
-                    top = std::max(top, h->sectionSize(i));
-            const auto cut = [&](int level) {
-                int sum = 0;
-                for (int i = 0; i < vis.size(); ++i)
-                    if (gives(i))
-                        sum += h->sectionSize(i) - std::max(floor[i], std::min(h->sectionSize(i), level));
-                return sum;
-            };
-            if (give <= 0 || top == 0)
-                continue;
+                if (gives[i])
+                    sum += h->sectionSize(i) - std::min(h->sectionSize(i), level);
+            return sum;
+        };
+        if (give > 0 && top > 0) {
             int low = 0, high = top;   // the highest level whose cut gives enough
             while (low < high) {
                 const int mid = (low + high + 1) / 2;
@@ -634,22 +714,19 @@ void DBGrid::fitFreeColumns()
                     high = mid - 1;
             }
             int over = std::max(0, cut(low) - give);
-            int given = 0;
             for (int i = 0; i < vis.size(); ++i) {
-                if (!gives(i))
+                if (!gives[i])
                     continue;
-                int w = std::max(floor[i], std::min(h->sectionSize(i), low));
+                int w = std::min(h->sectionSize(i), low);
                 // What the level takes beyond the need back to the columns at it.
                 if (over > 0 && w < h->sectionSize(i)) {
                     ++w;
                     --over;
                 }
-                given += h->sectionSize(i) - w;
                 if (w < h->minimumSectionSize())
                     h->setMinimumSectionSize(w);
                 h->resizeSection(i, w);
             }
-            give -= given;
         }
         // An upper title keeps its longest word over its band.
         widenBands();
@@ -935,7 +1012,10 @@ void DBGrid::narrowColumns()
         // room for the widest value its type could take; a column of figures never
         // less than its figures (figureMinimum): the names are cut first, and where
         // the figures alone are wider than the view, the list scrolls sideways.
-        least << (cols[i].width > 0 ? std::max(titleMinimum(cols[i]), figureMinimum(cols[i])) : freeMinimum(cols[i]));
+        // A column of figures given a width keeps room for the widest value of its
+        // type (up to that width) whether the list holds values yet or not.
+        least << (cols[i].width > 0 ? std::max({titleMinimum(cols[i]), figureMinimum(cols[i]), typedFigures(cols[i])})
+                                    : freeMinimum(cols[i]));
         held << std::max(least[i], widestValue(i));
         heldWidest = std::max(heldWidest, held[i]);
         want << (cols[i].width <= 0 ? least[i] : std::max(fittedWidth(cols[i]), least[i]));

@@ -80,17 +80,15 @@ public:
     void layoutColumns();
     // How the widths are given out (setFitToWidth aside), after every change of the
     // rows as well as of the columns or the view's size: a column given a width keeps
-    // it, grown by the font (fittedWidth), on every page; only the free columns and
-    // the columns that only fill a page out (no field, no title of their own) give
-    // room, the fillers first. A titled column given a width narrows only where that
-    // shows a free column's values whole, none of them cut all the same, never below
-    // its own widest value and title, and never in a grid of pages when it is shown
-    // on more than one page (a column has one width on every page).
+    // it, grown by the font (fittedWidth), on every page, whether its values are
+    // empty or not; only the free columns and the columns that only fill a page out
+    // (no field, no title of their own) give room, the fillers first: the names are
+    // cut, and where even their titles have no room, the list scrolls sideways.
     //
     // The columns fill the view's width, no more: where the widths given do not fit,
     // the columns narrow to fit it (the values the list holds keep their room first,
     // as far as the titles allow, then the widest columns narrow, none below its
-    // title's longest word; where the titles alone are wider than the view, the list
+    // title's longest word nor a column of figures below typedFigures; where the titles alone are wider than the view, the list
     // scrolls sideways and no value is cut); where columns of fixed widths alone
     // leave room at the right, they grow by it in proportion to their widths (those
     // that keep their width excepted, Column::keepWidth). Off by
@@ -133,6 +131,11 @@ public:
     // value (widestFigure) and the widest the list holds; 0 for another column. No
     // laying out of the columns goes below it: a figure is never cut.
     int figureMinimum(const Column &c) const;
+    // What a column of figures given a width keeps in a list fitted to its width,
+    // however few figures it holds: the widest value of its type (a code kept as text
+    // by its size, a number whose digits its field bounds, a date), no wider than
+    // given (grown by the font); 0 for another column.
+    int typedFigures(const Column &c) const;
     // The column shows a check box (CheckBoxDelegate) in place of its value.
     bool isCheckColumn(const Column &c) const;
     // Average advance of the Latin letters of the font the column widths are given
@@ -171,16 +174,24 @@ public:
 
     // Typing searches the rows by the text typed so far, in the current column (the
     // one the list is ordered by), from the first row down: the first row whose value
-    // starts with it becomes current. The text never expires, however slowly a name
-    // is typed; it starts anew after the keyboard or the mouse has moved the grid.
+    // starts with it becomes current, the only row marked and the one Shift marks
+    // from (chooseAlone); a blank is one of its letters. The text never expires,
+    // however slowly a name is typed; anything but typing starts it anew: a key that
+    // types nothing (a move, a command's shortcut), a click, the keyboard going to
+    // another control or window (a card, a question, a menu opened or closed).
     void keyboardSearch(const QString &search) override;
+    // Makes `index` current as the list's own move, that row the only one marked
+    // (whatever keys are held) and the anchor of Shift-marking.
+    void chooseAlone(const QModelIndex &index);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     // Home and End go to the first and the last row, the column staying where it is
     // (in a list of cells too: the column searched stays); Ctrl with them does the same.
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
-    void mousePressEvent(QMouseEvent *event) override;
+    // While a row is chosen alone (chooseAlone), the view's choice is that row alone.
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
+                                                         const QEvent *event = nullptr) const override;
     void changeEvent(QEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
@@ -191,11 +202,11 @@ protected:
     bool viewportEvent(QEvent *event) override;
 
 private:
-    // Free columns stretch over what the fixed ones leave, the fixed ones narrowed
-    // (those that only fill a page out first) as far as that shows the values of the
-    // free ones (names) whole; while a name stays cut all the same, the fixed ones keep
-    // their widths; where what is left is less than a free column needs, it keeps its
-    // need and the grid scrolls sideways.
+    // Free columns stretch over what the fixed ones leave, the columns that only fill
+    // a page out narrowed as far as that shows the values of the free ones (names)
+    // whole; while a name stays cut all the same, they keep their widths; where what
+    // is left is less than a free column needs, it keeps its need and the grid
+    // scrolls sideways.
     void fitFreeColumns();
     // The widths given out anew from the widths given (a resize, a change of rows).
     void refit();
@@ -257,7 +268,8 @@ private:
     bool m_widthFitQueued = false;
     std::function<QColor(int)> m_rowColor;
     bool m_rowColorSelected = false;
-    bool m_searchAnew = true;        // the next typed text starts a new search
+    quint64 m_searchBreaks = ~quint64(0);   // what had ended searches at the last letter typed
+    bool m_choosingAlone = false;
     QString m_typed;                 // the text typed so far
     bool m_alwaysShowSelection = true;
 };

@@ -241,6 +241,8 @@ private slots:
     void exportFolderChecks();
     void personCard();
     void currentRowStaysHighlighted();
+    void searchMarksOnlyTheRowFound_data();
+    void searchMarksOnlyTheRowFound();
     void escGoesBackToTheMenu();
     void moduleBaseOfAnotherShape();
     void failedCommandLeavesRegisterAsItWas_data();
@@ -1299,6 +1301,66 @@ void TestSzvmWindows::currentRowStaysHighlighted()
                                 QStringLiteral("Backspace on a person: Петров Петров drawn"),
                                 QStringLiteral("Ins of marked: О'Нил О'Нил drawn"),
                                 QStringLiteral("Del of marked: О'Нил О'Нил drawn")}));
+}
+
+void TestSzvmWindows::searchMarksOnlyTheRowFound_data()
+{
+    QTest::addColumn<int>("command");      // given after "Ан" (Андреев found); Del answered "Нет"
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("shiftDown");
+    QTest::addColumn<QList<int>>("marked");   // INS of the persons marked, in order
+    QTest::newRow("Del, Нет") << int(Qt::Key_Delete) << 0 << "Пе" << false << QList<int>{1};
+    QTest::newRow("Ctrl+A") << int(Qt::Key_A) << int(Qt::ControlModifier) << "О'" << false << QList<int>{3};
+    QTest::newRow("Shift+Down") << int(Qt::Key_Home) << 0 << "О'" << true << QList<int>{1, 3};
+}
+
+// The report's persons, by keys: a search after a command starts afresh and marks the
+// person found alone (Shift+Down on from that one); Del asks about those and deletes
+// them from the report, no other.
+void TestSzvmWindows::searchMarksOnlyTheRowFound()
+{
+    QFETCH(int, command);
+    QFETCH(int, modifiers);
+    QFETCH(QString, typed);
+    QFETCH(bool, shiftDown);
+    QFETCH(QList<int>, marked);
+    const qint64 nmr = makeReport(QDate(2017, 2, 3), "2017", "01", "", "", {1, 2, 3});
+    TASZVM_mf mf;
+    mf.OpenRegister();
+    Tzr_dlgAnswers answers;
+    if (command == Qt::Key_Delete)
+        answers.Push(Tzr_dlg::mrNo);
+    answers.Push(Tzr_dlg::mrYes);
+    QList<int> found;
+    when<TA16SZVM_doc>([&](TA16SZVM_doc *doc) {
+        testkit::activate(doc);
+        doc->g->setFocus();
+        testkit::typeKeys(doc->g, QStringLiteral("Ан"));
+        testkit::key(doc->g, command, Qt::KeyboardModifiers(modifiers));
+        testkit::typeKeys(doc->g, typed);
+        if (shiftDown)
+            testkit::key(doc->g, Qt::Key_Down, Qt::ShiftModifier);
+        for (const QModelIndex &i : doc->g->selectionModel()->selectedRows())
+            found << doc->g->rowValue(i.row(), QStringLiteral("INS")).toInt();
+        std::sort(found.begin(), found.end());
+        testkit::key(doc->g, Qt::Key_Delete);
+        doc->close();
+    });
+    mf.aEntExecute();
+    QCOMPARE(found, marked);
+    QCOMPARE(answers.Seen.last().Text2,
+             marked.size() > 1 ? QStringLiteral("Удалить \"выделенные\"") : QStringLiteral("Удалить"));
+    QList<int> left;
+    Query q(db(), QStringLiteral("select INS from A16SZVMA where NMR = :N order by INS"));
+    q.setParams({{"N", nmr}});
+    q.open();
+    while (q.next())
+        left << q.value(0).toInt();
+    QList<int> expected{1, 2, 3};
+    for (const int ins : marked)
+        expected.removeAll(ins);
+    QCOMPARE(left, expected);
 }
 
 // The main menu's "СЗВ-М" (Tag 10) builds the module window through the registry.

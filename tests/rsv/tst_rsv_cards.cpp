@@ -176,6 +176,8 @@ private slots:
     void sectionThreeListOpensThePerson();
     void sectionThreeListColumnPages();
     void sectionThreeListShowsNamesWhole();
+    void sectionThreeListKeepsGivenWidths_data();
+    void sectionThreeListKeepsGivenWidths();
     void sectionThreeListInsOpensTheCard();
     void sectionThreeListEmployeeCard();
     void sectionThreeListFormed();
@@ -579,7 +581,7 @@ void addPetrov()
 
 // The list over a main window of its first size: every name on one line, whole in its
 // column on every page where the page has room for it (a column that only fills a page
-// out and the spare room of the others go to the names), none scrolled away.
+// out gives its room to the names; the widths given stay), none scrolled away.
 void TestRsvCards::sectionThreeListShowsNamesWhole()
 {
     addPetrov();
@@ -595,6 +597,49 @@ void TestRsvCards::sectionThreeListShowsNamesWhole()
         for (int page = 1; page <= 3; ++page) {
             for (const QString &f : testkit::shownWholeFaults(w, first.FrameGeometry()) + testkit::lineFaults(w->g))
                 faults << QStringLiteral("page %1: %2").arg(page).arg(f);
+            testkit::key(w, Qt::Key_Right);
+            testkit::settle();
+        }
+    });
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+void TestRsvCards::sectionThreeListKeepsGivenWidths_data()
+{
+    QTest::addColumn<bool>("sums");
+    QTest::newRow("no sums yet") << false;
+    QTest::newRow("sums") << true;
+}
+
+// A person of a 40-letter name in a main window of its first size, the sums not yet
+// typed or typed: every titled column keeps the width given on every page (the
+// amounts their 80 pixels), the name gives way.
+void TestRsvCards::sectionThreeListKeepsGivenWidths()
+{
+    QFETCH(bool, sums);
+    addEmployee(5, QStringLiteral("Константинопольская-Щедрина-Ворошилова"), QStringLiteral("Ян"), QString());
+    const auto gone = qScopeGuard([] {
+        db().execute(QStringLiteral("delete from A17RSVR3 where INS = 5"));
+        db().execute(QStringLiteral("delete from PASPO where INS = 5"));
+    });
+    addPerson(m_nmr, 5);
+    if (sums)
+        addCategory(m_nm3, QStringLiteral("НР"), {{"VP1", 1234567.89}, {"OP1", 1234567.89}, {"SV1", 271604.94}});
+    testkit::StandInMain first(QDate(2017, 4, 15), QSize(808, 600));
+    SetMainWindow(&first);
+    const auto back = qScopeGuard([this] { SetMainWindow(&m_main); });
+    QStringList faults;
+    inSectionThree(m_nmr, [&](TA17RSV_R3_doc *w) {
+        testkit::settle();
+        for (int page = 1; page <= 3; ++page) {
+            const QList<DBGrid::Column> vis = w->g->visibleColumns();
+            for (int col = 0; col < vis.size(); ++col) {
+                const bool filler = vis[col].field.isEmpty() && vis[col].title.isEmpty();
+                if (vis[col].width > 0 && !filler && w->g->columnWidth(col) < w->g->fittedWidth(vis[col]))
+                    faults << QStringLiteral("page %1: \"%2\" %3 pixels, given %4 (%5)")
+                                  .arg(page).arg(vis[col].title).arg(w->g->columnWidth(col))
+                                  .arg(w->g->fittedWidth(vis[col])).arg(vis[col].width);
+            }
             testkit::key(w, Qt::Key_Right);
             testkit::settle();
         }

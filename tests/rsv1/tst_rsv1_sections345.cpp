@@ -259,6 +259,7 @@ private slots:
     void registry();
     void section4List_data();
     void section4List();
+    void emptySection4KeepsTheYearWhole();
     void activityList();
     void students();
     void registryEntryNeedsDate();
@@ -434,6 +435,27 @@ void TestRsv1Sections345::section4List()
     // The report's header reads its section 4 again.
     A14RSV1_dm->qA14RSV1->reopen();
     QCOMPARE(A14RSV1_dm->qA14RSV1->value(QStringLiteral("R40_P")).toString(), QStringLiteral("*"));
+}
+
+// An empty 2014 section 4 list in its window as it first opens: the "год" column has
+// room for a year before any row is typed, as it has once one is.
+void TestRsv1Sections345::emptySection4KeepsTheYearWhole()
+{
+    const qint64 nmr = newReport(14401);
+    int width = 0, year = 0;
+    withList(2014, QStringLiteral("40"), nmr, [&](TA14RSV1_list_fm *w) {
+        DBGrid *g = w->Frames.first()->g;
+        testkit::settle();
+        QCOMPARE(g->model()->rowCount(), 0);
+        const QList<DBGrid::Column> vis = g->visibleColumns();
+        for (int i = 0; i < vis.size(); ++i)
+            if (vis[i].field == QLatin1String("GOD"))
+                width = g->columnWidth(i);
+        // The year as a cell draws it, with the cell's text margins on both sides.
+        const int margin = g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1;
+        year = g->fontMetrics().horizontalAdvance(QStringLiteral("2014")) + 2 * margin;
+    });
+    QVERIFY2(width >= year, qPrintable(QStringLiteral("\"год\" %1 pixels, a year needs %2").arg(width).arg(year)));
 }
 
 // 3.4: rows through the activity card, the share total checked against 100 % in a

@@ -335,11 +335,13 @@ QStringList titleFaults(DBGrid *grid)
 namespace {
 
 // The pixels `grid` could still give a column whose value it cuts: what its columns
-// leave empty at the right and what its fixed columns hold beyond their values and
-// their titles' longest words; for a figure (an amount, a date, a code, a count) also
+// leave empty at the right and what its fillers hold (in a list fitted to its width,
+// its fixed columns beyond their values and their titles' longest words: elsewhere a
+// titled column keeps the width given); for a figure (an amount, a date, a code, a count) also
 // what its names hold beyond their least width, since names give way to figures.
 bool hasPages(DBGrid *grid);
 bool onSeveralPages(DBGrid *grid, const DBGrid::Column &c);
+bool isFiller(const DBGrid::Column &c);
 
 int roomToGive(DBGrid *grid, bool forFigure)
 {
@@ -363,7 +365,10 @@ int roomToGive(DBGrid *grid, bool forFigure)
         // each.
         if (onSeveralPages(grid, vis[col]))
             continue;
-        const int need = std::max(grid->titleMinimum(vis[col]), grid->heldValues(vis[col]));
+        // A titled column given a width keeps it, in a list not fitted to its width.
+        if (!grid->fitsToWidth() && !isFiller(vis[col]))
+            continue;
+        const int need = std::max({grid->titleMinimum(vis[col]), grid->heldValues(vis[col]), grid->typedFigures(vis[col])});
         slack[col] = std::max(0, grid->columnWidth(col) - need);
     }
     // An upper title's longest word holds its band's columns that wide together: they
@@ -602,13 +607,14 @@ QStringList givenWidthFaults(DBGrid *grid)
             fault(col, QStringLiteral("%1 on page %2, though shown with every page").arg(of).arg(grid->tag()));
         else if (onSeveralPages(grid, vis[col]))
             fault(col, QStringLiteral("%1 on page %2, though shown on other pages too").arg(of).arg(grid->tag()));
+        else if (grid->fitsToWidth() && has + 1 < grid->typedFigures(vis[col]))
+            fault(col, QStringLiteral("%1, below the widest figure of its type (%2)").arg(of).arg(grid->typedFigures(vis[col])));
         else if (grid->fitsToWidth())
             continue;
         else if (!anyFree)
             fault(col, QStringLiteral("%1 in a list without a free column").arg(of));
-        else if (!isFiller(vis[col]) && has + 1 < std::max(grid->titleMinimum(vis[col]), grid->heldValues(vis[col])))
-            fault(col, QStringLiteral("%1, below its own values and title (%2)")
-                           .arg(of).arg(std::max(grid->titleMinimum(vis[col]), grid->heldValues(vis[col]))));
+        else if (!isFiller(vis[col]))
+            fault(col, QStringLiteral("%1: a column given a width keeps it").arg(of));
     }
     return faults;
 }

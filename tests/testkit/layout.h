@@ -58,8 +58,9 @@ QStringList figureFaults(DBGrid *grid);
 // grown for the font): a fixed column narrower than given while nothing needed its
 // room (its columns end short of the grid's right edge, or a free column is wider
 // than its values need or shows no value whole that the narrowing gave room for: a
-// name cut all the same), below its own widest value and title's longest word, in a
-// list without a free column (a list fitted to its width aside), that keeps its
+// name cut all the same), a titled one at all in a list not fitted to its width, in
+// a list fitted to it a column of figures below the widest figure of its type
+// (DBGrid::typedFigures), one that keeps its
 // width, or shown on more than one page of a list of pages (a list fitted to its
 // width too); a filler (no field, no title)
 // wider than given while a free column is there to take the room or another column

@@ -39,6 +39,24 @@ void type(QWidget *w, const QString &text)
     typeText(w->focusWidget() ? w->focusWidget() : w, text);
 }
 
+void typeKeys(QWidget *w, const QString &text)
+{
+    if (QApplication::activeWindow() != w->window())
+        activate(w);
+    for (const QChar c : text) {
+        QWidget *target = w->focusWidget() ? w->focusWidget() : w;
+        const bool capital = c.isUpper();
+        const Qt::Key code = c == QLatin1Char(' ') ? Qt::Key_Space : Qt::Key(c.toUpper().unicode());
+        if (capital)
+            QTest::keyPress(target, Qt::Key_Shift, Qt::ShiftModifier);
+        const Qt::KeyboardModifiers mods = capital ? Qt::ShiftModifier : Qt::NoModifier;
+        QTest::sendKeyEvent(QTest::Press, target, code, QString(c), mods);
+        QTest::sendKeyEvent(QTest::Release, target, code, QString(c), mods);
+        if (capital)
+            QTest::keyRelease(target, Qt::Key_Shift);
+    }
+}
+
 void chooseItem(QComboBox *box, const QString &text)
 {
     const int to = box->findText(text);

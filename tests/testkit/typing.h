@@ -26,6 +26,11 @@ void typeText(QWidget *target, const QString &text);
 // Types text into the focused control of w (or w itself).
 void type(QWidget *w, const QString &text);
 
+// Types text as a keyboard gives it to the focused control of w's window (made active
+// first): a capital with Shift pressed before it and released after, a blank by the
+// Space key, each key offered to the window's shortcuts first.
+void typeKeys(QWidget *w, const QString &text);
+
 // Chooses the item `text` of a list box as a user does: the box focused, its list
 // dropped down (Alt+Down), Up or Down to the item, Enter. A test failure when the box
 // has no such item.

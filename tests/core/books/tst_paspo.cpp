@@ -19,6 +19,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QItemSelectionModel>
+#include <algorithm>
 #include <QLabel>
 #include <QTest>
 
@@ -809,6 +811,85 @@ private slots:
         QCOMPARE(employees(), 1);
         QCOMPARE(column(102, "FM").toString(), QStringLiteral("Борисова"));
         QCOMPARE(listed, 1);
+    }
+
+    // A command of the window given after a search for "Аб" (0: none, no search
+    // before), whether it opens a card (closed by Esc; Del is answered "Нет"), then
+    // the text typed and whether Shift+Down (or a Shift+click on the row below) follows.
+    void searchMarksOnlyTheRowFound_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("cardOpens");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("shiftDown");
+        QTest::addColumn<QList<int>>("marked");   // INS of the rows marked, in order
+        QTest::newRow("a blank and a capital") << 0 << 0 << false << "Петров С" << false << QList<int>{108};
+        QTest::newRow("Shift+Down after a search") << int(Qt::Key_Home) << 0 << false << "Гро" << true
+                                                    << QList<int>{104, 105};
+        QTest::newRow("Del, Нет") << int(Qt::Key_Delete) << 0 << false << "Петров С" << false << QList<int>{108};
+        QTest::newRow("Ins, Esc") << int(Qt::Key_Insert) << 0 << true << "Петров С" << false << QList<int>{108};
+        QTest::newRow("Backspace, Esc") << int(Qt::Key_Backspace) << 0 << true << "Петров С" << false
+                                        << QList<int>{108};
+        QTest::newRow("Ctrl+A") << int(Qt::Key_A) << int(Qt::ControlModifier) << false << "Петров С" << false
+                                << QList<int>{108};
+        QTest::newRow("Shift+click after a search") << int(Qt::Key_Home) << 0 << false << "Гро" << true
+                                                     << QList<int>{104, 105};
+        QTest::newRow("Ctrl+A, Shift+Down") << int(Qt::Key_A) << int(Qt::ControlModifier) << false << "Ив" << true
+                                            << QList<int>{105, 106};
+    }
+
+    // Typing finds a row and marks that row alone, whatever the keys held and however the
+    // list stood (a search typed before, a command given, every row marked): a blank is
+    // a letter of the name, a capital's Shift marks nothing, a command ends the search
+    // before it, Shift+Down marks from the row found. Del asks about those rows and
+    // deletes them, no other.
+    void searchMarksOnlyTheRowFound()
+    {
+        QFETCH(int, command);
+        QFETCH(int, modifiers);
+        QFETCH(bool, cardOpens);
+        QFETCH(QString, typed);
+        QFETCH(bool, shiftDown);
+        QFETCH(QList<int>, marked);
+        addEmployee(104, "Громова", "Анна", "", 4);
+        addEmployee(105, "Иванов", "Иван", "", 5);
+        addEmployee(106, "Ивлев", "Пётр", "", 6);
+        addEmployee(107, "Петров", "Пётр", "", 7);
+        addEmployee(108, "Петров", "Сергей", "", 8);
+        Tzr_dlgAnswers answers;
+        if (command == Qt::Key_Delete)
+            answers.Push(Tzr_dlg::mrNo);
+        answers.Push(Tzr_dlg::mrYes);
+        auto *fm = book();
+        QList<int> found;
+        when<TS_PASPO_fm>([&](TS_PASPO_fm *w) {
+            if (command) {
+                typeKeys(w, "Аб");
+                if (cardOpens)
+                    when<TS_PASPO_bk>([](TS_PASPO_bk *bk) { key(bk, Qt::Key_Escape); });
+                key(w, command, Qt::KeyboardModifiers(modifiers));
+            }
+            typeKeys(w, typed);
+            if (shiftDown && QByteArray(QTest::currentDataTag()).contains("click"))
+                QTest::mouseClick(w->g->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                                  w->g->visualRect(w->g->currentIndex().siblingAtRow(w->g->currentIndex().row() + 1)).center());
+            else if (shiftDown)
+                key(w, Qt::Key_Down, Qt::ShiftModifier);
+            for (const QModelIndex &row : w->g->selectionModel()->selectedRows())
+                found << w->g->rowValue(row.row(), "INS").toInt();
+            std::sort(found.begin(), found.end());
+            key(w, Qt::Key_Delete);
+            key(w, Qt::Key_Escape);
+        });
+        fm->exec();
+        delete fm;
+        QCOMPARE(found, marked);
+        const QString asked = marked.size() > 1 ? QStringLiteral("Удалить \"выделенные\"") : QStringLiteral("Удалить");
+        QCOMPARE(answers.Seen.last().Text2, asked);
+        QCOMPARE(employees(), 8 - int(marked.size()));
+        for (const int ins : marked)
+            QVERIFY(column(ins, "FM").isNull());
     }
 
     void deletingOnAnEmptyListAsksNothing()

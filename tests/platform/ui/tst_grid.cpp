@@ -1016,13 +1016,15 @@ void TestGrid::namesOnOneLine_data()
 {
     QTest::addColumn<int>("gridWidth");
     QTest::addColumn<bool>("whole");
-    QTest::newRow("room for the name") << 560 << true;
+    QTest::newRow("room for the name") << 760 << true;
+    QTest::newRow("room only in the widths given") << 560 << false;
     QTest::newRow("no room for the name") << 330 << false;
 }
 
-// A name column beside fixed columns wider than their values: the name takes their
-// spare room and shows whole where the grid has it, cut with an ellipsis on one line
-// where it has not; the rows stay one line high.
+// A name column beside fixed columns wider than their values: the name shows whole
+// where the grid has room for it beside the widths given, and is cut with an ellipsis
+// on one line where it has not (the fixed columns keep their widths); the rows stay
+// one line high.
 void TestGrid::namesOnOneLine()
 {
     QFETCH(int, gridWidth);
