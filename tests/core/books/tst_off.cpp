@@ -2,6 +2,7 @@
 // and saved, the program key and version untouched, masks, cancelling, the address
 // from the address card.
 #include "testkit/captions.h"
+#include "testkit/layout.h"
 #include "testkit/modal.h"
 #include "testkit/suite.h"
 #include "testkit/typing.h"
@@ -18,6 +19,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QImage>
 #include <QTest>
 
 #ifndef Q_MOC_RUN
@@ -96,6 +98,38 @@ private slots:
                                           "eFMO=[ФИО]", "eIMO=Имя", "eOTO=Отчество"};
             const QStringList faults = testkit::readingFaults(bk, bk->pBlank, captions);
             QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+            testkit::key(bk, Qt::Key_Escape);
+        });
+    }
+
+    // The name the field takes whole (120 characters) reads whole on the editor's two
+    // lines, wrapped on its words, while the keyboard is elsewhere.
+    void longNameShownWrappedOnTwoLines()
+    {
+        const QString name = QStringLiteral("Общество с ограниченной ответственностью \"Научно-производственное "
+                                            "объединение кадрового учета и отчетности номер один-А\"");
+        QCOMPARE(name.size(), 120);
+        zr_dm->db.execute("update S_OFF set ORG = :O", {{"O", name}});
+        dm->qS_OFF.close();
+        dm->qS_OFF.open();
+        showCard([&](TS_OFF_bk *bk) {
+            QCOMPARE(bk->eORG->text(), name);
+            QVERIFY(!bk->eORG->hasFocus());
+            const QRect inside = bk->eORG->rect().adjusted(3, 3, -3, -3);
+            const QFontMetrics fm(bk->eORG->font());
+            const QRect needs = fm.boundingRect(QRect(0, 0, inside.width() - 4, 1000), Qt::TextWordWrap, name);
+            QVERIFY2(needs.height() <= inside.height(),
+                     qPrintable(QStringLiteral("needs %1 px, has %2").arg(needs.height()).arg(inside.height())));
+            // The lines drawn: bands of rows with ink, apart from each other.
+            const QImage img = bk->eORG->grab().toImage();
+            int bands = 0;
+            bool inked = false;
+            for (int y = inside.top(); y <= inside.bottom(); ++y) {
+                const bool row = testkit::inkIn(img, QRect(inside.left(), y, inside.width(), 1)).darkest < 120;
+                bands += row && !inked;
+                inked = row;
+            }
+            QCOMPARE(bands, 2);
             testkit::key(bk, Qt::Key_Escape);
         });
     }
