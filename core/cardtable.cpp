@@ -429,6 +429,9 @@ int neededWidth(QWidget *w)
 
 int neededHeight(QWidget *w)
 {
+    // A text shown wrapped holds two lines (the paint's room inside the frame counted).
+    if (auto *t = qobject_cast<TZREditEh *>(w); t && t->wordWrap())
+        return lineEditHeight(w) + t->fontMetrics().lineSpacing() + 4;
     if (qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w))
         return lineEditHeight(w);
     if (auto *l = qobject_cast<QLabel *>(w)) {
@@ -484,8 +487,8 @@ QSize fitOnce(QWidget *blank, bool capNames);
 QSize FitToFont(QWidget *blank, int mostWidth)
 {
     const QSize grow = fitOnce(blank, false);
-    // Names that would make the blank wider than it may be keep the width the card
-    // gave them, to be scrolled by the keyboard (LetCutTextsScroll).
+    // Names that would make the blank wider than it may be keep a long surname's
+    // width, the rest to be scrolled by the keyboard (LetCutTextsScroll).
     if (mostWidth > 0 && blank->width() > mostWidth)
         return fitOnce(blank, true);
     return grow;
@@ -545,7 +548,7 @@ QSize fitOnce(QWidget *blank, bool capNames)
         if (!e || !unreachable(e) || e->text().isEmpty())
             continue;
         if (capNames) {
-            a.needW = 0;   // the card's own width: the keyboard scrolls it
+            a.needW = besideOthersWidth(e);
             continue;
         }
         for (const Item &b : std::as_const(items))

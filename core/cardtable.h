@@ -109,7 +109,7 @@ private:
 // widget the card moved itself since takes its new place as its design. A read-only
 // text the keyboard cannot reach grows to its whole value where nothing stands right
 // of it; where that would make the blank wider than `mostWidth` (0: no limit), such
-// texts keep the width the card gave them.
+// texts keep a long surname's width.
 // Returns how much wider and taller the blank's contents became.
 QSize FitToFont(QWidget *blank, int mostWidth = 0);
 

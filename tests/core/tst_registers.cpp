@@ -312,9 +312,9 @@ private slots:
     void printItemsOpenByKeys();
     void lostConnectionSaidAndTakenUpAgain_data();
     void lostConnectionSaidAndTakenUpAgain();
-    void mainMenuBarKeys();
     void longNamesMoveNoWindow_data();
     void longNamesMoveNoWindow();
+    void mainMenuBarKeys();
 
 private:
     // A row for every registered family, by its place in the main menu.
@@ -884,16 +884,19 @@ void TestRegisters::longNamesMoveNoWindow()
     if (form == QLatin1String("szv-6-3")) {
         nmr = registerreports::makePersonifiedReport(form);
     } else if (form == QLatin1String("2-ndfl")) {
-        makeReport[top](5);
+        makeReport[top](9);
         nmr = db().selectValue("select max(NMR) from ANDFL2").toLongLong();
         const qint64 ins = db().nextId();
         db().execute("insert into PASPO (INS, FM, IM, OT, INN, DR, GRA, KUDL, NUDL) values (:I, 'Константинопольская', "
-                     "'Александра', 'Константиновна', '770100000079', '1980-05-06', '643', '21', '45 01 123456')",
+                     "'Александра', 'Константиновна', '770100000093', '1980-05-06', '643', '21', '45 01 123456')",
                      {{"I", ins}});
         db().execute("insert into A10NDFL2A (NMA, NMR, INS, SPN, STA, AVT1, AVT2, SDO) values (:A, :N, :I, 1, 13, 'a', "
                      "'a', 1234.56)",
                      {{"A", db().nextId()}, {"N", nmr}, {"I", ins}});
     } else {
+        // One report of a period and correction number: another row's made before goes.
+        if (form == QLatin1String("rsv-1-2014"))
+            db().execute("delete from ARSV1 where NMP = 14402");
         nmr = registerreports::makeReportWithRows(form);
     }
     if (form == QLatin1String("rsv-1-2014")) {

@@ -20,6 +20,8 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QImage>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTest>
 
 #ifndef Q_MOC_RUN
@@ -112,26 +114,35 @@ private slots:
         zr_dm->db.execute("update S_OFF set ORG = :O", {{"O", name}});
         dm->qS_OFF.close();
         dm->qS_OFF.open();
+        QString shown;
+        bool focused = true;
+        int needs = 0, has = 0, bands = 0;
         showCard([&](TS_OFF_bk *bk) {
-            QCOMPARE(bk->eORG->text(), name);
-            QVERIFY(!bk->eORG->hasFocus());
-            const QRect inside = bk->eORG->rect().adjusted(3, 3, -3, -3);
-            const QFontMetrics fm(bk->eORG->font());
-            const QRect needs = fm.boundingRect(QRect(0, 0, inside.width() - 4, 1000), Qt::TextWordWrap, name);
-            QVERIFY2(needs.height() <= inside.height(),
-                     qPrintable(QStringLiteral("needs %1 px, has %2").arg(needs.height()).arg(inside.height())));
+            shown = bk->eORG->text();
+            focused = bk->eORG->hasFocus();
+            // The room the editor draws its text in, as its frame leaves it.
+            QStyleOptionFrame opt;
+            opt.initFrom(bk->eORG);
+            opt.lineWidth = bk->eORG->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, bk->eORG);
+            const QRect inside = bk->eORG->style()->subElementRect(QStyle::SE_LineEditContents, &opt, bk->eORG)
+                                     .adjusted(2, 1, -2, -1);
+            needs = QFontMetrics(bk->eORG->font())
+                        .boundingRect(QRect(0, 0, inside.width(), 1000), Qt::TextWordWrap, name).height();
+            has = inside.height();
             // The lines drawn: bands of rows with ink, apart from each other.
             const QImage img = bk->eORG->grab().toImage();
-            int bands = 0;
             bool inked = false;
             for (int y = inside.top(); y <= inside.bottom(); ++y) {
                 const bool row = testkit::inkIn(img, QRect(inside.left(), y, inside.width(), 1)).darkest < 120;
                 bands += row && !inked;
                 inked = row;
             }
-            QCOMPARE(bands, 2);
             testkit::key(bk, Qt::Key_Escape);
         });
+        QCOMPARE(shown, name);
+        QVERIFY(!focused);
+        QVERIFY2(needs <= has, qPrintable(QStringLiteral("needs %1 px, has %2").arg(needs).arg(has)));
+        QCOMPARE(bands, 2);
     }
 
     void savesEveryColumn()
