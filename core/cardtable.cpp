@@ -347,6 +347,24 @@ QString numberSample(const TZRNumberEditEh *e)
 
 // The characters of the longest name a card shows whole ("Константинопольская-Щедрина").
 constexpr int kLongestShownName = 28;
+// The characters a surname, first name or patronymic field holds.
+constexpr int kNameLength = 40;
+
+// A text editor the keyboard never reaches: read only, and no Tab stop.
+bool unreachable(const QLineEdit *e)
+{
+    return e->isReadOnly() && !(e->focusPolicy() & Qt::TabFocus) && !qobject_cast<const TZRNumberEditEh *>(e)
+           && !qobject_cast<const TZRDateTimeEditEh *>(e);
+}
+
+// A long text in an editor the keyboard never reaches, with other widgets beside it
+// on its row: it keeps a long surname's width, as an editor that can be scrolled does.
+int besideOthersWidth(const QLineEdit *e)
+{
+    if (e->text().isEmpty())
+        return 0;
+    return std::min(advance(e, e->text()), advance(e, QString(kLongestShownName, QChar(0x043E)))) + lineEditExtra(e);
+}
 
 // A list as wide as its longest item: the size hint a shown list keeps from its first
 // show knows nothing of the items or the font it was given since.
@@ -383,10 +401,14 @@ int neededWidth(QWidget *w)
             sample = QString(length, QLatin1Char('0'));
         if (sample.isEmpty()) {
             // Names and notes: as wide as the card makes them, or as their value
-            // needs up to a long surname's width, so a name shows whole.
+            // needs up to a long surname's width, so a name shows whole. One the
+            // keyboard never reaches (read only, no Tab stop) cannot be scrolled: it
+            // asks for a name of as many characters as the name fields hold
+            // (FitToFont gives it that where nothing stands beside it).
             if (e->text().isEmpty())
                 return 0;
-            const int most = advance(e, QString(kLongestShownName, QChar(0x043E)));
+            const int most = unreachable(e) ? advance(e, e->text().left(kNameLength))
+                                            : advance(e, QString(kLongestShownName, QChar(0x043E)));
             return std::min(advance(e, e->text()), most) + lineEditExtra(e);
         }
         return std::max(advance(e, sample), advance(e, e->text())) + lineEditExtra(e);
@@ -407,6 +429,9 @@ int neededWidth(QWidget *w)
 
 int neededHeight(QWidget *w)
 {
+    // A text shown wrapped holds two lines (the paint's room inside the frame counted).
+    if (auto *t = qobject_cast<TZREditEh *>(w); t && t->wordWrap())
+        return lineEditHeight(w) + t->fontMetrics().lineSpacing() + 4;
     if (qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w))
         return lineEditHeight(w);
     if (auto *l = qobject_cast<QLabel *>(w)) {
@@ -455,7 +480,23 @@ bool isHandPlacedPanel(const QWidget *w)
 
 } // namespace
 
-QSize FitToFont(QWidget *blank)
+namespace {
+QSize fitOnce(QWidget *blank, bool capNames);
+}
+
+QSize FitToFont(QWidget *blank, int mostWidth)
+{
+    const QSize grow = fitOnce(blank, false);
+    // Names that would make the blank wider than it may be keep a long surname's
+    // width, the rest to be scrolled by the keyboard (LetCutTextsScroll).
+    if (mostWidth > 0 && blank->width() > mostWidth)
+        return fitOnce(blank, true);
+    return grow;
+}
+
+namespace {
+
+QSize fitOnce(QWidget *blank, bool capNames)
 {
     const QVariant fittedSize = blank->property(kFitted);
     QSize design = blank->size();
@@ -498,6 +539,24 @@ QSize FitToFont(QWidget *blank)
                 it.left = r.left() - it.captionWidth;
         }
         items.append(it);
+    }
+    // A text the keyboard cannot reach grows to its whole value only where nothing
+    // stands right of it on its row (the card grows on that side); beside others it
+    // keeps the width of a text that can be scrolled (LetCutTextsScroll).
+    for (Item &a : items) {
+        auto *e = qobject_cast<QLineEdit *>(a.w);
+        if (!e || !unreachable(e) || e->text().isEmpty())
+            continue;
+        if (capNames) {
+            a.needW = besideOthersWidth(e);
+            continue;
+        }
+        for (const Item &b : std::as_const(items))
+            if (b.w != a.w && b.left >= a.at.left() + a.at.width() && a.at.top() < b.at.bottom()
+                && b.at.top() < a.at.bottom()) {
+                a.needW = besideOthersWidth(e);
+                break;
+            }
     }
     // A widget that overlaps the next one of its row in the design (an editor whose
     // minimum width is more than the place it was given) ends where that one
@@ -549,4 +608,16 @@ QSize FitToFont(QWidget *blank)
     blank->resize(design + grow);
     blank->setProperty(kFitted, blank->size());
     return grow;
+}
+
+} // namespace
+
+void LetCutTextsScroll(QWidget *blank)
+{
+    for (QLineEdit *e : blank->findChildren<QLineEdit *>()) {
+        if (!unreachable(e) || !e->isVisibleTo(blank) || !e->isEnabled())
+            continue;
+        if (advance(e, e->text()) + lineEditExtra(e) > e->width())
+            e->setFocusPolicy(Qt::StrongFocus);
+    }
 }

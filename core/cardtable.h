@@ -106,9 +106,16 @@ private:
 // right (down), the same for every row, so columns stay aligned and nothing that
 // was apart comes to overlap; the blank grows by as much. The places the card gave
 // are kept as its design: a later call lays them out afresh for new fonts, and a
-// widget the card moved itself since takes its new place as its design. Returns how
-// much wider and taller the blank's contents became.
-QSize FitToFont(QWidget *blank);
+// widget the card moved itself since takes its new place as its design. A read-only
+// text the keyboard cannot reach grows to its whole value where nothing stands right
+// of it; where that would make the blank wider than `mostWidth` (0: no limit), such
+// texts keep a long surname's width.
+// Returns how much wider and taller the blank's contents became.
+QSize FitToFont(QWidget *blank, int mostWidth = 0);
+
+// Every read-only text of `blank` that its editor cuts (where others beside it kept
+// it from growing) takes a Tab stop, so the keyboard can scroll it to be read whole.
+void LetCutTextsScroll(QWidget *blank);
 
 class Tzr_bk;
 // Keeps the card's editors of computed fields showing what the edited row computes

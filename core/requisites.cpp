@@ -484,7 +484,7 @@ Taken CompareWithCards(Database &db, const Declaration &declared, qint64 key, QW
     if (differ.isEmpty())
         return Taken::NothingDiffered;
     if (!AskYesNo(QStringLiteral("Отчет хранит иные значения, чем карточки:"),
-                  QStringLiteral("Взять значения из карточек"), QuestionList(differ), 0, 0, control))
+                  QStringLiteral("Взять значения из карточек?"), QuestionList(differ), 0, 0, control))
         return Taken::No;
     WriteScope w(db);
     for (const Difference &d : differ) {

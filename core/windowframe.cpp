@@ -4,12 +4,55 @@
 #include "platform/ui/dbgrid.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
+#include <QPainter>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+TStatusLabel::TStatusLabel(QWidget *parent) : QLabel(parent)
+{
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+}
+
+QSize TStatusLabel::minimumSizeHint() const
+{
+    return {0, QLabel::minimumSizeHint().height()};
+}
+
+QSize TStatusLabel::sizeHint() const
+{
+    return {0, QLabel::sizeHint().height()};
+}
+
+QString TStatusLabel::shownText() const
+{
+    return fontMetrics().elidedText(text(), Qt::ElideMiddle, contentsRect().width() - 2 * margin() - 2 * indent());
+}
+
+bool TStatusLabel::event(QEvent *e)
+{
+    // Where the text is elided the pointer shows it whole.
+    if (e->type() == QEvent::ToolTip)
+        setToolTip(shownText() != text() ? text() : QString());
+    return QLabel::event(e);
+}
+
+void TStatusLabel::paintEvent(QPaintEvent *e)
+{
+    const QString shown = shownText();
+    if (shown == text()) {
+        QLabel::paintEvent(e);
+        return;
+    }
+    QPainter p(this);
+    style()->drawItemText(&p, contentsRect(), int(QStyle::visualAlignment(layoutDirection(), alignment())), palette(),
+                          isEnabled(), shown, foregroundRole());
+}
 
 QAction *NewWindowAction(QWidget *w)
 {
@@ -121,14 +164,14 @@ WindowFrame BuildFrame(QWidget *w, const WindowFrameSpec &spec)
     f.root->addWidget(f.g, 1);
 
     if (spec.footer == WindowFrameSpec::FooterLabel) {
-        f.footer = new QLabel(w);
+        f.footer = new TStatusLabel(w);
         f.footer->setObjectName(QStringLiteral("lFIO_G"));
         f.root->addWidget(f.footer);
     } else if (spec.footer == WindowFrameSpec::FooterPanel) {
         f.footerPanel = new QWidget(w);
         auto *footer = new QHBoxLayout(f.footerPanel);
         footer->setContentsMargins(spec.footerMargins);
-        f.footer = new QLabel(f.footerPanel);
+        f.footer = new TStatusLabel(f.footerPanel);
         f.footer->setObjectName(QStringLiteral("lFIO_G"));
         footer->addWidget(f.footer, spec.footerStretch);
         f.root->addWidget(f.footerPanel);

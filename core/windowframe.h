@@ -12,6 +12,7 @@
 // A window whose tool bar stands straight above its grid sets `topPanel` false: no
 // `p1`, tb1 alone spans the window (with tb2 the two share a row, stretch between).
 // The window's members of those names are set when it has them.
+#include <QLabel>
 #include <QMargins>
 #include <QString>
 #include <optional>
@@ -20,11 +21,28 @@
 class DBGrid;
 class QAction;
 class QHBoxLayout;
-class QLabel;
 class QToolBar;
 class QToolButton;
 class QVBoxLayout;
 class QWidget;
+
+// The line under a list that names its current row (`lFIO_G`): a long text never
+// widens its window; where the window is too narrow for it, it is drawn elided in
+// the middle (the start of the name and the date at its end stay in view) and the
+// whole text is its tool tip. The row's card shows every field whole.
+class TStatusLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit TStatusLabel(QWidget *parent = nullptr);
+    QSize minimumSizeHint() const override;
+    QSize sizeHint() const override;
+    // The text as drawn in the label's present width.
+    QString shownText() const;
+
+protected:
+    bool event(QEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
+};
 
 // An action of window `w` whose shortcut works anywhere inside it.
 QAction *NewWindowAction(QWidget *w);

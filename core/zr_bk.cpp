@@ -241,7 +241,11 @@ void Tzr_bk::FitLayout()
         m_designSize = size();
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    m_fittedSize = m_designSize + FitToFont(pBlank);
+    // Names grown to their whole value never take the card past the main window's
+    // first width (the card's own room around the blank and its window frame counted).
+    constexpr int frame = 8;
+    m_fittedSize = m_designSize + FitToFont(pBlank, kFirstMainWidth - frame - (width() - pBlank->width()));
+    LetCutTextsScroll(pBlank);
     // Wide enough for the whole title beside the title bar's icon and buttons, up to
     // the main window's first width: a longer title (a section's whole name) does not
     // push the card's editors out of the main window; the title bar cuts it there.

@@ -76,6 +76,8 @@ TS_OFF_bk::TS_OFF_bk(QWidget *parent) : Tzr_bk(parent)
     CreateEditors(OrganisationCardTable());
     cLIC = Editor<TZRComboBoxEh>("cLIC");
     eORG = Editor<TZREditEh>("eORG");
+    // A name of up to 120 characters reads whole on the editor's two lines.
+    eORG->setWordWrap(true);
     eFML = Editor<TZREditEh>("eFML");
     eIML = Editor<TZREditEh>("eIML");
     eOTL = Editor<TZREditEh>("eOTL");

@@ -34,6 +34,15 @@ BEGIN
   DELETE FROM AVERTAN WHERE NMR6 = OLD.NMR AND FRM = 'rsv-1-6';
 END^
 
+/* The section 6 register row carries its report's date from the start: its windows'
+   captions, the packs' files and their inventory name the report's date whether
+   or not the report is formed, however often the date is mended. */
+CREATE TRIGGER ARSV1_AU FOR ARSV1 AFTER UPDATE AS
+BEGIN
+  IF (NEW.DAT IS DISTINCT FROM OLD.DAT) THEN
+    UPDATE AVERTAN SET DAT = NEW.DAT WHERE NMR6 = NEW.NMR AND FRM = 'rsv-1-6';
+END^
+
 /* The register by date ("DAT") or by period ("NMP": period code, correction,
    date). GOD, MS1, MS2 and PER from the period list. */
 CREATE PROCEDURE ARSV1_SEL (IND_ VARCHAR(3))

@@ -351,10 +351,22 @@ void TA10NDFL2_doc::aInsExecute()
     });
 }
 
+bool TA10NDFL2_doc::SaidWithoutCertificate()
+{
+    if (list()->value(QStringLiteral("KSP")).toInt() > 0)
+        return false;
+    // The grey row of an employee without a certificate: nothing to open or delete,
+    // and the user is told so (the row stays as it was, highlighted).
+    ShowPersonName(true);
+    ShowInfo(QString(), QStringLiteral("У работника нет справки"), QStringLiteral("Ins - создать"), g);
+    ShowPersonName(false);
+    return true;
+}
+
 void TA10NDFL2_doc::aOpeExecute()
 {
     ::DataSet *l = list();
-    if (l->isEmpty())
+    if (l->isEmpty() || SaidWithoutCertificate())
         return;
     RunCommand([this, l] {
         const QVariant ins = l->value(QStringLiteral("INS"));
@@ -374,7 +386,7 @@ void TA10NDFL2_doc::aOpeExecute()
 void TA10NDFL2_doc::aDelExecute()
 {
     ::DataSet *l = list();
-    if (l->isEmpty())
+    if (l->isEmpty() || (!Formed && SaidWithoutCertificate()))
         return;
     RunCommand([this, l] {
         if (Formed) {

@@ -55,6 +55,8 @@ public:
     static QString RegisterTemplate(int year);
 
 protected:
+    // On an employee without a certificate: says there is none to open or delete.
+    bool SaidWithoutCertificate();
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -52,9 +52,9 @@ FormedNumbers FormReport(qint64 nmr, int pch1, const std::function<int()> &count
                  {{QStringLiteral("ST1"), out.pages}, {QStringLiteral("NMR"), nmr}});
     // The section 6 windows read "formed" from the section 6 register row: it is
     // marked with the report, so nothing can be added to the packs just made. Its
-    // date becomes the report's: the packs' files are dated as the calculation, and
-    // the packs' inventory prints the row's date, which otherwise stays the day the
-    // report was created whatever date the report was given later.
+    // date is the report's (the database keeps it so as the report's date is mended):
+    // the packs' files are dated as the calculation, and the packs' inventory prints
+    // the row's date.
     zr_dm->db.execute(QStringLiteral("update AVERTAN set STS = '*', PCH1 = :PCH, PCH2 = :PCH2, "
                                      "DAT = (select r.DAT from ARSV1 r where r.NMR = AVERTAN.NMR) "
                                 "where NMR = :NMR and FRM = 'rsv-1-6'"),

@@ -173,6 +173,18 @@ void TA14R6A_doc::ShowPersonCard()
         persons()->cancel();
 }
 
+bool TA14R6A_doc::SaidNotIncluded()
+{
+    if (list()->isEmpty() || hasPerson())
+        return false;
+    // The grey row of an employee not included: nothing to open or delete, and the
+    // user is told so (the row stays as it was, highlighted).
+    ShowFooter(true);
+    ShowInfo(QString(), QStringLiteral("Работник не включен в сведения"), QStringLiteral("Ins - включить"), g);
+    ShowFooter(false);
+    return true;
+}
+
 void TA14R6A_doc::aEntExecute()
 {
     if (aOpe->isEnabled())
@@ -206,7 +218,7 @@ void TA14R6A_doc::aInsExecute()
 
 void TA14R6A_doc::aOpeExecute()
 {
-    if (Refused(false))
+    if (Refused(false) || SaidNotIncluded())
         return;
     Run([this] {
         if (hasPerson()) {
@@ -224,7 +236,7 @@ void TA14R6A_doc::aOpeExecute()
 void TA14R6A_doc::aDelExecute()
 {
     ::DataSet *l = list();
-    if (Refused(true))
+    if (Refused(true) || SaidNotIncluded())
         return;
     Run([this, l] {
         if (hasPerson()) {

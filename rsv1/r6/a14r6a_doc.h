@@ -37,6 +37,9 @@ private:
     // True (and nothing done) on an empty list, and with whenFormed on a formed
     // report ("= Запрет =" / "Период закрыт").
     bool Refused(bool whenFormed);
+    // On an employee not included in the period: says there is no record to open or
+    // delete.
+    bool SaidNotIncluded();
     // The person card on the current row of the persons (new or stored).
     void ShowPersonCard();
 };

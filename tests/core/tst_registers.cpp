@@ -7,6 +7,7 @@
 #include "core/families.h"
 #include "core/main_fm.h"
 #include "core/module_mf.h"
+#include "core/zr_bk.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
 #include "fss4/afss4_dm.h"
@@ -15,6 +16,7 @@
 #include "ndfl/ndfl.h"
 #include "personified/personified.h"
 #include "platform/db/dataset.h"
+#include "platform/db/query.h"
 #include "platform/report/previewwidget.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/guards.h"
@@ -36,8 +38,12 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -137,6 +143,117 @@ QStringList rowWindowFaults(QWidget *w, const QString &where, int depth = 3)
     return faults;
 }
 
+// A surname, first name and patronymic as long as the name fields take them.
+const QStringList &fortyCharacterName()
+{
+    static const QStringList name = {QStringLiteral("Преображенская-Константинопольская-Берга"),
+                                     QStringLiteral("Елизавета-Александра-Анастасия-Екатерина"),
+                                     QStringLiteral("Владиславовна-Константиновна-Святославна")};
+    return name;
+}
+
+// The persons of the surnames `surnames` take the 40-character name in the employee
+// book and in every table that keeps a copy of a person's name.
+void giveFortyCharacterName(const QStringList &surnames)
+{
+    Query q(db(), QStringLiteral("select trim(f.RDB$RELATION_NAME) from RDB$RELATION_FIELDS f join RDB$RELATIONS r "
+                                 "on r.RDB$RELATION_NAME = f.RDB$RELATION_NAME where f.RDB$FIELD_NAME = 'FM' "
+                                 "and r.RDB$VIEW_BLR is null and coalesce(r.RDB$SYSTEM_FLAG, 0) = 0"));
+    q.open();
+    QStringList tables;
+    while (q.next())
+        tables << q.value(0).toString();
+    q.close();
+    const QStringList &name = fortyCharacterName();
+    for (const QString &t : tables)
+        for (const QString &surname : surnames)
+            db().execute(QStringLiteral("update %1 set FM = :F, IM = :I, OT = :O where FM = :S").arg(t),
+                         {{"F", name[0]}, {"I", name[1]}, {"O", name[2]}, {"S", surname}});
+}
+
+// Where `w` shows the 40-character name so that it cannot be read whole: an editor
+// that cuts it and that the keyboard cannot reach to scroll it (read only with no Tab
+// stop), a label that cuts it (the status line under a list elides it: its card shows
+// it whole).
+QStringList nameShownFaults(QWidget *w, const QString &where)
+{
+    QStringList faults;
+    const QStringList &name = fortyCharacterName();
+    for (QLineEdit *e : w->findChildren<QLineEdit *>()) {
+        if (!e->isVisibleTo(w) || e->window() != w || !name.contains(e->text().trimmed()))
+            continue;
+        QStyleOptionFrame opt;
+        opt.initFrom(e);
+        opt.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
+        const int room = e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e)
+                             .marginsRemoved(e->textMargins()).width() - 4;
+        const int needs = e->fontMetrics().horizontalAdvance(e->text());
+        const bool reachable = e->isEnabled() && (e->focusPolicy() & Qt::TabFocus);
+        if (needs > room && !reachable)
+            faults << QStringLiteral("%1: %2 \"%3\" shows %4 of %5 px and takes no keyboard")
+                          .arg(where, e->objectName(), e->text()).arg(room).arg(needs);
+    }
+    for (QLabel *l : w->findChildren<QLabel *>()) {
+        if (!l->isVisibleTo(w) || l->window() != w || l->wordWrap()
+            || l->objectName() == QLatin1String("lFIO_G"))
+            continue;
+        if (std::none_of(name.begin(), name.end(), [l](const QString &n) { return l->text().contains(n); }))
+            continue;
+        const int needs = l->fontMetrics().horizontalAdvance(l->text());
+        if (needs > l->contentsRect().width())
+            faults << QStringLiteral("%1: label %2 \"%3\" shows %4 of %5 px")
+                          .arg(where, l->objectName(), l->text()).arg(l->contentsRect().width()).arg(needs);
+    }
+    return faults;
+}
+
+// The faults of the 40-character name in `w` and in every window and card a row of its
+// list opens (Return, Backspace), `depth` windows deep; each closed again by Esc. A list
+// window (not a card: some are wider by design) keeps within the main window whose
+// frame is `mainFrame`, and at the width it opened with whichever row is current.
+QStringList longNameFaults(QWidget *w, const QString &where, const QRect &mainFrame, int depth)
+{
+    testkit::settle();
+    QStringList faults = nameShownFaults(w, where);
+    if (w->findChild<DBGrid *>() && !qobject_cast<Tzr_bk *>(w))
+        faults << testkit::widthFaults(w, mainFrame);
+    auto *g = qobject_cast<DBGrid *>(w->focusWidget());
+    if (depth == 0 || !g || !g->model())
+        return faults;
+    const int opened = w->width();
+    for (int row = 0; row < g->model()->rowCount(); ++row) {
+        for (const int key : {int(Qt::Key_Return), int(Qt::Key_Backspace)}) {
+            g->setFocus();
+            QTest::keyClick(g, Qt::Key_Home);
+            for (int i = 0; i < row; ++i)
+                QTest::keyClick(g, Qt::Key_Down);
+            testkit::settle();
+            const QString at = QStringLiteral("%1 row %2").arg(where).arg(row + 1);
+            faults << nameShownFaults(w, at);
+            if (!qobject_cast<Tzr_bk *>(w))
+                faults << testkit::widthFaults(w, mainFrame);
+            if (w->width() != opened)
+                faults << QStringLiteral("%1: %2 px wide, %3 when it opened").arg(at).arg(w->width()).arg(opened);
+            bool shown = false;
+            testkit::whenModal([w](QWidget *m) { return m != w; }, [&](QWidget *m) {
+                shown = true;
+                const QString in = QStringLiteral("%1 %2: %3").arg(at, key == Qt::Key_Return ? "Ent" : "Bs",
+                                                                   QString::fromLatin1(m->metaObject()->className()));
+                faults << longNameFaults(m, in, mainFrame, depth - 1);
+                for (int i = 0; i < 3 && m->isVisible(); ++i) {
+                    QTest::keyClick(m->focusWidget() ? m->focusWidget() : m, Qt::Key_Escape);
+                    testkit::settle();
+                }
+            });
+            QTest::keyClick(g, Qt::Key(key));
+            testkit::settle();
+            if (!shown && testkit::failedSteps() == 0)
+                testkit::resetSteps();
+        }
+    }
+    return faults;
+}
+
 // Every template of the reports folder and every form of the tax printing component
 // in the program's folder, as the program is installed.
 void installPrintTemplates()
@@ -195,6 +312,8 @@ private slots:
     void printItemsOpenByKeys();
     void lostConnectionSaidAndTakenUpAgain_data();
     void lostConnectionSaidAndTakenUpAgain();
+    void longNamesMoveNoWindow_data();
+    void longNamesMoveNoWindow();
     void mainMenuBarKeys();
 
 private:
@@ -739,6 +858,68 @@ void TestRegisters::mainMenuBarKeys()
         QVERIFY(!module());
         QVERIFY(!QApplication::activeModalWidget());
     }
+}
+
+void TestRegisters::longNamesMoveNoWindow_data()
+{
+    QTest::addColumn<int>("top");
+    QTest::addColumn<QString>("form");
+    const int personified = MenuTag::Personified / 10 - 1;
+    QTest::newRow("СЗВ-6-3") << personified << QStringLiteral("szv-6-3");
+    QTest::newRow("АДВ-6-2") << personified << QStringLiteral("adv-6-2");
+    QTest::newRow("РСВ") << MenuTag::Rsv / 10 - 1 << QStringLiteral("rsv");
+    QTest::newRow("РСВ-1 2014") << MenuTag::Rsv1 / 10 - 1 << QStringLiteral("rsv-1-2014");
+    QTest::newRow("2-НДФЛ") << MenuTag::Ndfl2 / 10 - 1 << QStringLiteral("2-ndfl");
+}
+
+// A person of a 40-character surname, first name and patronymic in a report: its
+// window (Return on the register's row) and every window and card its rows open keep
+// the width they opened with, within the main window, whichever row is current, and
+// every field that shows the name shows it whole or takes the keyboard to scroll it.
+void TestRegisters::longNamesMoveNoWindow()
+{
+    QFETCH(int, top);
+    QFETCH(QString, form);
+    qint64 nmr = 0;
+    if (form == QLatin1String("szv-6-3")) {
+        nmr = registerreports::makePersonifiedReport(form);
+    } else if (form == QLatin1String("2-ndfl")) {
+        makeReport[top](9);
+        nmr = db().selectValue("select max(NMR) from ANDFL2").toLongLong();
+        const qint64 ins = db().nextId();
+        db().execute("insert into PASPO (INS, FM, IM, OT, INN, DR, GRA, KUDL, NUDL) values (:I, 'Константинопольская', "
+                     "'Александра', 'Константиновна', '770100000093', '1980-05-06', '643', '21', '45 01 123456')",
+                     {{"I", ins}});
+        db().execute("insert into A10NDFL2A (NMA, NMR, INS, SPN, STA, AVT1, AVT2, SDO) values (:A, :N, :I, 1, 13, 'a', "
+                     "'a', 1234.56)",
+                     {{"A", db().nextId()}, {"N", nmr}, {"I", ins}});
+    } else {
+        // One report of a period and correction number: another row's made before goes.
+        if (form == QLatin1String("rsv-1-2014"))
+            db().execute("delete from ARSV1 where NMP = 14402");
+        nmr = registerreports::makeReportWithRows(form);
+    }
+    if (form == QLatin1String("rsv-1-2014")) {
+        // Its section 6 of the report's own period, whose persons' list offers every
+        // employee.
+        db().execute("insert into AVERTAN (NMR, DAT, FRM, NMP, STS, STR, PRM, PCH1, PCH2, NMR6) values (:N, "
+                     "'2014-07-20', 'rsv-1-6', 14302, '', '', '', 0, 0, :N)",
+                     {{"N", nmr}});
+        db().execute("insert into A10ADV62 (NMR) values (:N)", {{"N", nmr}});
+        db().execute("insert into A10ADV62A (NMA, NMR, NMP) values (gen_id(NMR_ID, 1), :N, 14302)", {{"N", nmr}});
+    }
+    giveFortyCharacterName({QStringLiteral("Константинопольская"), QStringLiteral("Константинопольская-Берг")});
+    openByKeys(top);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(module()->Register()->locate(QStringLiteral("NMR"), nmr));
+    testkit::settle();
+    QStringList faults;
+    const QRect mainFrame = m_main->frameGeometry();
+    throughReportWindow([&](QWidget *w) {
+        faults << longNameFaults(w, QString::fromLatin1(w->metaObject()->className()), mainFrame, 3);
+    });
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
 TESTKIT_MAIN(TestRegisters)

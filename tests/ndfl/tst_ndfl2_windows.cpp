@@ -275,6 +275,7 @@ private slots:
     void eightDigitFiguresWhole_data();
     void eightDigitFiguresWhole();
     void formWithoutCertificates();
+    void employeeWithoutCertificateSaysWhy();
     void searchFollowsOrder();
     void printTemplates_data();
     void printTemplates();
@@ -1275,6 +1276,38 @@ void TestNdfl2Windows::searchFollowsOrder()
         w->close();
     });
     r.mf.aEntExecute();
+}
+
+// Backspace and Del on an employee without a certificate (a grey row) say that he has
+// none and how to make one, open and delete nothing, and leave the row highlighted.
+void TestNdfl2Windows::employeeWithoutCertificateSaysWhy()
+{
+    const qint64 nmr = makeRegister(2016);
+    const qint64 a = makePerson(QStringLiteral("Андреев"), QStringLiteral("Андрей"));
+    const qint64 b = makePerson(QStringLiteral("Борисов"), QStringLiteral("Борис"));
+    makeCertificate(nmr, a, 13);
+    Register r(nmr);
+    Tzr_dlgAnswers answers;
+    when<TA10NDFL2_doc>([&](TA10NDFL2_doc *w) {
+        testkit::activate(w);
+        w->g->setFocus();
+        QVERIFY(w->DataSet->locate(QStringLiteral("INS"), b));
+        testkit::settle();
+        for (const int key : {int(Qt::Key_Backspace), int(Qt::Key_Delete)}) {
+            const qsizetype seen = answers.Seen.size();
+            QTest::keyClick(w->g, Qt::Key(key));
+            testkit::settle();
+            QCOMPARE(answers.Seen.size(), seen + 1);
+            QCOMPARE(answers.Seen.last().Text2, QStringLiteral("У работника нет справки"));
+            QCOMPARE(answers.Seen.last().Text3, QStringLiteral("Ins - создать"));
+            QCOMPARE(w->DataSet->value("INS").toLongLong(), b);
+            QVERIFY2(testkit::highlightedPixels(w->g) > 0, qPrintable(QString::number(key, 16)));
+        }
+        w->close();
+    });
+    r.mf.aEntExecute();
+    QCOMPARE(testkit::failedSteps(), 0);
+    QCOMPARE(db().selectValue("select count(*) from A10NDFL2A").toInt(), 1);
 }
 
 void TestNdfl2Windows::formWithoutCertificates()

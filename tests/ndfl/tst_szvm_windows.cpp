@@ -808,7 +808,7 @@ void TestSzvmWindows::formingOffersTheMendedCardsValue()
         QCOMPARE(stored, refused);
         return;
     }
-    QCOMPARE(first.Text2, QStringLiteral("Взять значения из карточек"));
+    QCOMPARE(first.Text2, QStringLiteral("Взять значения из карточек?"));
     QCOMPARE(first.Text3, QStringLiteral("«%1»: в отчете \"%2\", в карточке \"%3\"").arg(caption, refused, mended));
     QCOMPARE(first.FocusButton, quint8(0));
     QStringList said;

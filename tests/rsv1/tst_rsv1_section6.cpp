@@ -124,6 +124,7 @@ private slots:
     void formedReportReadOnly();
     void onePackList();
     void deletedPersonTakesItsRows();
+    void notIncludedRowSaysWhy();
     void personListKeepsKeyboardAfterCard();
     void firstRightShowsNextPage();
     void personShownAsItsRowKeepsHim();
@@ -931,6 +932,31 @@ void TestSection6::deletedPersonTakesItsRows()
     });
     for (const char *t : {"A14R6B", "A14R6C", "A14R6D", "A14R6E"})
         QCOMPARE(count(QStringLiteral("select count(*) from %1").arg(QLatin1String(t))), 0);
+}
+
+// Return, Backspace and Del on an employee not included in the period (a grey row)
+// say so and how to include him, open and delete nothing, and leave the row
+// highlighted where it stood.
+void TestSection6::notIncludedRowSaysWhy()
+{
+    addPeriod(OwnPeriod);
+    Tzr_dlgAnswers answers;
+    inPersonList(OwnPeriod, [this, &answers](TA14R6A_doc *w) {
+        QVERIFY(w->DataSet->locate(QStringLiteral("INS"), ins1));
+        testkit::settle();
+        for (const int key : {int(Qt::Key_Return), int(Qt::Key_Backspace), int(Qt::Key_Delete)}) {
+            const qsizetype seen = answers.Seen.size();
+            QTest::keyClick(w->g, Qt::Key(key));
+            testkit::settle();
+            QCOMPARE(answers.Seen.size(), seen + 1);
+            QCOMPARE(answers.Seen.last().Text2, QStringLiteral("Работник не включен в сведения"));
+            QCOMPARE(answers.Seen.last().Text3, QStringLiteral("Ins - включить"));
+            QCOMPARE(w->DataSet->value("INS").toLongLong(), ins1);
+            QVERIFY(w->DataSet->value("NMB").isNull());
+            QVERIFY2(testkit::highlightedPixels(w->g) > 0, qPrintable(QString::number(key, 16)));
+        }
+    });
+    QCOMPARE(count(QStringLiteral("select count(*) from A14R6B")), 0);
 }
 
 // A person card gives the keyboard back to the person list on its row when it closes

@@ -27,6 +27,8 @@
 #include "rsv1/rsv1.h"
 #include "rsv1/rsv1_forms.h"
 #include "rsv1/rsv1_new.h"
+#include "rsv1/r6/a14r6a_fm.h"
+#include "personified/period_records.h"
 #include "testkit/commands.h"
 #include "testkit/captions.h"
 #include "testkit/mainwindow.h"
@@ -219,6 +221,7 @@ private slots:
     void reportCardCaptions_data();
     void reportCardCaptions();
     void newReport2014WithDefaults();
+    void section6CaptionShowsTheReportsDate();
     void copy2014EveryRowOnce();
     void copy2014FailureLeavesNothing();
     void commandsWaitForARefusedFigure_data();
@@ -1031,6 +1034,36 @@ void TestRsv1Windows::newReport2014WithDefaults()
     QCOMPARE(db().selectValue(QStringLiteral("select list(OSN || SAT) from A14RSV1B where NMR = :N"), n).toString(), QStringLiteral("1s"));
     QCOMPARE(count(QStringLiteral("select count(*) from AVERTAN where NMR = :N and NMR6 = :N and FRM = 'rsv-1-6' and NMP = 14302"), n), 1);
     QCOMPARE(count(QStringLiteral("select count(*) from A10ADV62 where NMR = :N"), n), 1);
+}
+
+// A new 2014 report given another date than the work date on its card: its section 6
+// window names that date in its caption before the report is formed.
+void TestRsv1Windows::section6CaptionShowsTheReportsDate()
+{
+    RegisterRsv1Family();
+    TARSV1_mf mf;
+    mf.OpenRegister();
+    choosePeriod(14402);
+    testkit::whenModal(isCard2014, [](QWidget *w) {
+        auto *bk = static_cast<TA14RSV1_bk *>(w);
+        testkit::activate(bk);
+        bk->dDAT->setFocus();
+        bk->dDAT->selectAll();
+        testkit::typeText(bk->dDAT, QStringLiteral("20072014"));
+        testkit::key(bk, Qt::Key_Tab);
+        bk->aSave->trigger();
+    });
+    mf.aInsExecute();
+    const qint64 nmr = db().selectValue(QStringLiteral("select NMR from ARSV1 where NMP = 14402")).toLongLong();
+    QCOMPARE(db().selectValue(QStringLiteral("select DAT from ARSV1 where NMR = :N"), {{"N", nmr}}).toDate(),
+             QDate(2014, 7, 20));
+    QString caption;
+    when<TA14R6A_fm>([&caption](TA14R6A_fm *w) {
+        caption = w->windowTitle();
+        w->close();
+    });
+    QVERIFY(OpenSection6(nullptr, nmr));
+    QVERIFY2(caption.startsWith(QStringLiteral("  20.07.2014  ")), qPrintable(caption));
 }
 
 // Several rows in every table: exactly as many copies (none copied twice, none

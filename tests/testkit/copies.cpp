@@ -73,7 +73,7 @@ int comparisonAsked(const QList<Tzr_dlgSeen> &seen)
 {
     int found = -1;
     for (int i = 0; i < seen.size(); ++i) {
-        if (seen[i].Text2 != QStringLiteral("Взять значения из карточек"))
+        if (seen[i].Text2 != QStringLiteral("Взять значения из карточек?"))
             continue;
         if (found >= 0)
             QTest::qFail("the comparison asked twice", __FILE__, __LINE__);

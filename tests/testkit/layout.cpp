@@ -793,7 +793,11 @@ QStringList typingLookFaults(QWidget *blank)
         if (takes && box && w->palette().color(QPalette::Base) != QColor(Qt::white))
             faults << QStringLiteral("%1 takes a choice but its field is %2").arg(name, w->palette().color(QPalette::Base).name());
         const bool tabStop = w->isEnabled() && (w->focusPolicy() & Qt::TabFocus);
-        if (!takes && !picker && tabStop)
+        // A read-only text its editor cuts is a Tab stop to be scrolled and read whole.
+        auto *line = qobject_cast<QLineEdit *>(w);
+        const bool cut = line && line->isReadOnly()
+                         && line->fontMetrics().horizontalAdvance(line->text()) > line->contentsRect().width() - 4;
+        if (!takes && !picker && tabStop && !cut)
             faults << QStringLiteral("Tab stops in %1, which takes no typing").arg(name);
         if (takes && !tabStop)
             faults << QStringLiteral("Tab passes %1, which takes typing").arg(name);

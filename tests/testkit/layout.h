@@ -83,7 +83,8 @@ QStringList gridFocusFaults(QWidget *window);
 // it takes, one line each. An editor takes no typing when it is switched off, read
 // only, or bound to a field nobody writes (one worked out from others): it is then
 // shown in the read-only grey and Tab passes it, unless a list or a picker behind its
-// button fills it (a code field is a Tab stop, grey all the same). One that takes
+// button fills it (a code field is a Tab stop, grey all the same) or it cuts its text
+// (a Tab stop, to be scrolled). One that takes
 // typing is white. A list box is judged by the colour its field is drawn in, and one
 // that takes no choice takes the keyboard neither by Tab nor by a click.
 QStringList typingLookFaults(QWidget *blank);

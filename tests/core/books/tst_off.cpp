@@ -2,6 +2,7 @@
 // and saved, the program key and version untouched, masks, cancelling, the address
 // from the address card.
 #include "testkit/captions.h"
+#include "testkit/layout.h"
 #include "testkit/modal.h"
 #include "testkit/suite.h"
 #include "testkit/typing.h"
@@ -18,6 +19,9 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QImage>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTest>
 
 #ifndef Q_MOC_RUN
@@ -98,6 +102,47 @@ private slots:
             QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
             testkit::key(bk, Qt::Key_Escape);
         });
+    }
+
+    // The name the field takes whole (120 characters) reads whole on the editor's two
+    // lines, wrapped on its words, while the keyboard is elsewhere.
+    void longNameShownWrappedOnTwoLines()
+    {
+        const QString name = QStringLiteral("Общество с ограниченной ответственностью \"Научно-производственное "
+                                            "объединение кадрового учета и отчетности номер один-А\"");
+        QCOMPARE(name.size(), 120);
+        zr_dm->db.execute("update S_OFF set ORG = :O", {{"O", name}});
+        dm->qS_OFF.close();
+        dm->qS_OFF.open();
+        QString shown;
+        bool focused = true;
+        int needs = 0, has = 0, bands = 0;
+        showCard([&](TS_OFF_bk *bk) {
+            shown = bk->eORG->text();
+            focused = bk->eORG->hasFocus();
+            // The room the editor draws its text in, as its frame leaves it.
+            QStyleOptionFrame opt;
+            opt.initFrom(bk->eORG);
+            opt.lineWidth = bk->eORG->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, bk->eORG);
+            const QRect inside = bk->eORG->style()->subElementRect(QStyle::SE_LineEditContents, &opt, bk->eORG)
+                                     .adjusted(2, 1, -2, -1);
+            needs = QFontMetrics(bk->eORG->font())
+                        .boundingRect(QRect(0, 0, inside.width(), 1000), Qt::TextWordWrap, name).height();
+            has = inside.height();
+            // The lines drawn: bands of rows with ink, apart from each other.
+            const QImage img = bk->eORG->grab().toImage();
+            bool inked = false;
+            for (int y = inside.top(); y <= inside.bottom(); ++y) {
+                const bool row = testkit::inkIn(img, QRect(inside.left(), y, inside.width(), 1)).darkest < 120;
+                bands += row && !inked;
+                inked = row;
+            }
+            testkit::key(bk, Qt::Key_Escape);
+        });
+        QCOMPARE(shown, name);
+        QVERIFY(!focused);
+        QVERIFY2(needs <= has, qPrintable(QStringLiteral("needs %1 px, has %2").arg(needs).arg(has)));
+        QCOMPARE(bands, 2);
     }
 
     void savesEveryColumn()
