@@ -620,10 +620,6 @@ QList<NamedCard> savingCards()
     QSet<QString> editions;
     static const QRegularExpression table(QStringLiteral("^4-FSS (\\d+) table "));
     for (const NamedCard &c : everyCard()) {
-        // The address card writes no row: its save reads the region book and hands
-        // the text back to the card that opened it.
-        if (c.modules == QLatin1String("address"))
-            continue;
         const QRegularExpressionMatch m = table.match(c.name);
         if (m.hasMatch() && editions.contains(m.captured(1)))
             continue;

@@ -58,8 +58,7 @@ struct NamedCard {
 // (the 2017 table 2 on its own).
 QList<NamedCard> everyCard();
 // Every card of the walk as its save goes: one 4-FSS table editor of each edition
-// stands for the others (one class over one year row); the address card, which
-// writes no row, is none.
+// stands for the others (one class over one year row).
 QList<NamedCard> savingCards();
 
 // A save over a lost connection types a figure into the first number editor of the
