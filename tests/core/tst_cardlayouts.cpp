@@ -494,6 +494,8 @@ private slots:
     void refusalsNameTheCaption_data()
     {
         everyCardWithTheCertificateRows();
+        for (const NamedCard &c : everycard::refusalCards())
+            QTest::newRow(qPrintable(c.name)) << c.make;
     }
 
     // Over every card: into each text field that takes typing, a text one character
