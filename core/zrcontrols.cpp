@@ -1620,14 +1620,15 @@ QString TZRNumberEditEh::refusal() const
         if (tooLong)
             room << (negative ? QStringLiteral("наименьшее %1").arg(shown(-*places))
                               : QStringLiteral("наибольшее %1").arg(shown(*largest())));
-        return QStringLiteral("Число %1 не помещается в поле: %2").arg(typed, room.join(QStringLiteral(", ")));
+        return QStringLiteral("Число %1 не помещается в %2: %3")
+            .arg(typed, fieldNamed(EditorCaption(this)), room.join(QStringLiteral(", ")));
     }
     if (MaxValue && (beyond ? !negative : *v > *MaxValue))
         return QStringLiteral("Число %1 больше допустимого: не более %2").arg(typed, shown(*MaxValue));
     if (bottom && (beyond ? negative : *v < *bottom))
         return QStringLiteral("Число %1 меньше допустимого: не менее %2").arg(typed, shown(*bottom));
     if (overflow)
-        return QStringLiteral("Число %1 не помещается в поле").arg(typed);
+        return QStringLiteral("Число %1 не помещается в %2").arg(typed, fieldNamed(EditorCaption(this)));
     return {};
 }
 

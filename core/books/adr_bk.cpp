@@ -3,6 +3,7 @@
 #include "core/address.h"
 #include "core/books/kladr_dm.h"
 #include "core/books/kladr_fm.h"
+#include "core/dbrefusal.h"
 #include "core/zr_fm.h"
 #include "core/main_fm.h"
 #include "core/zr_dm.h"
@@ -219,7 +220,15 @@ void TADRBlank::FormShow()
         if (markOf(d.e))
             connect(d.e, &QLineEdit::editingFinished, this, [this] { CheckAddress(); });
     }
-    eREG->TextCheck = regionRefusal;
+    // Left with the database out of reach, a code cannot be looked up: it is taken
+    // here and looked up again by the save, which says why it cannot be.
+    eREG->TextCheck = [](const QString &typed) {
+        try {
+            return regionRefusal(typed);
+        } catch (const std::exception &) {
+            return QString();
+        }
+    };
     eREG->setFocus();
 
     m_code.clear();
@@ -389,7 +398,14 @@ void TADRBlank::BookSave()
         return;
     // The files name the region from the classifier: a code it has not would go out
     // as no region at all.
-    if (const QString why = regionRefusal(eREG->text()); !why.isEmpty()) {
+    QString why;
+    try {
+        why = regionRefusal(eREG->text());
+    } catch (const std::exception &e) {
+        SaySaveRefusal(e);                       // the card stays open with what was typed
+        return;
+    }
+    if (!why.isEmpty()) {
         ShowError(why);
         eREG->setFocus();
         eREG->selectAll();

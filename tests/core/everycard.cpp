@@ -22,6 +22,10 @@
 #include "ndfl/ndfl2/a10ndfl2b_bk.h"
 #include "ndfl/ndfl2/andfl2_buf.h"
 #include "ndfl/ndfl2/andfl2_dm.h"
+#include "ndfl/ndfl6/a16ndfl6_bk.h"
+#include "ndfl/ndfl6/a16ndfl6_dm.h"
+#include "ndfl/ndfl6/a16ndfl6a_bk.h"
+#include "ndfl/ndfl6/andfl6_dm.h"
 #include "personified/adv62/a10adv62_dm.h"
 #include "personified/adv62/a10adv62b_bk.h"
 #include "personified/adv62/a10adv62c_fm.h"
@@ -492,6 +496,38 @@ Shown ndfl2Certificate()
     });
 }
 
+// A 6-NDFL report of the first quarter of 2017 with one section 2 row, current in the
+// register, and `Card` over it: the report's requisites or the section 2 row.
+template <class Card>
+Shown ndfl6Card()
+{
+    ANDFL6_dm = new TANDFL6_dm(nullptr);
+    A16NDFL6_dm = new TA16NDFL6_dm(nullptr);
+    const qint64 nmr = db().nextId();
+    db().execute("insert into ANDFL6 (NMR, DAT, NMP, OKTMO, KOR, STS, FNM1, FNM2, FNM3, PRM) values (:N, '2017-04-20', "
+                 "17601, '45383000', 0, '', 'NO_NDFL6', '7701_7701_7701234560770101001_20170420', "
+                 "'11111111-2222-3333-4444-555555555555', 'п')", {{"N", nmr}});
+    db().execute("insert into A16NDFL6 (NMR, IFNS1, IFNS2, MESTO, LIC, ORG, INN, KPP, OTV) values (:N, '7701', "
+                 "'7701', '212', 'ul', 'ООО', '7701234560', '770101001', '1')", {{"N", nmr}});
+    db().execute("insert into A16NDFL6A (NMA, NMR, DDOH, DUDN, DUPN, DOH, NAL) values (gen_id(NMR_ID, 1), :N, "
+                 "'2017-01-10', '2017-01-10', '2017-01-11', 1000.50, 130)", {{"N", nmr}});
+    DataSet *r = ANDFL6_dm->qANDFL6;
+    r->setParam(QStringLiteral("IND_"), QStringLiteral("DAT"));
+    r->open();
+    r->locate(QStringLiteral("NMR"), nmr);
+    for (DataSet *d : {A16NDFL6_dm->qA16NDFL6, A16NDFL6_dm->qA16NDFL6A}) {
+        d->setParam(QStringLiteral("NMR_"), nmr);
+        d->open();
+    }
+    return card<Card>([nmr] {
+        for (DataSet *d : {A16NDFL6_dm->qA16NDFL6A, A16NDFL6_dm->qA16NDFL6, ANDFL6_dm->qANDFL6})
+            if (d->isEditing())
+                d->cancel();
+        dropModules(A16NDFL6_dm, ANDFL6_dm);
+        db().execute("delete from ANDFL6 where NMR = :N", {{"N", nmr}});
+    });
+}
+
 // A fresh 4-FSS report of period `nmp`, current in the register and open on its
 // edition's data module, its list of tables on `code`; its key.
 qint64 fssReport(int nmp, const QString &code, TFss4_dm *&dm)
@@ -534,6 +570,27 @@ Shown fssTable(int nmp, const QString &code)
                 dm->CloseReport();
                 db().execute("delete from AFSS4 where NMR = :N", {{"N", nmr}});
             }, true};
+}
+
+// The card of a new payment order of table 1 of a report of period `nmp`.
+Shown fssOrder(int nmp)
+{
+    TFss4_dm *dm = nullptr;
+    const qint64 nmr = fssReport(nmp, QStringLiteral("10"), dm);
+    dm->qA1->append();
+    // The keys and defaults the orders' list gives a new order.
+    dm->qA1->setValue(QStringLiteral("NMA"), db().nextId());
+    dm->qA1->setValue(QStringLiteral("NMR"), nmr);
+    dm->qA1->setValue(QStringLiteral("TBL"), QStringLiteral("1"));
+    dm->qA1->setValue(QStringLiteral("MES"), QStringLiteral("1"));
+    auto w = std::make_unique<TFss4_order_bk>(dm->qA1, dm->Edition().year >= 2015);
+    QWidget *blank = w->pBlank;
+    return {std::move(w), blank, [dm, nmr] {
+                if (dm->qA1->isEditing())
+                    dm->qA1->cancel();
+                dm->CloseReport();
+                db().execute("delete from AFSS4 where NMR = :N", {{"N", nmr}});
+            }};
 }
 
 // The card of a new 2016 table 6.1 row: the months' boxes under their headings, each
@@ -614,16 +671,22 @@ QList<NamedCard> everyCard()
     return cards;
 }
 
+QList<NamedCard> refusalCards()
+{
+    return {
+        {QStringLiteral("6-NDFL requisites"), ndfl6Card<TA16NDFL6_bk>, QStringLiteral("6-NDFL")},
+        {QStringLiteral("6-NDFL section 2 row"), ndfl6Card<TA16NDFL6A_bk>, QStringLiteral("6-NDFL")},
+        {QStringLiteral("4-FSS 2014 payment order"), [] { return fssOrder(14201); }, QStringLiteral("4-FSS")},
+        {QStringLiteral("4-FSS 2016 payment order"), [] { return fssOrder(16203); }, QStringLiteral("4-FSS")},
+    };
+}
+
 QList<NamedCard> savingCards()
 {
     QList<NamedCard> cards;
     QSet<QString> editions;
     static const QRegularExpression table(QStringLiteral("^4-FSS (\\d+) table "));
     for (const NamedCard &c : everyCard()) {
-        // The address card writes no row: its save reads the region book and hands
-        // the text back to the card that opened it.
-        if (c.modules == QLatin1String("address"))
-            continue;
         const QRegularExpressionMatch m = table.match(c.name);
         if (m.hasMatch() && editions.contains(m.captured(1)))
             continue;

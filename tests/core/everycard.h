@@ -57,9 +57,11 @@ struct NamedCard {
 // Every card and dialog of the walk, and the 4-FSS table editors of every edition
 // (the 2017 table 2 on its own).
 QList<NamedCard> everyCard();
+// Cards walked for their refusals alone: the 6-NDFL requisites and section 2 row,
+// the 4-FSS payment order of the 2014 and 2016 editions.
+QList<NamedCard> refusalCards();
 // Every card of the walk as its save goes: one 4-FSS table editor of each edition
-// stands for the others (one class over one year row); the address card, which
-// writes no row, is none.
+// stands for the others (one class over one year row).
 QList<NamedCard> savingCards();
 
 // A save over a lost connection types a figure into the first number editor of the

@@ -494,6 +494,8 @@ private slots:
     void refusalsNameTheCaption_data()
     {
         everyCardWithTheCertificateRows();
+        for (const NamedCard &c : everycard::refusalCards())
+            QTest::newRow(qPrintable(c.name)) << c.make;
     }
 
     // Over every card: into each text field that takes typing, a text one character
@@ -763,20 +765,20 @@ private slots:
             << QKeySequence(Qt::CTRL | Qt::Key_Return) << "наибольшее 9999999,99";
         QTest::newRow("4-FSS table 10 count, Down")
             << Factory([] { return fssTable(14201, QStringLiteral("A0")); }) << "eTA0P13" << "1234567"
-            << QKeySequence(Qt::Key_Down) << "не помещается в поле: не более 6 цифр, наибольшее 999999";
+            << QKeySequence(Qt::Key_Down) << "не более 6 цифр, наибольшее 999999";
         QTest::newRow("SZV-K coefficient, Enter")
             << Factory([] { return szvkPeriod(false); }) << "eP14A" << "12 345,67" << QKeySequence(Qt::Key_Return)
             << "не более 1 цифры до запятой, наибольшее 9,99";
         // Decimals beyond the field's are kept as typed and refused, never dropped.
         QTest::newRow("4-FSS 2016 6.1 count with a comma, Tab")
             << Factory(fssLeasedRow) << "eT61P05" << "7,6" << QKeySequence(Qt::Key_Tab)
-            << "Число 7,6 не помещается в поле: целое число, без цифр после запятой";
+            << "целое число, без цифр после запятой";
         QTest::newRow("tax RSV 3.2.1 amount with a third decimal, Tab")
             << Factory(rsvCard<TA17RSV_R3A_bk>) << "eVP1" << "100,555" << QKeySequence(Qt::Key_Tab)
-            << "Число 100,555 не помещается в поле: не более 2 цифр после запятой";
+            << "не более 2 цифр после запятой";
         QTest::newRow("SZV-K coefficient too long and a third decimal, Enter")
             << Factory([] { return szvkPeriod(false); }) << "eP14A" << "12345,678" << QKeySequence(Qt::Key_Return)
-            << "Число 12345,678 не помещается в поле: не более 1 цифры до запятой, не более 2 цифр после "
+            << "не более 1 цифры до запятой, не более 2 цифр после "
                "запятой, наибольшее 9,99";
         // A figure past what the program's numbers hold is kept whole as typed and
         // refused the same way, never cut at the digit that took it there.
@@ -785,7 +787,7 @@ private slots:
             << QKeySequence(Qt::Key_Tab) << "не более 7 цифр до запятой, наибольшее 9999999,99";
         QTest::newRow("tax RSV 3.2.1 amount with seven decimals, Tab")
             << Factory(rsvCard<TA17RSV_R3A_bk>) << "eVP1" << "100,1234567" << QKeySequence(Qt::Key_Tab)
-            << "Число 100,1234567 не помещается в поле: не более 2 цифр после запятой";
+            << "не более 2 цифр после запятой";
         QTest::newRow("ADV-6-2 correcting record, additional payment past the program's numbers, Tab")
             << Factory([] { return adv62Record(13301, "2"); }) << "eNK6" << "-98765432109876543210"
             << QKeySequence(Qt::Key_Tab) << "меньше допустимого: не менее -9999999,99";
@@ -815,6 +817,7 @@ private slots:
         const QVariant after = e->DataLink()->value();
         const bool open = s.card->isVisible(), focused = QApplication::focusWidget() == e;
         const QString kept = e->text();
+        const QString caption = testkit::drawnCaption(s.card.get(), e);
         s.card->hide();
         s.card.reset();
         if (s.cleanup)
@@ -823,6 +826,10 @@ private slots:
         QCOMPARE(answers.Seen.size(), 1);
         const QString said = answers.Seen[0].Text2 + answers.Seen[0].Text1;
         QVERIFY2(said.contains(typed) && said.contains(limit), qPrintable(said));
+        // A figure that does not fit names the field by the caption the card shows for it.
+        QVERIFY(!caption.isEmpty());
+        if (said.contains(QStringLiteral("не помещается")))
+            QVERIFY2(said.contains(QStringLiteral("не помещается в поле «%1»: ").arg(caption)), qPrintable(caption + QStringLiteral(": ") + said));
         QVERIFY(open);
         QVERIFY(focused);
         QCOMPARE(kept, typed);

@@ -168,8 +168,8 @@ void TestDialogs::packNumberFrom1To99999_data()
     QTest::addColumn<QVariant>("taken");     // what the bag gets; none: refused, the dialog open
     QTest::addColumn<QString>("said");       // the message of a refusal
     const struct {
-        const char *dialog, *editor;
-    } dialogs[] = {{"РСВ-1 Сформировать отчет", "ePCH1"}, {"СЗВ-К Первая пачка №", "ePCH"}};
+        const char *dialog, *editor, *caption;
+    } dialogs[] = {{"РСВ-1 Сформировать отчет", "ePCH1", "Пачка №"}, {"СЗВ-К Первая пачка №", "ePCH", "Первая пачка №"}};
     for (const auto &d : dialogs) {
         const auto row = [&d](const char *what) {
             return &QTest::newRow(qPrintable(QStringLiteral("%1 / %2").arg(QString::fromUtf8(d.dialog), QLatin1String(what))));
@@ -177,10 +177,11 @@ void TestDialogs::packNumberFrom1To99999_data()
         // Packs are numbered from 1: the refusal of a number below names 1.
         *row("negative") << d.editor << "-5" << QVariant() << "Число -5 меньше допустимого: не менее 1";
         *row("zero") << d.editor << "0" << QVariant() << "Число 0 меньше допустимого: не менее 1";
+        const QString field = QStringLiteral("не помещается в поле «%1»: ").arg(QString::fromUtf8(d.caption));
         *row("six digits") << d.editor << "100000" << QVariant()
-                           << "Число 100000 не помещается в поле: не более 5 цифр, наибольшее 99999";
+                           << "Число 100000 " + field + "не более 5 цифр, наибольшее 99999";
         *row("with a comma") << d.editor << "7,5" << QVariant()
-                             << "Число 7,5 не помещается в поле: целое число, без цифр после запятой";
+                             << "Число 7,5 " + field + "целое число, без цифр после запятой";
         *row("first") << d.editor << "1" << QVariant(1) << "";
         *row("last") << d.editor << "99999" << QVariant(99999) << "";
     }

@@ -366,7 +366,7 @@ void TestUi::numberEditLimits()
     QCOMPARE(card.eSum->refusal(),
              QStringLiteral("Число -1 000 000 000 меньше допустимого: не менее -999999999,99"));
     card.eSum->MinValue.reset();                              // no lower bound: the places hold it
-    QCOMPARE(card.eSum->refusal(), QStringLiteral("Число -1 000 000 000 не помещается в поле: не более 9 цифр до "
+    QCOMPARE(card.eSum->refusal(), QStringLiteral("Число -1 000 000 000 не помещается в поле «AMT»: не более 9 цифр до "
                                                   "запятой, наименьшее -999999999,99"));
     card.eSum->MinValue = D("-999999999.99");
     card.eSum->setText(QString());

@@ -510,7 +510,7 @@ void TestSection6::additionalChargeDownToItsBound_data()
     QTest::newRow("с превыш, below the least")
         << "SMD" << "-10 000 000" << "" << "Число -10 000 000 меньше допустимого: не менее -9999999,99";
     QTest::newRow("до превыш, above the largest")
-        << "SVD" << "1 000 000" << "" << "Число 1 000 000 не помещается в поле: не более 6 цифр до запятой, наибольшее 999999,99";
+        << "SVD" << "1 000 000" << "" << "Число 1 000 000 не помещается в поле «Доначислено»: не более 6 цифр до запятой, наибольшее 999999,99";
 }
 
 // The additional charge of a correcting record, typed by keys and left by Tab: every

@@ -144,6 +144,8 @@ QString drawnCaption(QWidget *card, QWidget *e)
                 text = l->isVisible() ? captions::readable(l) : QString();
             } else if (auto *c = qobject_cast<TZRCaption *>(w); c && table && c->isVisible()) {
                 text = c->Caption().simplified();
+                while (text.endsWith(QLatin1Char(':')))
+                    text.chop(1);
                 heading = false;
             }
             if (!captions::says(text))
