@@ -513,11 +513,19 @@ void TestSzv63::recordCardShowsTheEmployeeBook()
         testkit::key(w->g, key);
         w->close();
     });
+    Tzr_dlgAnswers answers;
     TA11SZV63_doc doc;
     doc.Prms->SetValue(QStringLiteral("NMR_"), nmr);
     doc.exec();
     QCOMPARE(seen.join(QLatin1Char('|')), shown);
     QCOMPARE(editable, QStringList());
+    // A formed report met with the book mended says so once, as it opens; an unformed
+    // one shows the book and has nothing to say.
+    const QStringList said = testkit::differencesSaid(answers.Seen);
+    QCOMPARE(said.size(), formed && !fresh ? 1 : 0);
+    if (!said.isEmpty())
+        QVERIFY2(said[0].contains(QStringLiteral("Каримов")) && said[0].contains(QStringLiteral("112-233-449 99")),
+                 qPrintable(said[0]));
 }
 
 // A formed report shows the persons it keeps wherever it shows them: its list, status
@@ -594,14 +602,25 @@ void TestSzv63::formedShowsWhatItKeeps()
     };
     form(false);
     db().execute("update PASPO set FM = 'Каримов', NST = '112-233-449 99' where INS = :I", {{"I", ivanov}});
-    QCOMPARE(shown().join(QLatin1Char('\n')), everywhere(QStringLiteral("112-233-445 95"), QStringLiteral("Иванов")).join(QLatin1Char('\n')));
+    {
+        Tzr_dlgAnswers seen;
+        QCOMPARE(shown().join(QLatin1Char('\n')), everywhere(QStringLiteral("112-233-445 95"), QStringLiteral("Иванов")).join(QLatin1Char('\n')));
+        // Opening the formed report said once what differs: the surname and the SNILS.
+        const QStringList said = testkit::differencesSaid(seen.Seen);
+        QCOMPARE(said.size(), 1);
+        QVERIFY2(said[0].contains(QStringLiteral("Каримов")) && said[0].contains(QStringLiteral("112-233-449 99")),
+                 qPrintable(said[0]));
+    }
 
     Tzr_dlgAnswers answers;
     answers.Push(Tzr_dlg::mrYes);   // "Расформировать пачки"
     answers.Push(Tzr_dlg::mrYes);   // the cards' values taken
     form(true);
     QVERIFY(testkit::comparisonAsked(answers.Seen) >= 0);
+    // Formed again with the cards' values, the report has nothing more to say.
+    const qsizetype saidBefore = testkit::differencesSaid(answers.Seen).size();
     QCOMPARE(shown().join(QLatin1Char('\n')), everywhere(QStringLiteral("112-233-449 99"), QStringLiteral("Каримов")).join(QLatin1Char('\n')));
+    QCOMPARE(testkit::differencesSaid(answers.Seen).size(), saidBefore);
 }
 
 // The record card of an employee with one record, opened from the report window with

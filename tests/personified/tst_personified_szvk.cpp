@@ -566,14 +566,25 @@ void TestSzvk::formedListShowsTheDocuments()
     };
     form(false);
     db().execute("update PASPO set FM = 'Петров', NST = '112-233-449 99' where INS = :I", {{"I", ins}});
-    QCOMPARE(shown().join(QLatin1Char('\n')), everywhere(nst, QStringLiteral("Пертов")).join(QLatin1Char('\n')));
+    {
+        Tzr_dlgAnswers seen;
+        QCOMPARE(shown().join(QLatin1Char('\n')), everywhere(nst, QStringLiteral("Пертов")).join(QLatin1Char('\n')));
+        // Opening the formed report said once what differs: the surname and the SNILS.
+        const QStringList said = testkit::differencesSaid(seen.Seen);
+        QCOMPARE(said.size(), 1);
+        QVERIFY2(said[0].contains(QStringLiteral("Петров")) && said[0].contains(QStringLiteral("112-233-449 99")),
+                 qPrintable(said[0]));
+    }
 
     Tzr_dlgAnswers answers;
     answers.Push(Tzr_dlg::mrYes);   // "Расформировать пачки"
     answers.Push(Tzr_dlg::mrYes);   // the cards' values taken
     form(true);
     QVERIFY(testkit::comparisonAsked(answers.Seen) >= 0);
+    // Formed again with the cards' values, the report has nothing more to say.
+    const qsizetype saidBefore = testkit::differencesSaid(answers.Seen).size();
     QCOMPARE(shown().join(QLatin1Char('\n')), everywhere(QStringLiteral("112-233-449 99"), QStringLiteral("Петров")).join(QLatin1Char('\n')));
+    QCOMPARE(testkit::differencesSaid(answers.Seen).size(), saidBefore);
 }
 
 void TestSzvk::formingComparesEveryCopyWithItsCard_data()

@@ -82,6 +82,15 @@ int comparisonAsked(const QList<Tzr_dlgSeen> &seen)
     return found;
 }
 
+QStringList differencesSaid(const QList<Tzr_dlgSeen> &seen)
+{
+    QStringList out;
+    for (const Tzr_dlgSeen &d : seen)
+        if (d.Text1 == requisites::DifferencesHeading())
+            out << d.Text2;
+    return out;
+}
+
 QString differenceLine(const QString &caption, const QString &report, const QString &card, const QString &person)
 {
     const QString value = QStringLiteral("«%1»: в отчете \"%2\", в карточке \"%3\"").arg(caption, report, card);

@@ -29,6 +29,10 @@ requisites::Declaration declaration(const QString &name);
 // A second one fails the running test: there is one question whatever differs.
 int comparisonAsked(const QList<Tzr_dlgSeen> &seen);
 
+// The lists of differences the notice of a formed report said (its second line each),
+// one entry per notice, in the order seen.
+QStringList differencesSaid(const QList<Tzr_dlgSeen> &seen);
+
 // A difference's line in the question as CompareWithCards lists it.
 QString differenceLine(const QString &caption, const QString &report, const QString &card,
                        const QString &person = QString());
