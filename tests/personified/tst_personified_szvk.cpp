@@ -570,10 +570,8 @@ void TestSzvk::formedListShowsTheDocuments()
         Tzr_dlgAnswers seen;
         QCOMPARE(shown().join(QLatin1Char('\n')), everywhere(nst, QStringLiteral("Пертов")).join(QLatin1Char('\n')));
         // Opening the formed report said once what differs: the surname and the SNILS.
-        const QStringList said = testkit::differencesSaid(seen.Seen);
-        QCOMPARE(said.size(), 1);
-        QVERIFY2(said[0].contains(QStringLiteral("Петров")) && said[0].contains(QStringLiteral("112-233-449 99")),
-                 qPrintable(said[0]));
+        const QString fault = testkit::saidOnceNaming(seen.Seen, {QStringLiteral("Петров"), QStringLiteral("112-233-449 99")});
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 
     Tzr_dlgAnswers answers;

@@ -91,6 +91,17 @@ QStringList differencesSaid(const QList<Tzr_dlgSeen> &seen)
     return out;
 }
 
+QString saidOnceNaming(const QList<Tzr_dlgSeen> &seen, const QStringList &named)
+{
+    const QStringList said = differencesSaid(seen);
+    if (said.size() != 1)
+        return QStringLiteral("the notice said %1 times: %2").arg(said.size()).arg(said.join(QStringLiteral(" / ")));
+    for (const QString &n : named)
+        if (!said[0].contains(n))
+            return QStringLiteral("the notice does not name \"%1\": %2").arg(n, said[0]);
+    return {};
+}
+
 QString differenceLine(const QString &caption, const QString &report, const QString &card, const QString &person)
 {
     const QString value = QStringLiteral("«%1»: в отчете \"%2\", в карточке \"%3\"").arg(caption, report, card);

@@ -32,6 +32,9 @@ int comparisonAsked(const QList<Tzr_dlgSeen> &seen);
 // The lists of differences the notice of a formed report said (its second line each),
 // one entry per notice, in the order seen.
 QStringList differencesSaid(const QList<Tzr_dlgSeen> &seen);
+// What is wrong with what was said: not exactly one notice, or one not naming each of
+// `named` (the new values of the mended cards); empty when right.
+QString saidOnceNaming(const QList<Tzr_dlgSeen> &seen, const QStringList &named);
 
 // A difference's line in the question as CompareWithCards lists it.
 QString differenceLine(const QString &caption, const QString &report, const QString &card,
