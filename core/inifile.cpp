@@ -130,6 +130,23 @@ void TZRIniFile::WriteString(const QString &section, const QString &key, const Q
     m_lines.insert(at, line);
 }
 
+void TZRIniFile::DeleteKey(const QString &section, const QString &key)
+{
+    bool inSection = false;
+    for (int i = 0; i < m_lines.size();) {
+        if (isSection(m_lines[i])) {
+            inSection = sectionName(m_lines[i]).compare(section.trimmed(), Qt::CaseInsensitive) == 0;
+        } else if (inSection && !isComment(m_lines[i])) {
+            const qsizetype eq = m_lines[i].indexOf(QLatin1Char('='));
+            if (eq >= 0 && m_lines[i].left(eq).trimmed().compare(key.trimmed(), Qt::CaseInsensitive) == 0) {
+                m_lines.removeAt(i);
+                continue;
+            }
+        }
+        ++i;
+    }
+}
+
 bool TZRIniFile::UpdateFile(QString *error)
 {
     const QString text = m_lines.join(QLatin1String("\r\n")) + QLatin1String("\r\n");

@@ -19,6 +19,8 @@ public:
     bool ValueExists(const QString &section, const QString &key) const;
     // Changes or adds the key (and the section) in memory; UpdateFile writes it.
     void WriteString(const QString &section, const QString &key, const QString &value);
+    // Removes every line of the key from every section of that name, in memory.
+    void DeleteKey(const QString &section, const QString &key);
     // Writes the file in Windows-1251 (CRLF lines); false when it cannot be written or
     // a value holds a character Windows-1251 lacks (the file is then left unchanged).
     bool UpdateFile(QString *error = nullptr);

@@ -9,6 +9,7 @@
 #include "platform/db/query.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,6 +21,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <functional>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -266,6 +268,7 @@ struct Identity {
     bool read = false;       // attached and its organisation row read
     bool ours = false;       // the row names this program and a version
     bool readOnly = false;   // the backup's mark
+    QDate version;           // VER of its organisation row
 };
 
 Identity readIdentity(const QString &file)
@@ -287,8 +290,10 @@ Identity readIdentity(const QString &file)
         id.readOnly = probe.selectValue(QStringLiteral("select MON$READ_ONLY from MON$DATABASE")).toInt() == 1;
         Query q(probe, QStringLiteral("select PRG, VER from S_OFF"));
         q.open();
-        if (q.next() && !q.isNull(1))
+        if (q.next() && !q.isNull(1)) {
             id.ours = q.value(0).toString().trimmed().toLower() == programKey();
+            id.version = q.value(1).toDate();
+        }
         q.close();
         id.read = true;
     } catch (const std::exception &) {
@@ -442,15 +447,35 @@ int MarkEarlierBackups(const QString &programDir, const QString &updateCopy)
                 || !QFileInfo(copy + QLatin1Char('/') + programKey()).isFile() || db.isEmpty()
                 || !PathWithin(db, copy) || DatabaseInUse(db))
                 continue;
-            markIn(copy + QStringLiteral("/backup"));
             MarkArchiveCopy(copy);
         }
     }
-    if (!updateCopy.isEmpty() && QFileInfo(updateCopy).isDir() && !QFileInfo(updateCopy).isSymLink()) {
-        markIn(updateCopy + QStringLiteral("/backup"));
+    // The backups in an archive copy are its program's: they stay as that program
+    // reads them (a version before the mark refuses a read-only backup).
+    if (!updateCopy.isEmpty() && QFileInfo(updateCopy).isDir() && !QFileInfo(updateCopy).isSymLink())
         MarkArchiveCopy(updateCopy);
-    }
     return marked;
+}
+
+QStringList ArchiveCopiesOfVersion(const QString &archiveDir, const QDate &version)
+{
+    QStringList names, found;
+    if (archiveDir.isEmpty() || !version.isValid() || QFileInfo(archiveDir).isSymLink())
+        return found;
+    ListSubfolders(archiveDir, names, -1);
+    std::sort(names.begin(), names.end(), std::greater<QString>());
+    for (const QString &name : names) {
+        const QString copy = archiveDir + QLatin1Char('/') + name;
+        if (!IsArchiveCopy(copy))
+            continue;
+        const QString db = settingsDatabaseFile(copy);
+        if (!PathWithin(db, copy) || !QFileInfo(db).isFile() || QFileInfo(db).isSymLink())
+            continue;
+        const Identity id = readIdentity(db);
+        if (id.ours && id.version == version)
+            found << name;
+    }
+    return found;
 }
 
 namespace {

@@ -5,6 +5,7 @@
 // and the program folder itself; what a backup and an archive copy are, known by what
 // they hold. The settings dialog, the installer and every backup and archive command
 // ask it, so that no folder is taken for another and no file for what it is not.
+#include <QDate>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -101,9 +102,16 @@ bool NamedBySettingsFile(const QString &file);
 // After an update: the databases of this program that earlier versions left as backups
 // in the backup folder of the installation in `programDir` (unmarked, neither live,
 // named by a settings file nor held open) get the backup's mark, so that "Резерв"
-// lists, restores and deletes them; the archive copy `updateCopy` the update made,
-// when given, gets the archive copy's mark. The number of backups marked.
+// lists, restores and deletes them; the archive copies earlier versions made there,
+// and the archive copy `updateCopy` the update made, when given, get the archive
+// copy's mark. The backups inside an archive copy are left as they are: the program
+// of that copy (an earlier version) restores them by its own rules. The number of
+// backups marked.
 int MarkEarlierBackups(const QString &programDir, const QString &updateCopy = QString());
+
+// The archive copies in `archiveDir` whose database is this program's at `version`,
+// the latest name first: the programs that restore a backup of that version.
+QStringList ArchiveCopiesOfVersion(const QString &archiveDir, const QDate &version);
 
 // Whether `folder` is an archive copy "Архивы → Создать" made: a plain folder holding
 // the program file and a settings file of its own that carries the copy's mark (a line

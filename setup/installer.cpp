@@ -1,6 +1,8 @@
 #include "setup/installer.h"
 
+#include "core/books/z_backup.h"
 #include "core/progfolder.h"
+#include "core/zr_dm.h"
 
 #include "setup/desktopentry.h"
 #include "setup/setupfiles.h"
@@ -469,6 +471,8 @@ void TInstaller::CheckInstalledCopy(const QString &folder)
             const auto *dbe = dynamic_cast<const DbError *>(&e);
             const bool held = dbe && dbe->hasCode(335545107);   // isc_instance_conflict
             Held = held;
+            if (!local && serverRefusal(e))
+                return;
             QString why = local ? localDbProblem(ProgIni.DatabasePath()) : QString();
             if (why.isEmpty())
                 why = dbRefused(QStringLiteral("база данных не открывается"), e);
@@ -520,6 +524,29 @@ void TInstaller::CheckInstalledCopy(const QString &folder)
             lProgTodo = kNoUpdate + QStringLiteral(": ") + refused;
         CanUpdate = refused.isEmpty();
     }
+}
+
+bool TInstaller::serverRefusal(const std::exception &e)
+{
+    // What the user can mend is said with the way to it: the server is started, the
+    // settings name the file the server has.
+    const auto *dbe = dynamic_cast<const DbError *>(&e);
+    const QString server = ProgIni.Server + QLatin1Char('/') + ProgIni.Port;
+    if (dbe && dbe->hasCode(FbCode::NetworkError)) {
+        lProgVers = kUnknown + QStringLiteral(" (сервер Firebird ") + server
+                  + QStringLiteral(" не отвечает: он остановлен или связь с ним прервана)");
+        lProgTodo = QStringLiteral("Обновление невозможно. Запустите сервер Firebird и снова укажите каталог");
+        return true;
+    }
+    if (Tzr_dm::IsFileNotFound(e)) {
+        lProgVers = kUnknown + QStringLiteral(" (на сервере Firebird ") + server
+                  + QStringLiteral(" нет файла базы данных ") + ProgIni.DatabasePath() + QLatin1Char(')');
+        lProgTodo = QStringLiteral("Обновление невозможно. Укажите файл базы данных сервера в настройках программы "
+                                   "(«Сервис» → «Программа» или строка path раздела [db] файла ")
+                  + ProgIni.IniFile() + QStringLiteral(") и снова укажите каталог");
+        return true;
+    }
+    return false;
 }
 
 void TInstaller::line(const QString &text)
@@ -858,7 +885,19 @@ bool TInstaller::UpdateProgram()
         if (!SameContent(dbFile, archiveDb))
             return rollback(QStringLiteral("Архивная копия базы данных не совпадает с базой данных"));
         SetupHaltPoint("update-archive");
+    } else if (ProgIni.IsServerHere()) {
+        // A server's database is taken as "Архивы" takes it: copied only once the
+        // server says nobody else works on it. The archive copy runs on that copy with
+        // the embedded engine and never attaches the live database.
+        const TDatabaseAccess live{ProgIni.ConnectName(), dbFile, ProgIni.User, ProgIni.Password, true};
+        const QString refused = QDir().mkpath(archive + QStringLiteral("/data"))
+                                  ? Tz_Backup_bk::CopyUnshared(live, -1, archiveDb, false)
+                                  : QStringLiteral("Невозможно создать каталог ") + archive + QStringLiteral("/data");
+        if (!refused.isEmpty())
+            return rollback(QStringLiteral("Архивная копия базы данных не сделана: ") + refused);
     }
+    // A database on another computer is that server's: the archive copy holds none.
+    const bool ownData = local || ProgIni.IsServerHere();
     QStringList failed, backups;
     QString why;
     QDir().mkpath(archive + QStringLiteral("/archive"));
@@ -866,12 +905,12 @@ bool TInstaller::UpdateProgram()
     QDir().mkpath(archive + QStringLiteral("/buffer"));
     CopyTree(TargetDir + QStringLiteral("/reports"), archive + QStringLiteral("/reports"), &failed, nullptr, &why);
     CopyTree(TargetDir + QStringLiteral("/forms"), archive + QStringLiteral("/forms"), nullptr);
-    // The address classifier goes with a local copy, so that the archive copy finds
-    // it in its own folder; a server's folder stays the server's.
+    // The address classifier goes with the copy's database, so that the archive copy
+    // finds it in its own folder.
     TZRIniFile installedIni(TargetDir + QLatin1Char('/') + iniName);
     const QString spravValue = installedIni.ReadString(QStringLiteral("sprav"), QStringLiteral("dir"),
                                                        QStringLiteral("\\sprav"));
-    if (local)
+    if (ownData)
         CopyTree(SettingsPath(TargetDir, spravValue, spravValue.startsWith(QLatin1Char('\\'))),
                  archive + QStringLiteral("/sprav"), &failed, nullptr, &why);
     copyFiles(TargetDir, archive, {ProgramKey, iniName}, failed, why);
@@ -881,21 +920,30 @@ bool TInstaller::UpdateProgram()
         // The archive copy's settings point at its own folders (the installed copy's
         // settings file is not touched).
         TZRIniFile ini(archive + QLatin1Char('/') + iniName);
+        if (!local) {
+            // Its own database, with the embedded engine: neither the server nor its
+            // password.
+            ini.WriteString(QStringLiteral("db"), QStringLiteral("mode"), QStringLiteral("fbembed"));
+            ini.DeleteKey(QStringLiteral("db"), QStringLiteral("password"));
+        }
         ini.WriteString(QStringLiteral("db"), QStringLiteral("path"),
-                        local ? QStringLiteral("\\data\\") + ProgramKey + QStringLiteral(".fdb") : ProgIni.DbPath);
+                        QStringLiteral("\\data\\") + ProgramKey + QStringLiteral(".fdb"));
         ini.WriteString(QStringLiteral("backup"), QStringLiteral("dir"), QStringLiteral("\\backup"));
         ini.WriteString(QStringLiteral("backup"), QStringLiteral("name"), QStringLiteral("yyyymmddhh"));
         ini.WriteString(QStringLiteral("archive"), QStringLiteral("dir"), QStringLiteral("\\archive"));
         ini.WriteString(QStringLiteral("archive"), QStringLiteral("name"), QStringLiteral("yyyymmdd"));
         ini.WriteString(QStringLiteral("buffer"), QStringLiteral("dir"), QStringLiteral("\\buffer"));
         ini.WriteString(QStringLiteral("e-otch"), QStringLiteral("dir"), QStringLiteral("\\e-otch"));
-        ini.WriteString(QStringLiteral("sprav"), QStringLiteral("dir"), local ? QStringLiteral("\\sprav") : spravValue);
+        ini.WriteString(QStringLiteral("sprav"), QStringLiteral("dir"), QStringLiteral("\\sprav"));
         QString error;
         if (!ini.UpdateFile(&error))
             return rollback(error.isEmpty() ? archive + QLatin1Char('/') + iniName : error);
     }
     CopyTree(ExeDir + QStringLiteral("/forms"), archive + QStringLiteral("/forms"), nullptr);
     GiveTreeLike(hadArchiveDir ? archive : ProgIni.ArchivePath(), owner, false);
+    if (!ownData)
+        fail(QStringLiteral("База данных сервера Firebird ") + ProgIni.Server
+             + QStringLiteral(" не скопирована в архивную копию: ее файл находится на компьютере сервера"));
     line(QStringLiteral(" · Готово"));
     // Where the earlier program and its data went: the way back after the update.
     line(QString());

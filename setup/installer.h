@@ -10,6 +10,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <exception>
 #include <functional>
 
 class Database;
@@ -95,6 +96,9 @@ private:
     QString distDir() const { return ExeDir + QLatin1Char('/') + ProgramKey; }
     QString programFile(const QString &folder) const { return folder + QLatin1Char('/') + ProgramKey; }
     bool readVersion(const QString &folder, bool &stop);
+    // The labels for a server copy whose server does not answer or has no such
+    // database file; false for any other refusal.
+    bool serverRefusal(const std::exception &e);
     QString applicationsDir() const;
     // The shortcuts, then where each one went (the menu or the desktop) with its file.
     void finishShortcut(bool ownStep);

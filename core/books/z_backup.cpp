@@ -206,6 +206,26 @@ QString Tz_Backup_fm::ServerRestoreRefusal(const QString &target)
     return QString();
 }
 
+QString Tz_Backup_fm::OtherVersionWay(const QDate &version)
+{
+    // The program of that version restores it: an update leaves the earlier program,
+    // with its backups, as an archive copy.
+    const QString date = version.toString(QStringLiteral("dd.MM.yyyy"));
+    const QStringList copies = ArchiveCopiesOfVersion(zr_dm->ArchiveDir(), version);
+    if (copies.isEmpty())
+        return QStringLiteral(". Ее восстанавливает программа версии %1; архивной копии программы этой версии "
+                              "в каталоге %2 нет")
+            .arg(date, QDir::toNativeSeparators(zr_dm->ArchiveDir()));
+    const QString copy = IncludeSlash(zr_dm->ArchiveDir()) + copies.first();
+    return QStringLiteral(". Ее восстанавливает программа версии %1 — архивная копия программы %2: «Сервис» → "
+                          "«Архивы», «%2» → «Открыть», в ней «Сервис» → «Резерв» (копия должна лежать в ее каталоге "
+                          "резервных копий %3)")
+        .arg(date, copies.first(),
+             QDir::toNativeSeparators(
+                 ProgramFolderMap::OfSettingsFile(copy, copy + QLatin1Char('/') + zr_dm->ProgramKey + QStringLiteral(".ini"))
+                     .PathOf(QStringLiteral("backup"))));
+}
+
 QString Tz_Backup_fm::RestoreFrom(const QString &backupFile)
 {
     const QString target = zr_dm->DbFilePath();
@@ -252,7 +272,8 @@ QString Tz_Backup_fm::RestoreFrom(const QString &backupFile)
                 refused = QStringLiteral("Резервная копия %1 — база данных другой версии программы: копия версии %2, "
                                          "программа версии %3")
                               .arg(QDir::toNativeSeparators(backupFile),
-                                   made.toString(QStringLiteral("dd.MM.yyyy")), zr_dm->VersionText);
+                                   made.toString(QStringLiteral("dd.MM.yyyy")), zr_dm->VersionText)
+                        + OtherVersionWay(made);
             }
         } catch (const std::exception &) {
             refused = QStringLiteral("База данных другой программы");
@@ -434,7 +455,11 @@ QString Tz_Backup_bk::UnreadableFolderText(const QString &file)
 
 QString Tz_Backup_bk::MissingDatabaseText()
 {
-    const QString source = zr_dm->DbFilePath();
+    return MissingDatabaseText(zr_dm->DbFilePath());
+}
+
+QString Tz_Backup_bk::MissingDatabaseText(const QString &source)
+{
     if (QFileInfo(source).isFile())
         return QString();
     const QString unreadable = UnreadableFolderText(source);
@@ -491,39 +516,55 @@ QString Tz_Backup_bk::CopyDatabaseFile(const QString &source, const QString &tar
 
 namespace {
 // Why the server could not be asked about other users: it did not answer, or it
-// answered and refused the program's user name and password.
-QString ProbeRefusal(const std::exception &e)
+// answered and refused the user name and password of the settings.
+QString ProbeRefusal(const std::exception &e, const QString &user)
 {
     const auto *dbe = dynamic_cast<const DbError *>(&e);
     if (dbe && dbe->hasCode(FbCode::Login))
         return QStringLiteral("Сервер Firebird отказал в подключении: неправильное имя пользователя (")
-             + zr_dm->DbUser
+             + user
              + QStringLiteral(") или пароль в настройках программы («Сервис» → «Программа»), "
                               "поэтому неизвестно, работают ли с базой данных другие пользователи");
     return QStringLiteral("Сервер Firebird не ответил, работают ли с базой данных другие пользователи: ")
-         + zr_dm->DbErrorText(e).trimmed();
+         + DbErrorMessage(e).trimmed();
+}
+
+// The program's own attachment, when it has one: no other user.
+qint64 ownAttachment()
+{
+    if (!zr_dm->db.isAttached())
+        return -1;
+    try {
+        WriteScope fresh(zr_dm->db);
+        const qint64 own
+            = zr_dm->db.selectValue(QStringLiteral("select CURRENT_CONNECTION from RDB$DATABASE")).toLongLong();
+        fresh.commit();
+        return own;
+    } catch (const std::exception &) {
+        return -1;   // a session the server has dropped: the program holds no attachment
+    }
 }
 }
 
+TDatabaseAccess Tz_Backup_bk::CurrentAccess()
+{
+    return {zr_dm->DatabaseName(), zr_dm->DbFilePath(), zr_dm->DbUser, zr_dm->DbPassword,
+            zr_dm->DbMode == QLatin1String("fbclient")};
+}
+
 int Tz_Backup_bk::OtherAttachments(QString *why)
+{
+    zr_dm->StopBackgroundWork();   // the version check's attachment is the program's own
+    return OtherAttachmentsOf(CurrentAccess(), ownAttachment(), why);
+}
+
+int Tz_Backup_bk::OtherAttachmentsOf(const TDatabaseAccess &access, qint64 own, QString *why)
 {
     if (why)
         why->clear();
     // The embedded engine of another process (another copy of the program, a tool)
     // can hold the same file: its attachment keeps this process's engine out.
-    const bool embedded = zr_dm->DbMode != QLatin1String("fbclient");
-    zr_dm->StopBackgroundWork();   // the version check's attachment is the program's own
-    // The program's own attachment, when it has one, is no other user.
-    qint64 own = -1;
-    if (zr_dm->db.isAttached()) {
-        try {
-            WriteScope fresh(zr_dm->db);
-            own = zr_dm->db.selectValue(QStringLiteral("select CURRENT_CONNECTION from RDB$DATABASE")).toLongLong();
-            fresh.commit();
-        } catch (const std::exception &) {
-            // A session the server has dropped: the program holds no attachment.
-        }
-    }
+    const bool embedded = !access.Server;
     // The server is asked on an attachment of the check's own: whether the program is
     // connected (a wrong password or a server down at its start) changes nothing.
     Database probe;
@@ -533,15 +574,15 @@ int Tz_Backup_bk::OtherAttachments(QString *why)
         return -1;
     };
     try {
-        probe.attach(zr_dm->DatabaseName(), zr_dm->DbUser, zr_dm->DbPassword);
+        probe.attach(access.Name, access.User, access.Password);
     } catch (const std::exception &e) {
         if (embedded) {
             const auto *fault = dynamic_cast<const DbError *>(&e);
             if (fault && (fault->hasCode(FbCode::AlreadyOpened) || fault->hasCode(FbCode::FileInUse)))
-                return refused(DbHeldText(zr_dm->DbFilePath()));
+                return refused(DbHeldText(access.File));
             return 0;   // nobody else holds it; the copy says what else stands in its way
         }
-        return refused(ProbeRefusal(e));
+        return refused(ProbeRefusal(e, access.User));
     }
     int count = -1;
     try {
@@ -558,7 +599,7 @@ int Tz_Backup_bk::OtherAttachments(QString *why)
         }
         if (!seesEveryone) {
             probe.detach();
-            return refused(QStringLiteral("Пользователь ") + zr_dm->DbUser
+            return refused(QStringLiteral("Пользователь ") + access.User
                            + QStringLiteral(" не видит подключений других пользователей к базе данных; "
                                             "сделайте копию от имени SYSDBA или владельца базы данных"));
         }
@@ -570,24 +611,22 @@ int Tz_Backup_bk::OtherAttachments(QString *why)
         probe.detach();
     } catch (const std::exception &e) {
         return refused(QStringLiteral("Сервер Firebird не ответил, работают ли с базой данных другие пользователи: ")
-                       + zr_dm->DbErrorText(e).trimmed());
+                       + DbErrorMessage(e).trimmed());
     }
     return count;
 }
 
-QString Tz_Backup_bk::MakeBackup(const QString &target, bool asBackup)
+QString Tz_Backup_bk::CopyUnshared(const TDatabaseAccess &db, qint64 own, const QString &target, bool asBackup,
+                                   const std::function<void()> &letGo)
 {
-    // A copy never takes the place of the database it is made of.
-    if (IsLiveDatabase(target))
-        return LiveDatabaseText(target);
-    // A missing database is said before the program lets go of its connection.
-    QString error = MissingDatabaseText();
+    // A missing database is said before anything lets go of its connection.
+    QString error = MissingDatabaseText(db.File);
     if (!error.isEmpty())
         return error;
     // A file the server is writing for other users would be copied half old, half new:
     // it is copied only when the server has said that nobody else is attached.
     QString why;
-    const int others = OtherAttachments(&why);
+    const int others = OtherAttachmentsOf(db, own, &why);
     if (others < 0)
         return why;
     if (others > 0)
@@ -595,10 +634,25 @@ QString Tz_Backup_bk::MakeBackup(const QString &target, bool asBackup)
                               "%2 можно сделать, когда они закончат работу")
             .arg(others)
             .arg(asBackup ? QStringLiteral("резервную копию") : QStringLiteral("архивную копию программы"));
-    const QString source = zr_dm->DbFilePath();
+    if (letGo)
+        letGo();
+    return CopyDatabaseFile(db.File, target, asBackup);
+}
+
+QString Tz_Backup_bk::MakeBackup(const QString &target, bool asBackup)
+{
+    // A copy never takes the place of the database it is made of.
+    if (IsLiveDatabase(target))
+        return LiveDatabaseText(target);
     const bool wasConnected = zr_dm->Connected;
-    zr_dm->DetachForFileWork();
-    error = CopyDatabaseFile(source, target, asBackup);
+    bool detached = false;
+    zr_dm->StopBackgroundWork();   // the version check's attachment is the program's own
+    const QString error = CopyUnshared(CurrentAccess(), ownAttachment(), target, asBackup, [&detached] {
+        zr_dm->DetachForFileWork();
+        detached = true;
+    });
+    if (!detached)
+        return error;
     // A program that lost its database here says so; one that had none before (a
     // failed start) is told nothing new.
     const QString lost = zr_dm->Reconnect();

@@ -5,6 +5,9 @@
 #include "core/custom_fm.h"
 #include "core/zr_bk.h"
 
+#include <QDate>
+#include <functional>
+
 class QKeySequence;
 class QLabel;
 class QListWidget;
@@ -14,6 +17,14 @@ class TZREditEh;
 // it runs; added to the window. The backup and archive windows share it.
 QAction *ZListAction(QWidget *owner, const QString &caption, const QKeySequence &key,
                      std::function<void()> run);
+
+// A database as a settings file names it: the attach name (the file, or
+// server/port:path), the file on this computer, the database user and password, and
+// whether a server opens it.
+struct TDatabaseAccess {
+    QString Name, File, User, Password;
+    bool Server = false;
+};
 
 class Tz_Backup_fm : public TCustom_fm {
     Q_OBJECT
@@ -38,6 +49,9 @@ public:
     // copy and only then puts it in the database's place; attaches again. Returns
     // the error text, empty on success.
     static QString RestoreFrom(const QString &backupFile);
+    // What a refusal of a backup of another `version` adds: the archive copy whose
+    // program is of that version (an update made it), by its name and the way to it.
+    static QString OtherVersionWay(const QDate &version);
     // In server mode, why the database file `target` cannot be replaced so that the
     // server opens it again (a server on another computer, a file the program cannot
     // give to the server's user); empty when it can, and always in embedded mode.
@@ -82,9 +96,23 @@ public:
     // program's own attachments are not counted. -1 when the server could not say,
     // or in embedded mode when another process holds the file, with the reason in `why`.
     static int OtherAttachments(QString *why = nullptr);
+    // The same for any database; `own` (an attachment of the caller's, -1 for none)
+    // is not counted.
+    static int OtherAttachmentsOf(const TDatabaseAccess &db, qint64 own, QString *why = nullptr);
+    // The program's own database, as its settings name it.
+    static TDatabaseAccess CurrentAccess();
+    // A copy of a database that nobody else works on, as a backup and every archive
+    // copy (the installer's too) take it: a missing file said first, the other users
+    // counted (by the server in server mode), then the file copied by
+    // CopyDatabaseFile; `letGo` runs just before the copy (the program detaches
+    // there). Empty when made, else why not, in the words of a backup or (`asBackup`
+    // false) of an archive copy.
+    static QString CopyUnshared(const TDatabaseAccess &db, qint64 own, const QString &target, bool asBackup,
+                                const std::function<void()> &letGo = {});
     // "Нет файла базы данных <path>" when the database file is missing, else empty;
     // a folder this account may not read is named as such (the file may be there).
     static QString MissingDatabaseText();
+    static QString MissingDatabaseText(const QString &file);
     // Why this account cannot see `file`: its folder may not be read from it (the
     // server's own folder); empty when the file can be looked for.
     static QString UnreadableFolderText(const QString &file);

@@ -1468,9 +1468,11 @@ void TstService::earlierBackupsServedOnceMarked()
     fm.gList->setCurrentRow(0);
     answers.Push(Tzr_dlg::mrYes);
     fm.RestoreBackup();
+    // No archive copy of that version: the refusal says which program restores it.
     QCOMPARE(answers.Seen.last().Text2,
              QString("Резервная копия %1 — база данных другой версии программы: копия версии 01.01.2018, "
-                     "программа версии %2").arg(older, zr_dm->VersionText));
+                     "программа версии %2. Ее восстанавливает программа версии 01.01.2018; архивной копии "
+                     "программы этой версии в каталоге %3 нет").arg(older, zr_dm->VersionText, zr_dm->ArchiveDir()));
     QCOMPARE(orgName(), QString("ООО Ромашка"));
     fm.gList->setCurrentRow(1);
     answers.Push(Tzr_dlg::mrYes);

@@ -211,9 +211,13 @@ void TestSetup::check_data()
     QTest::newRow("newer") << "newer" << v + "20.04.2019" << "Обновление не требуется" << false << false;
     QTest::newRow("same") << "same" << v + "15.04.2019" << "" << false << true;
     QTest::newRow("older local") << "older" << v + "12.02.2019" << "" << false << true;
-    // fbclient, even on this machine: read through the server only (none runs here).
-    QTest::newRow("older server") << "server" << "содержит программу неизвестной версии (база данных не открывается: …"
-                                  << "Обновление невозможно. Настройте программу" << false << false;
+    // fbclient, even on this machine: read through the server only (none answers here),
+    // said in Russian with the way on.
+    QTest::newRow("stopped server") << "server"
+                                    << "содержит программу неизвестной версии (сервер Firebird 127.0.0.1/1 не отвечает: "
+                                       "он остановлен или связь с ним прервана)"
+                                    << "Обновление невозможно. Запустите сервер Firebird и снова укажите каталог"
+                                    << false << false;
     QTest::newRow("config.ini only") << "config" << "содержит данные от другой программы" << "Обновление невозможно" << false << false;
     QTest::newRow("empty VER") << "nover" << "содержит программу неизвестной версии" << "Обновление невозможно" << false << false;
     QTest::newRow("PRG VERTAN") << "upper" << v + "12.02.2019" << "" << false << true;
@@ -481,6 +485,7 @@ void TestSetup::update()
     const QString liveDb = copy + QStringLiteral("/data/vertan.fdb");
     // A backup the earlier version made, without the mark this one knows backups by.
     QVERIFY(QFile::copy(liveDb, copy + QStringLiteral("/backup/vertan2019010110.fdb")));
+    const QByteArray earlierBackup = hashOf(copy + QStringLiteral("/backup/vertan2019010110.fdb"));
     const QByteArray oldIni = readFile(copy + QStringLiteral("/vertan.ini"));
     // A database shared by a group keeps its rights: the new file takes its place.
     QVERIFY(QFile::setPermissions(liveDb, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup));
@@ -534,9 +539,9 @@ void TestSetup::update()
     QCOMPARE(readFile(a + QStringLiteral("/vertan")), QByteArray("program old"));
     QCOMPARE(readFile(a + QStringLiteral("/reports/p_old.xml")), QByteArray("<old/>"));
     QCOMPARE(readFile(a + QStringLiteral("/backup/sub/2019021112.fdb")), QByteArray("backup two"));
-    // The earlier backup went with it and is marked as one; the copy carries its mark.
-    QCOMPARE(selectValue(a + QStringLiteral("/backup/vertan2019010110.fdb"),
-                         QStringLiteral("select MON$READ_ONLY from MON$DATABASE")).toInt(), 1);
+    // The earlier backup went with it as it was, for the earlier program to restore;
+    // the copy carries its mark.
+    QCOMPARE(hashOf(a + QStringLiteral("/backup/vertan2019010110.fdb")), earlierBackup);
     QCOMPARE(TZRIniFile(a + QStringLiteral("/vertan.ini")).ReadString(QStringLiteral("archive"), QStringLiteral("copy")),
              QFileInfo(a).fileName());
     TProgIni archived;

@@ -3,7 +3,14 @@
 // and the panels it is made of.
 #include "setupkit.h"
 
+#include "core/appinfo.h"
+#include "core/books/z_backup.h"
+#include "core/dberrortext.h"
+#include "core/progfolder.h"
+#include "core/zr_dlg.h"
+#include "core/zr_dm.h"
 #include "core/zrcontrols.h"
+#include "platform/db/database.h"
 #include "setup/main_fm.h"
 #include "setup/zrdlgform.h"
 #include "setup/zrpanel.h"
@@ -19,6 +26,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QScopeGuard>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
@@ -53,6 +62,8 @@ private slots:
     void questionByTheEdit();
     void chooserStartsWhereTyped_data();
     void chooserStartsWhereTyped();
+    void earlierBackupRestorableThroughUpdateCopy_data();
+    void earlierBackupRestorableThroughUpdateCopy();
     void cleanup();
 };
 
@@ -144,14 +155,10 @@ void TestSetupWizard::install()
     QVERIFY(!w.isVisible());
 }
 
-void TestSetupWizard::update()
+// The update of `copy` (a copy of 12.02.2019) by the wizard's keys: the folder typed,
+// "Обновить", "Да"; it succeeds.
+static void updateByWizard(TMain_fm &w, const QString &copy)
 {
-    const QString dist = makeDist(QStringLiteral("dist"), QDate(2019, 4, 15),
-                                  {{QStringLiteral("20190415_t.sql"), "CREATE TABLE T_W (ID INTEGER);\n"}});
-    const QString copy = makeCopy(QStringLiteral("Копия"), QDate(2019, 2, 12));
-    TInstaller in;
-    load(in, dist, nullptr);
-    TMain_fm w(in);
     w.SetCheckDelay(50);
     w.show();
     typeFolder(w, copy);
@@ -163,6 +170,19 @@ void TestSetupWizard::update()
     QTest::mouseClick(w.bNext, Qt::LeftButton);
     QVERIFY(done.wait(20000) || done.size() == 1);
     QVERIFY2(done.first().first().toBool(), qPrintable(w.mProgress->toPlainText()));
+}
+
+void TestSetupWizard::update()
+{
+    const QString dist = makeDist(QStringLiteral("dist"), QDate(2019, 4, 15),
+                                  {{QStringLiteral("20190415_t.sql"), "CREATE TABLE T_W (ID INTEGER);\n"}});
+    const QString copy = makeCopy(QStringLiteral("Копия"), QDate(2019, 2, 12));
+    TInstaller in;
+    load(in, dist, nullptr);
+    TMain_fm w(in);
+    updateByWizard(w, copy);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(w.bNext->text(), QStringLiteral("Готово"));
     // The keyboard is on "Готово", and shows there (no key moved it in the wizard
     // before): the button looks otherwise without it.
@@ -510,6 +530,118 @@ void TestSetupWizard::chooserStartsWhereTyped()
     QTRY_VERIFY(testkit::pendingSteps() == 0);
     QCOMPARE(shown, opens);
     QCOMPARE(w.ePath->text(), typed);   // cancelled: the folder as typed
+}
+
+void TestSetupWizard::earlierBackupRestorableThroughUpdateCopy_data()
+{
+    QTest::addColumn<bool>("marked");   // the earlier version made its backups read-only
+    QTest::newRow("a version before the backup's mark") << false;
+    QTest::newRow("a version with the backup's mark") << true;
+}
+
+// "Восстановить" of a version that made its backups without the mark: a database of
+// this program at its own version, never one set read-only (every change made after
+// the restore would be lost), copied over the database. Empty when restored.
+static QString restoreAsVersionBeforeTheMark(const QString &backup, const QString &dbFile, const QDate &version)
+{
+    QString prg;
+    QDate ver;
+    bool readOnly = false;
+    {
+        Database probe;
+        probe.attach(backup);
+        prg = probe.selectValue(QStringLiteral("select PRG from S_OFF")).toString().trimmed().toLower();
+        ver = probe.selectValue(QStringLiteral("select VER from S_OFF")).toDate();
+        readOnly = probe.selectValue(QStringLiteral("select MON$READ_ONLY from MON$DATABASE")).toInt() == 1;
+        probe.detach();
+    }
+    if (prg != QLatin1String("vertan"))
+        return QStringLiteral("База данных другой программы");
+    if (ver != version)
+        return QStringLiteral("База данных другой версии программы");
+    if (readOnly)
+        return DbReadOnlyText(backup);
+    QFile::remove(dbFile);
+    return QFile::copy(backup, dbFile) ? QString() : QStringLiteral("not copied");
+}
+
+// A backup the earlier version made moves with the update into its archive copy,
+// byte for byte as it was: the program of that copy restores it by its own rules and
+// works on the restored database. The updated program refuses it as a backup of
+// another version and names that archive copy as the way.
+void TestSetupWizard::earlierBackupRestorableThroughUpdateCopy()
+{
+    QFETCH(bool, marked);
+    const QDate older(2019, 2, 12), vers(2019, 4, 15);
+    const QString dist = makeDist(QStringLiteral("dist"), vers, {{QStringLiteral("20190415_t.sql"), "CREATE TABLE T_W (ID INTEGER);\n"}});
+    const QString copy = makeCopy(QStringLiteral("copy"), older);
+    const QString name = QStringLiteral("vertan2019021010.fdb");
+    const QString made = copy + QStringLiteral("/backup/") + name;
+    QVERIFY(QFile::copy(copy + QStringLiteral("/data/vertan.fdb"), made));
+    setOrganisation(made, QStringLiteral("vertan"), older, QStringLiteral("Из резервной копии"));
+    if (marked)
+        QCOMPARE(MarkAsBackup(made, true), QString());
+    const QByteArray madeHash = hashOf(made);
+    {
+        TInstaller in;
+        load(in, dist, nullptr);
+        TMain_fm w(in);
+        updateByWizard(w, copy);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    const QString archive = archiveOf(copy);
+    const QString archived = archive + QStringLiteral("/backup/") + name;
+    QCOMPARE(hashOf(archived), madeHash);
+    QVERIFY(!QFileInfo::exists(made));
+
+    const auto back = qScopeGuard([] { SetProgramDir(QString()); });
+    const QString archiveDb = archive + QStringLiteral("/data/vertan.fdb");
+    if (marked) {
+        // The earlier program is this one at the earlier version: its own list.
+        SetProgramDir(archive);
+        Tzr_dm dm;
+        dm.VersionText = older.toString(QStringLiteral("dd.MM.yyyy"));
+        QVERIFY(dm.ConnectDatabase());
+        Tz_Backup_fm fm;
+        fm.FillList();
+        QCOMPARE(fm.gList->count(), 1);
+        QCOMPARE(fm.gList->item(0)->text(), name);
+        Tzr_dlgAnswers answers;
+        answers.Push(Tzr_dlg::mrYes);
+        fm.RestoreBackup();
+        QCOMPARE(answers.Seen.last().Text1, QStringLiteral("База данных восстановлена из резервной копии"));
+        dm.DisconnectDatabase();
+    } else {
+        QCOMPARE(restoreAsVersionBeforeTheMark(archived, archiveDb, older), QString());
+    }
+    {
+        // Worked on: the restored database takes a change.
+        Database restored;
+        restored.attach(archiveDb);
+        QCOMPARE(restored.selectValue(QStringLiteral("select ORG from S_OFF")).toString(),
+                 QStringLiteral("Из резервной копии"));
+        restored.execute(QStringLiteral("update S_OFF set ORG = 'Работа в архивной копии'"));
+        QCOMPARE(restored.selectValue(QStringLiteral("select ORG from S_OFF")).toString(),
+                 QStringLiteral("Работа в архивной копии"));
+        restored.detach();
+    }
+
+    // The updated program, the backup brought back into its backup folder.
+    QVERIFY(QFile::copy(archived, made));
+    SetProgramDir(copy);
+    Tzr_dm dm;
+    dm.VersionText = vers.toString(QStringLiteral("dd.MM.yyyy"));
+    QVERIFY(dm.ConnectDatabase());
+    QCOMPARE(Tz_Backup_fm::RestoreFrom(made),
+             QStringLiteral("Резервная копия %1 — база данных другой версии программы: копия версии 12.02.2019, "
+                            "программа версии 15.04.2019. Ее восстанавливает программа версии 12.02.2019 — архивная "
+                            "копия программы %2: «Сервис» → «Архивы», «%2» → «Открыть», в ней «Сервис» → «Резерв» "
+                            "(копия должна лежать в ее каталоге резервных копий %3/backup)")
+                 .arg(made, QFileInfo(archive).fileName(), archive));
+    QVERIFY(dm.Connected);
+    QCOMPARE(dm.db.selectValue(QStringLiteral("select ORG from S_OFF")).toString(), QStringLiteral("Ромашка"));
+    dm.DisconnectDatabase();
 }
 
 TESTKIT_MAIN(TestSetupWizard)
