@@ -118,6 +118,11 @@ ProgramFolderMap ProgramFolderMap::Current()
     return ProgramFolderMap(ProgramDir(), values, !zr_dm || zr_dm->IsLocalServer());
 }
 
+bool ServerOnThisComputer(const QString &host)
+{
+    return host.isEmpty() || host == QLatin1String("127.0.0.1") || host == QLatin1String("localhost");
+}
+
 ProgramFolderMap ProgramFolderMap::OfSettingsFile(const QString &programDir, const QString &settingsFile)
 {
     const TZRIniFile ini(settingsFile);
@@ -127,8 +132,7 @@ ProgramFolderMap ProgramFolderMap::OfSettingsFile(const QString &programDir, con
         values.insert(s.section, ini.ReadString(s.section, s.key, s.defaultValue(key)));
     const QString mode = ini.ReadString(QStringLiteral("db"), QStringLiteral("mode"));
     const QString host = Tzr_dm::SplitServer(ini.ReadString(QStringLiteral("db"), QStringLiteral("server"))).value(0);
-    const bool here = mode != QLatin1String("fbclient") || host.isEmpty() || host == QLatin1String("127.0.0.1")
-                   || host == QLatin1String("localhost");
+    const bool here = mode != QLatin1String("fbclient") || ServerOnThisComputer(host);
     return ProgramFolderMap(programDir, values, here);
 }
 

@@ -77,6 +77,10 @@ private:
     QList<KeptFolder> m_folders;
 };
 
+// Whether the server `host` of the settings (empty: the default) is this computer, so
+// that the paths of its database files are paths here.
+bool ServerOnThisComputer(const QString &host);
+
 // The program file's name in the program folder: the running program's, when it is
 // there, else the program key.
 QString ProgramFileName();

@@ -1138,8 +1138,9 @@ void TInstaller::finishUpdate(const QString &journal)
                 QFile::remove(f);
         }
     }
-    // The backups and archive copies earlier versions made, and this update's archive
-    // copy, get the marks by which the program knows them.
+    // The backups earlier versions left in the backup folder, the archive copies they
+    // made and this update's archive copy get the marks by which the program knows
+    // them; the backups inside a copy stay as the program of that copy reads them.
     MarkEarlierBackups(TargetDir, j.value(QStringLiteral("archive")));
     // The settings file of the older layout, replaced by <key>.ini.
     QFile::remove(TargetDir + QStringLiteral("/config.ini"));

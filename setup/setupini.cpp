@@ -1,6 +1,7 @@
 #include "setup/setupini.h"
 
 #include "core/inifile.h"
+#include "core/progfolder.h"
 #include "core/zr_dm.h"
 
 #include <QFileInfo>
@@ -111,6 +112,11 @@ QString TProgIni::BackupPath() const
 QString TProgIni::ArchivePath() const
 {
     return SettingsPath(Folder, ArchiveDir, joinsFolder(ArchiveDir));
+}
+
+bool TProgIni::IsServerHere() const
+{
+    return !IsLocal() && ServerOnThisComputer(Server);
 }
 
 QString TProgIni::ConnectName() const

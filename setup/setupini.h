@@ -38,10 +38,7 @@ public:
     bool IsLocal() const { return Mode == QLatin1String("fbembed"); }
     // A server on this computer (fbclient on 127.0.0.1 or localhost): its database
     // file is a file here.
-    bool IsServerHere() const
-    {
-        return !IsLocal() && (Server == QLatin1String("127.0.0.1") || Server == QLatin1String("localhost"));
-    }
+    bool IsServerHere() const;
     // The attach name: the file (embedded) or server/port:path.
     QString ConnectName() const;
     // "select PRG, VER from S_OFF"; empty for the older layout.
