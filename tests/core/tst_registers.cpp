@@ -1022,6 +1022,7 @@ void TestRegisters::rowWithoutRecordSaysWhy_data()
     QTest::addColumn<QString>("why");
     QTest::addColumn<QString>("help");
     QTest::addColumn<QList<int>>("keys");       // the commands of the list that need a record
+    QTest::addColumn<bool>("formed");
     const int personified = MenuTag::Personified / 10 - 1;
     const QString notIncluded = QStringLiteral("Работник не включен в сведения");
     const QString include = QStringLiteral("Ins - включить"), create = QStringLiteral("Ins - создать");
@@ -1056,7 +1057,7 @@ void TestRegisters::rowWithoutRecordSaysWhy_data()
             if (formed && r.form == QLatin1String("szv-k"))
                 continue;
             QTest::newRow(qPrintable(QString::fromUtf8(r.name) + (formed ? QStringLiteral(", сформирован") : QString())))
-                << r.top << r.form << r.path << r.list << r.why << (formed ? QString() : r.help) << r.keys;
+                << r.top << r.form << r.path << r.list << r.why << (formed ? QString() : r.help) << r.keys << formed;
         }
 }
 
@@ -1074,7 +1075,7 @@ void TestRegisters::rowWithoutRecordSaysWhy()
     QFETCH(QString, why);
     QFETCH(QString, help);
     QFETCH(QList<int>, keys);
-    const bool formed = QString::fromUtf8(QTest::currentDataTag()).contains(QStringLiteral("сформирован"));
+    QFETCH(bool, formed);
     const qint64 ins = db().nextId();
     db().execute("insert into PASPO (INS, FM, IM, OT, DR, NST) values (:I, 'Безотчетный', 'Борис', 'Борисович', "
                  "'1975-03-04', '112-233-448 97')",
