@@ -57,3 +57,18 @@ void DeleteRowsAllOrNone(Database &db, const QString &table, const QString &key,
     }
     scope.commit();
 }
+
+bool SaidNoRecord(DBGrid *grid, bool hasRecord, const NoRecordWords &words, bool helps,
+                  const std::function<void(bool)> &marking)
+{
+    if (hasRecord)
+        return false;
+    if (marking)
+        marking(true);
+    ShowInfo(QString(), words.why, helps ? words.help : QString(), grid);
+    if (marking)
+        marking(false);
+    // Nothing was done on the row: it stays the one chosen, as the user left it.
+    grid->chooseCurrentRow();
+    return true;
+}

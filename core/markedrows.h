@@ -1,11 +1,12 @@
 #pragma once
 // The rows a command of a list window works on: those marked in its grid.
 #include <QList>
+#include <QString>
+#include <functional>
 
 class Database;
 class DataSet;
 class DBGrid;
-class QString;
 
 // The rows marked in a grid of whole-row selection, in order; one marked row counts
 // as none (the command then works on the current row).
@@ -23,3 +24,20 @@ int RemoveRowsKeepingRefused(DataSet &rows, const QList<int> &positions);
 // a row the database refuses keeps every one of them (its DbError is thrown).
 // `table` and `key` are the program's own names, never text from outside.
 void DeleteRowsAllOrNone(Database &db, const QString &table, const QString &key, const QList<qint64> &keys);
+
+// What a list of a report's employees says of a row without a record (an employee
+// drawn grey, not in the report) when a command needs one: why nothing opens or goes,
+// in the list's own words ("У работника нет справки"), and the key that makes the
+// record ("Ins - создать"), named only where it acts.
+struct NoRecordWords {
+    QString why;
+    QString help;
+};
+
+// For a command that needs the current row's record (open, delete, choose): on a row
+// without one (`hasRecord` false) says why over the grid, with `help` while the report
+// is not formed (`helps`), `marking` drawing the person's name as being worked on
+// around it; the row stays current and highlighted. True when it said so (the command
+// then does nothing), false on a row with a record.
+bool SaidNoRecord(DBGrid *grid, bool hasRecord, const NoRecordWords &words, bool helps,
+                  const std::function<void(bool)> &marking = {});

@@ -1,5 +1,7 @@
 #include "personified/list_helpers.h"
 
+#include "core/markedrows.h"
+
 #include "core/books/oper_fm.h"
 #include "core/books/s_paspo_bk.h"
 #include "core/dm.h"
@@ -161,9 +163,13 @@ void LockNewAndDelete(bool formed, QAction *ins, QLabel *insHint, QAction *del, 
     }
 }
 
-bool OneRecord(DataSet &list, const std::function<void()> &several)
+bool OneRecord(DataSet &list, DBGrid *grid, bool helps, const std::function<void()> &several,
+               const std::function<void(bool)> &marking)
 {
     const int records = list.value(QStringLiteral("KSV")).toInt();
+    if (SaidNoRecord(grid, records > 0,
+                     {QStringLiteral("У работника нет сведений"), QStringLiteral("Ins - создать")}, helps, marking))
+        return false;
     if (records > 1)
         several();
     return records == 1;

@@ -124,8 +124,10 @@ void LockNewAndDelete(bool formed, QAction *ins, QLabel *insHint, QAction *del, 
 
 // A command on one record of the current person: true when the person has exactly one
 // (KSV); with several, `several` runs instead (the person's records window); with
-// none, nothing.
-bool OneRecord(DataSet &list, const std::function<void()> &several);
+// none, the list says why (SaidNoRecord: "У работника нет сведений", and "Ins -
+// создать" while `helps`), `marking` marking the person's name meanwhile.
+bool OneRecord(DataSet &list, DBGrid *grid, bool helps, const std::function<void()> &several,
+               const std::function<void(bool)> &marking);
 
 // The persons of one period (or one pack) of a report, a row per employee offered:
 // the base of the ADV-6-2 records window and the RSV-1 section 6 persons window. It

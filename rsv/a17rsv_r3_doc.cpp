@@ -4,6 +4,7 @@
 #include "core/books/s_paspo_bk.h"
 #include "core/dm.h"
 #include "core/mainwindow.h"
+#include "core/markedrows.h"
 #include "core/windowframe.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
@@ -238,14 +239,20 @@ void TA17RSV_R3_doc::aInsExecute()
     });
 }
 
+bool TA17RSV_R3_doc::SaidNotInSection()
+{
+    const QVariant nm3 = r3List()->value(S("NM3"));
+    return SaidNoRecord(g, nm3.isValid() && !nm3.isNull(),
+                        {QStringLiteral("Работник не включен в раздел 3"), QStringLiteral("Ins - включить")}, !Formed,
+                        [this](bool on) { ShowPersonName(on); });
+}
+
 void TA17RSV_R3_doc::aDelExecute()
 {
-    if (!aDel->isEnabled() || r3List()->isEmpty())
+    if (!aDel->isEnabled() || r3List()->isEmpty() || SaidNotInSection())
         return;
     const QVariant nm3 = r3List()->value(S("NM3"));
     Run([this, nm3] {
-        if (!nm3.isValid() || nm3.isNull())
-            return;
         ShowPersonName(true);
         if (AskYesNo(QString(), QStringLiteral("Удалить"), QString(), 1, 0, g))
             zr_dm->db.execute(S("delete from A17RSVR3 where NM3 = :NM3"), {{S("NM3"), nm3}});
@@ -254,12 +261,10 @@ void TA17RSV_R3_doc::aDelExecute()
 
 void TA17RSV_R3_doc::aOpeExecute()
 {
-    if (r3List()->isEmpty())
+    if (r3List()->isEmpty() || SaidNotInSection())
         return;
     const QVariant nm3 = r3List()->value(S("NM3"));
     Run([this, nm3] {
-        if (!nm3.isValid() || nm3.isNull())
-            return;
         ShowPersonName(true);
         ShowRsvPerson(g, Prms->GetValue(S("NMR_")).toLongLong(), nm3);
     });

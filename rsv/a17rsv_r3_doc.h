@@ -56,5 +56,7 @@ private:
     void Run(const std::function<void()> &command);
     void Reread(const QVariant &ins);
     void ShowPersonName(bool highlighted = false);
+    // An employee outside the section: the list says so (SaidNoRecord); true then.
+    bool SaidNotInSection();
     bool m_shown = false;
 };

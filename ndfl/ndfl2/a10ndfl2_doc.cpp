@@ -2,6 +2,7 @@
 #include "ndfl/ndfl_helpers.h"
 
 #include "core/mainwindow.h"
+#include "core/markedrows.h"
 #include "core/requisites.h"
 #include "core/windowframe.h"
 #include "core/zr_dlg.h"
@@ -353,14 +354,9 @@ void TA10NDFL2_doc::aInsExecute()
 
 bool TA10NDFL2_doc::SaidWithoutCertificate()
 {
-    if (list()->value(QStringLiteral("KSP")).toInt() > 0)
-        return false;
-    // The grey row of an employee without a certificate: nothing to open or delete,
-    // and the user is told so (the row stays as it was, highlighted).
-    ShowPersonName(true);
-    ShowInfo(QString(), QStringLiteral("У работника нет справки"), QStringLiteral("Ins - создать"), g);
-    ShowPersonName(false);
-    return true;
+    return SaidNoRecord(g, list()->value(QStringLiteral("KSP")).toInt() > 0,
+                        {QStringLiteral("У работника нет справки"), QStringLiteral("Ins - создать")}, !Formed,
+                        [this](bool on) { ShowPersonName(on); });
 }
 
 void TA10NDFL2_doc::aOpeExecute()

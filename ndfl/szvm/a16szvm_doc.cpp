@@ -377,10 +377,17 @@ void TA16SZVM_doc::aInsExecute()
     });
 }
 
+bool TA16SZVM_doc::SaidNotInReport()
+{
+    return SaidNoRecord(g, szvmList()->value(QStringLiteral("NMA")).isValid(),
+                        {QStringLiteral("Работник не включен в сведения"), QStringLiteral("Ins - включить")}, !Formed,
+                        [this](bool on) { ShowPersonName(on); });
+}
+
 void TA16SZVM_doc::aOpeExecute()
 {
     ::DataSet *l = szvmList();
-    if (l->isEmpty())
+    if (l->isEmpty() || SaidNotInReport())
         return;
     RunCommand([this, l] {
         ClearMarks();
@@ -400,7 +407,7 @@ void TA16SZVM_doc::aOpeExecute()
 void TA16SZVM_doc::aDelExecute()
 {
     ::DataSet *l = szvmList();
-    if (!aDel->isEnabled() || l->isEmpty())
+    if (!aDel->isEnabled() || l->isEmpty() || (MarkedRows().isEmpty() && SaidNotInReport()))
         return;
     RunCommand([this, l] {
         const QList<int> marked = MarkedRows();

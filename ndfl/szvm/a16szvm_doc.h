@@ -60,6 +60,8 @@ private:
     void SayDifferences();
     void RunCommand(const std::function<void()> &command);
     void ClearMarks();
+    // An employee outside the report: the list says so (SaidNoRecord); true then.
+    bool SaidNotInReport();
     // The current row highlighted, alone.
     void ShowCurrentRow();
     // The report's persons open in that order until the scope returned ends.

@@ -222,7 +222,7 @@ void TA10ADV62A_doc::aOpeExecute()
     ::DataSet *l = list();
     if (l->isEmpty())
         return;
-    if (!OneRecord(*l, [this] { aEntExecute(); }))
+    if (!OneRecord(*l, g, !Formed, [this] { aEntExecute(); }, [this](bool on) { ShowFooter(on); }))
         return;
     Run([this, l] {
         OpenScope open(*reportRecords(), PersonParams());
@@ -243,7 +243,7 @@ void TA10ADV62A_doc::aDelExecute()
         ShowInfo(QString(), QStringLiteral("= Запрет ="), QStringLiteral("Период закрыт"), g);
         return;
     }
-    if (!OneRecord(*l, [this] { aEntExecute(); }))
+    if (!OneRecord(*l, g, !Formed, [this] { aEntExecute(); }, [this](bool on) { ShowFooter(on); }))
         return;
     Run([this, l] {
         ShowFooter(true);
@@ -261,7 +261,7 @@ void TA10ADV62A_doc::aStgExecute()
     ::DataSet *l = list();
     if (l->isEmpty())
         return;
-    if (!OneRecord(*l, [this] { aEntExecute(); }))
+    if (!OneRecord(*l, g, !Formed, [this] { aEntExecute(); }, [this](bool on) { ShowFooter(on); }))
         return;
     Run([this, l] {
         ShowFooter(true);

@@ -277,7 +277,7 @@ void TA11SZV63_doc::aOpeExecute()
     ::DataSet *l = List();
     if (l->isEmpty())
         return;
-    if (!OneRecord(*l, [this] { aEntExecute(); }))
+    if (!OneRecord(*l, g, !Formed, [this] { aEntExecute(); }, [this](bool on) { ShowFooter(on); }))
         return;
     Run([this, l] {
         OpenRecords();
@@ -298,7 +298,7 @@ void TA11SZV63_doc::aDelExecute()
     ::DataSet *l = List();
     if (!aDel->isEnabled() || Formed || l->isEmpty())
         return;
-    if (!OneRecord(*l, [this] { aEntExecute(); }))
+    if (!OneRecord(*l, g, !Formed, [this] { aEntExecute(); }, [this](bool on) { ShowFooter(on); }))
         return;
     Run([this, l] {
         ShowFooter(true);

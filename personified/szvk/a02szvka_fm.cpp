@@ -3,6 +3,7 @@
 
 #include "core/books/s_paspo_bk.h"
 #include "core/dm.h"
+#include "core/markedrows.h"
 #include "core/mainwindow.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
@@ -335,9 +336,16 @@ void TA02SZVKA_fm::aInsExecute()
     });
 }
 
+bool TA02SZVKA_fm::SaidNoDocument()
+{
+    return SaidNoRecord(g, !isNull(mDoc->value(QStringLiteral("NMA"))),
+                        {QStringLiteral("У работника нет документа"), QStringLiteral("Ins - создать")}, !Formed,
+                        [this](bool on) { ShowFooter(on); });
+}
+
 void TA02SZVKA_fm::aOpeExecute()
 {
-    if (mDoc->isEmpty() || isNull(mDoc->value(QStringLiteral("NMA"))))
+    if (mDoc->isEmpty() || SaidNoDocument())
         return;
     Run([this] {
         ::DataSet *a = A02SZVK_dm->qA02SZVKA;
@@ -354,7 +362,7 @@ void TA02SZVKA_fm::aOpeExecute()
 
 void TA02SZVKA_fm::aDelExecute()
 {
-    if (mDoc->isEmpty())
+    if (mDoc->isEmpty() || (!Formed && SaidNoDocument()))
         return;
     Run([this] {
         if (Formed) {
@@ -362,8 +370,6 @@ void TA02SZVKA_fm::aDelExecute()
             return;
         }
         const QVariant nma = mDoc->value(QStringLiteral("NMA"));
-        if (isNull(nma))
-            return;
         ShowFooter(true);
         if (!AskYesNo(QString(), QStringLiteral("Удалить"), QString(), 1, 0, g))
             return;

@@ -63,6 +63,8 @@ private:
     void Run(const std::function<void()> &command);
     void ShowFooter(bool highlighted);
     QVariant CurrentIns() const;
+    // An employee without a document: the list says so (SaidNoRecord); true then.
+    bool SaidNoDocument();
     // Opens the document window on the document current (or being inserted) in
     // qA02SZVKA, then refills the list keeping the employee.
     void OpenDocument(const QVariant &nma);

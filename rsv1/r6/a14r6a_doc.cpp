@@ -7,6 +7,7 @@
 #include "core/books/v_p14_fm.h"
 #include "core/dm.h"
 #include "core/mainwindow.h"
+#include "core/markedrows.h"
 #include "core/windowframe.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
@@ -175,14 +176,10 @@ void TA14R6A_doc::ShowPersonCard()
 
 bool TA14R6A_doc::SaidNotIncluded()
 {
-    if (list()->isEmpty() || hasPerson())
-        return false;
-    // The grey row of an employee not included: nothing to open or delete, and the
-    // user is told so (the row stays as it was, highlighted).
-    ShowFooter(true);
-    ShowInfo(QString(), QStringLiteral("Работник не включен в сведения"), QStringLiteral("Ins - включить"), g);
-    ShowFooter(false);
-    return true;
+    return !list()->isEmpty()
+           && SaidNoRecord(g, hasPerson(),
+                           {QStringLiteral("Работник не включен в сведения"), QStringLiteral("Ins - включить")}, !Formed,
+                           [this](bool on) { ShowFooter(on); });
 }
 
 void TA14R6A_doc::aEntExecute()

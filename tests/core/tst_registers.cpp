@@ -20,6 +20,7 @@
 #include "platform/report/previewwidget.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/guards.h"
+#include "testkit/commands.h"
 #include "testkit/layout.h"
 #include "testkit/menus.h"
 #include "core/zr_pp.h"
@@ -38,6 +39,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -314,6 +316,8 @@ private slots:
     void lostConnectionSaidAndTakenUpAgain();
     void longNamesMoveNoWindow_data();
     void longNamesMoveNoWindow();
+    void rowWithoutRecordSaysWhy_data();
+    void rowWithoutRecordSaysWhy();
     void mainMenuBarKeys();
 
 private:
@@ -339,6 +343,10 @@ private:
     // Return on the register's row: `look` at the report window it opens, which Esc
     // then closes; Esc closes the register.
     void throughReportWindow(const std::function<void(QWidget *)> &look);
+    // Return on the register's row, then on the row of each window of `path` ("class"
+    // or "class|field|value", the row where the field holds the value), to the window
+    // of class `list`: `look` at it; Esc closes every window and the register.
+    void throughToList(const QStringList &path, const QString &list, const std::function<void(QWidget *)> &look);
 
     QString m_dbPath;
     std::unique_ptr<QTemporaryDir> m_prog;
@@ -920,6 +928,201 @@ void TestRegisters::longNamesMoveNoWindow()
         faults << longNameFaults(w, QString::fromLatin1(w->metaObject()->className()), mainFrame, 3);
     });
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+void TestRegisters::throughToList(const QStringList &path, const QString &list,
+                                  const std::function<void(QWidget *)> &look)
+{
+    std::function<void(int)> queue = [&](int i) {
+        const QStringList step = i < path.size() ? path[i].split(QLatin1Char('|')) : QStringList{list};
+        testkit::whenModal([className = step[0]](QWidget *w) { return w->inherits(qPrintable(className)); },
+                           [&, i, step](QWidget *w) {
+                               DBGrid *g = w->findChild<DBGrid *>();
+                               if (i == path.size()) {
+                                   look(w);
+                               } else if (g) {
+                                   if (step.size() == 3)
+                                       QVERIFY2(g->dataSource()->dataSet()->locate(step[1], step[2]), qPrintable(path[i]));
+                                   testkit::settle();
+                                   queue(i + 1);
+                                   QTest::keyClick(g, Qt::Key_Return);
+                               }
+                               QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, Qt::Key_Escape);
+                           });
+    };
+    queue(0);
+    press(Qt::Key_Return);
+    QCOMPARE(testkit::pendingSteps(), 0);
+    press(Qt::Key_Escape);
+    QVERIFY(!module());
+}
+
+namespace {
+
+// A report of `form` whose list shows employees without a record of it, formed or
+// not (the register row's status); its key.
+qint64 reportWithRowsWithoutRecord(const QString &form, bool formed)
+{
+    static int made = 0;
+    ++made;
+    qint64 nmr = 0;
+    QStringList registers;
+    if (form == QLatin1String("szvm")) {
+        nmr = db().nextId();
+        db().execute("insert into ASZVM (NMR, DAT, GOD, PER, SVE, STS, STR, PRM) values (:N, '2018-05-10', '2018', :P, "
+                     "'1', '', '', '')",
+                     {{"N", nmr}, {"P", QStringLiteral("%1").arg(made, 2, 10, QLatin1Char('0'))}});
+        db().execute("insert into A16SZVM (NMR, LIC, ORG, INN, KPP, RPFR, OPFR, RDLG, RFIO, DATP) values (:N, 'ul', "
+                     "'ООО \"Вертан\"', '7700000009', '770001001', '087-105-000001', '087000', 'Директор', "
+                     "'Иванов И.И.', 0)",
+                     {{"N", nmr}});
+        registers << QStringLiteral("ASZVM");
+    } else if (form == QLatin1String("ndfl2")) {
+        makeReport[MenuTag::Ndfl2 / 10 - 1](10 + made);
+        nmr = db().selectValue("select max(NMR) from ANDFL2").toLongLong();
+        registers << QStringLiteral("ANDFL2");
+    } else if (form == QLatin1String("rsv")) {
+        nmr = registerreports::makeReportWithRows(form);
+        registers << QStringLiteral("ARSV");
+    } else if (form == QLatin1String("rsv-1-2014")) {
+        // A 2014 report and its section 6 of the report's own period, whose persons'
+        // list offers every employee.
+        const int own = formed ? 14304 : 14303;
+        nmr = db().nextId();
+        db().execute("insert into ARSV1 (NMR, DAT, NMP, KOR, STS, STR) values (:N, '2014-10-20', :P, 0, '', '')",
+                     {{"N", nmr}, {"P", own + 100}});
+        db().execute("insert into A14RSV1 (NMR, ORG) values (:N, 'ООО \"Вертан\"')", {{"N", nmr}});
+        db().execute("insert into AVERTAN (NMR, DAT, FRM, NMP, STS, STR, PRM, PCH1, PCH2, NMR6) values (:N, "
+                     "'2014-10-20', 'rsv-1-6', :P, '', '', '', 0, 0, :N)",
+                     {{"N", nmr}, {"P", own}});
+        db().execute("insert into A10ADV62 (NMR) values (:N)", {{"N", nmr}});
+        db().execute("insert into A10ADV62A (NMA, NMR, NMP) values (gen_id(NMR_ID, 1), :N, :P)", {{"N", nmr}, {"P", own}});
+        registers << QStringLiteral("ARSV1") << QStringLiteral("AVERTAN");
+    } else if (form == QLatin1String("adv-6-2")) {
+        nmr = registerreports::makeReportWithRows(form);
+        registers << QStringLiteral("AVERTAN");
+    } else {
+        nmr = registerreports::makePersonifiedReport(form);
+        registers << QStringLiteral("AVERTAN");
+    }
+    if (formed)
+        for (const QString &table : registers)
+            db().execute(QStringLiteral("update %1 set STS = '*' where NMR = :N").arg(table), {{"N", nmr}});
+    return nmr;
+}
+
+} // namespace
+
+void TestRegisters::rowWithoutRecordSaysWhy_data()
+{
+    QTest::addColumn<int>("top");
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QStringList>("path");     // the windows from the register to the list
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("why");
+    QTest::addColumn<QString>("help");
+    QTest::addColumn<QList<int>>("keys");       // the commands of the list that need a record
+    QTest::addColumn<bool>("formed");
+    const int personified = MenuTag::Personified / 10 - 1;
+    const QString notIncluded = QStringLiteral("Работник не включен в сведения");
+    const QString include = QStringLiteral("Ins - включить"), create = QStringLiteral("Ins - создать");
+    const QList<int> openDelete{Qt::Key_Backspace, Qt::Key_Delete};
+    const QList<int> chooseOpenDelete{Qt::Key_Return, Qt::Key_Backspace, Qt::Key_Delete};
+    struct Row {
+        const char *name;
+        int top;
+        QString form;
+        QStringList path;
+        QString list, why, help;
+        QList<int> keys;
+    };
+    const QList<Row> rows{
+        {"СЗВ-М", MenuTag::Szvm / 10 - 1, "szvm", {}, "TA16SZVM_doc", notIncluded, include, openDelete},
+        {"РСВ раздел 3", MenuTag::Rsv / 10 - 1, "rsv", {"TA17RSV_doc|RAZ|3"}, "TA17RSV_R3_doc",
+         QStringLiteral("Работник не включен в раздел 3"), include, chooseOpenDelete},
+        {"2-НДФЛ", MenuTag::Ndfl2 / 10 - 1, "ndfl2", {}, "TA10NDFL2_doc", QStringLiteral("У работника нет справки"),
+         create, openDelete},
+        {"РСВ-1 раздел 6", MenuTag::Rsv1 / 10 - 1, "rsv-1-2014", {"TA14RSV1_doc|RAZ|60", "TA14R6A_fm"}, "TA14R6A_doc",
+         notIncluded, include, chooseOpenDelete},
+        {"АДВ-6-2", personified, "adv-6-2", {"TA10ADV62A_fm"}, "TA10ADV62A_doc", QStringLiteral("У работника нет сведений"),
+         create, openDelete + QList<int>{int(Qt::ALT | Qt::Key_Q)}},
+        {"СЗВ-6-3", personified, "szv-6-3", {}, "TA11SZV63_doc", QStringLiteral("У работника нет сведений"), create,
+         openDelete},
+        {"СЗВ-К", personified, "szv-k", {}, "TA02SZVKA_fm", QStringLiteral("У работника нет документа"), create,
+         chooseOpenDelete},
+    };
+    for (const Row &r : rows)
+        for (const bool formed : {false, true}) {
+            // A formed SZV-K lists only the employees with a document.
+            if (formed && r.form == QLatin1String("szv-k"))
+                continue;
+            QTest::newRow(qPrintable(QString::fromUtf8(r.name) + (formed ? QStringLiteral(", сформирован") : QString())))
+                << r.top << r.form << r.path << r.list << r.why << (formed ? QString() : r.help) << r.keys << formed;
+        }
+}
+
+// Every list that shows employees without a record of the report (grey), reached by
+// keys from the main menu: the commands that need a record say why on such a row, in
+// the list's words, and name the key that makes one only where it acts (not on a
+// formed report, where Ins is locked, as Del is: Del then says nothing on any row);
+// nothing opens or goes, and the row stays current and highlighted.
+void TestRegisters::rowWithoutRecordSaysWhy()
+{
+    QFETCH(int, top);
+    QFETCH(QString, form);
+    QFETCH(QStringList, path);
+    QFETCH(QString, list);
+    QFETCH(QString, why);
+    QFETCH(QString, help);
+    QFETCH(QList<int>, keys);
+    QFETCH(bool, formed);
+    const qint64 ins = db().nextId();
+    db().execute("insert into PASPO (INS, FM, IM, OT, DR, NST) values (:I, 'Безотчетный', 'Борис', 'Борисович', "
+                 "'1975-03-04', '112-233-448 97')",
+                 {{"I", ins}});
+    const qint64 nmr = reportWithRowsWithoutRecord(form, formed);
+    const QString records = testkit::programState();
+    openByKeys(top);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(module()->Register()->locate(QStringLiteral("NMR"), nmr));
+    testkit::settle();
+    Tzr_dlgAnswers answers;
+    bool looked = false;
+    throughToList(path, list, [&](QWidget *w) {
+        looked = true;
+        DBGrid *g = w->findChild<DBGrid *>();
+        QVERIFY(g);
+        DataSet *rows = g->dataSource()->dataSet();
+        QVERIFY(rows->locate(QStringLiteral("INS"), ins));
+        testkit::settle();
+        QCOMPARE(g->rowColor(rows->recNo()), QColor(Qt::gray));
+        const int current = rows->recNo();
+        QList<int> pressed = keys;
+        if (formed)
+            pressed.removeAll(int(Qt::Key_Delete));
+        for (const int key : pressed) {
+            const QString named = QKeySequence(key).toString();
+            const qsizetype seen = answers.Seen.size();
+            QTest::keyClick(g, Qt::Key(key & ~Qt::KeyboardModifierMask), Qt::KeyboardModifiers(key & Qt::KeyboardModifierMask));
+            testkit::settle();
+            QVERIFY2(answers.Seen.size() == seen + 1, qPrintable(named + QStringLiteral(": said nothing")));
+            QCOMPARE(answers.Seen.last().Text2, why);
+            QCOMPARE(answers.Seen.last().Text3, help);
+            QCOMPARE(rows->recNo(), current);
+            QVERIFY2(testkit::highlightedPixels(g) > 0, qPrintable(named));
+        }
+        if (formed) {
+            const qsizetype seen = answers.Seen.size();
+            QTest::keyClick(g, Qt::Key_Delete);
+            testkit::settle();
+            QCOMPARE(answers.Seen.size(), seen);
+            QVERIFY(testkit::highlightedPixels(g) > 0);
+        }
+    });
+    QVERIFY(looked);
+    // Nothing was made, opened into a new row or deleted.
+    QCOMPARE(testkit::programState(), records);
 }
 
 TESTKIT_MAIN(TestRegisters)

@@ -1238,17 +1238,22 @@ void TestSzvmWindows::personCard()
             bk->aCancel->trigger();
         });
         doc->aOpeExecute();
-        // An employee who is not a person of the report: nothing to show.
+        // An employee who is not a person of the report: nothing to show, and the list
+        // says why (the report is formed: no key to include him).
         QVERIFY(A16SZVM_dm->qA16SZVM_DOC->locate("INS", 2));
         QCOMPARE(A16SZVM_dm->qA16SZVM_DOC->value("NPP_G").toString(), QStringLiteral(" "));
+        Tzr_dlgAnswers answers;
         doc->aOpeExecute();
+        QCOMPARE(answers.Seen.size(), 1);
+        QCOMPARE(answers.Seen[0].Text2, QStringLiteral("Работник не включен в сведения"));
+        QCOMPARE(answers.Seen[0].Text3, QString());
         doc->close();
     });
     mf.aEntExecute();
 }
 
 // The row Ins, Backspace and Del act on stays highlighted, by keys: Backspace on an
-// employee who is not in the report (nothing opens) and on a person (the card opens
+// employee who is not in the report (nothing opens, the list says why) and on a person (the card opens
 // and closes), Ins and Del of marked rows (the marks go, the current row shows).
 void TestSzvmWindows::currentRowStaysHighlighted()
 {
@@ -1270,7 +1275,11 @@ void TestSzvmWindows::currentRowStaysHighlighted()
         testkit::activate(doc);
         doc->g->setFocus();
         shown("open");
-        testkit::key(doc->g, Qt::Key_Backspace);   // Андреев, not in the report
+        {
+            Tzr_dlgAnswers answers;
+            testkit::key(doc->g, Qt::Key_Backspace);   // Андреев, not in the report: says why
+            QCOMPARE(answers.Seen.size(), 1);
+        }
         shown("Backspace on grey");
         testkit::key(doc->g, Qt::Key_Down);
         testkit::key(doc->g, Qt::Key_Down);

@@ -547,9 +547,13 @@ void TestRsvCards::sectionThreeListOpensThePerson()
     list.Prms->SetValue(QStringLiteral("NMR_"), m_nmr);
     list.show();
     DataSet *rows = A17RSV_dm->qA17RSVR3_DOC;
-    // An employee outside Section 3 opens nothing.
+    // An employee outside Section 3 opens nothing; the list says why.
     QVERIFY(rows->locate(QStringLiteral("INS"), 2));
-    list.aOpeExecute();
+    {
+        Tzr_dlgAnswers answers;
+        list.aOpeExecute();
+        QCOMPARE(answers.Seen.size(), 1);
+    }
     QVERIFY(rows->locate(QStringLiteral("INS"), 1));
     when<TA17RSV_R3_bk>([](TA17RSV_R3_bk *bk) {
         QCOMPARE(bk->findChild<TZREditEh *>(QStringLiteral("eFM"))->text().trimmed(), QStringLiteral("Сидоров"));
@@ -699,9 +703,14 @@ void TestRsvCards::sectionThreeListInsOpensTheCard()
     inSectionThree(m_nmr, [&](TA17RSV_R3_doc *w) {
         QVERIFY(sectionThree()->locate(QStringLiteral("INS"), 2));
         w->g->selectRow(sectionThree()->recNo());
-        // Enter and Backspace on a grey line open nothing (a window would fail the step).
-        testkit::key(w, Qt::Key_Return);
-        testkit::key(w, Qt::Key_Backspace);
+        // Enter and Backspace on a grey line open nothing (a window would fail the step);
+        // each says why.
+        {
+            Tzr_dlgAnswers answers;
+            testkit::key(w, Qt::Key_Return);
+            testkit::key(w, Qt::Key_Backspace);
+            QCOMPARE(answers.Seen.size(), 2);
+        }
         QCOMPARE(sectionThree()->value(QStringLiteral("INS")).toInt(), 2);
         // Ins adds the employee and opens the new person's card; cancelling it keeps the person.
         for (int round = 0; round < 2; ++round) {

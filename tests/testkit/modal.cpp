@@ -290,6 +290,7 @@ void keyInPopup(int key)
 
 namespace {
 constexpr int ReactivationMs = 20;
+int reactivationsDue = 0;   // reactivations scheduled and not yet run
 
 bool isOrdinaryWindow(const QWidget *w)
 {
@@ -325,7 +326,11 @@ public:
             auto *w = static_cast<QWidget *>(o);
             if (isOrdinaryWindow(w)) {
                 QPointer<QWidget> parent = w->parentWidget() ? w->parentWidget()->window() : nullptr;
-                QTimer::singleShot(ReactivationMs, qApp, [parent] { reactivateBelow(parent); });
+                ++reactivationsDue;
+                QTimer::singleShot(ReactivationMs, qApp, [parent] {
+                    --reactivationsDue;
+                    reactivateBelow(parent);
+                });
             }
         }
         return false;
@@ -344,6 +349,7 @@ void emulateWindowManager()
 }
 
 int reactivationDelay() { return ReactivationMs; }
+int pendingReactivations() { return reactivationsDue; }
 
 void settle()
 {

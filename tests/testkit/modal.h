@@ -110,5 +110,8 @@ void settle();
 // without a QApplication.
 void emulateWindowManager();
 int reactivationDelay();
+// Reactivations scheduled that have not run yet (a loaded machine runs them late: one
+// left by a window closed earlier may come while another window is closing).
+int pendingReactivations();
 
 }

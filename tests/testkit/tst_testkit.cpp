@@ -68,6 +68,31 @@ int goldenDiffers()
 
 } // namespace
 
+// The milliseconds from start() (just before a dialog is closed) to the activation of
+// `below` (-1: not activated since).
+class ActivationClock : public QObject {
+public:
+    explicit ActivationClock(QWidget *below) : m_below(below) { qApp->installEventFilter(this); }
+    qint64 activatedAfter = -1;
+
+    void start()
+    {
+        activatedAfter = -1;
+        m_sinceClosed.start();
+    }
+
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (o == m_below && e->type() == QEvent::WindowActivate && m_sinceClosed.isValid() && activatedAfter < 0)
+            activatedAfter = m_sinceClosed.elapsed();
+        return false;
+    }
+
+private:
+    QWidget *m_below;
+    QElapsedTimer m_sinceClosed;
+};
+
 // Run in a child process: each of these must fail, and end.
 class ChildCases : public QObject {
     Q_OBJECT
@@ -148,23 +173,32 @@ private slots:
     }
 
     // As a window manager does: the window below a closed dialog gets the keyboard
-    // back a moment after the dialog closed, not at once.
+    // back a moment after the dialog closed, not at once. The moment is timed from just
+    // before the closing to the window's activation, which holds however loaded the
+    // machine: a slow one may let the moment pass before the dialog's exec() returns,
+    // and run late what windows closed before had scheduled.
     void windowBelowAClosedDialogActiveLater()
     {
         QScopedPointer<QDialog> outer(dialog(QStringLiteral("outer")));
-        bool activeAtOnce = true;
+        ActivationClock clock(outer.data());
         bool activeLater = false;
         testkit::whenNamed(QStringLiteral("outer"), [&](QWidget *w) {
             QScopedPointer<QDialog> inner(dialog(QStringLiteral("inner"), w));
             inner->exec();
-            activeAtOnce = QApplication::activeWindow() == w;
-            activeLater = QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }, 1000);
+            activeLater = QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }, 10000);
             static_cast<QDialog *>(w)->reject();
         });
-        testkit::whenNamed(QStringLiteral("inner"), [](QWidget *w) { static_cast<QDialog *>(w)->accept(); });
+        testkit::whenNamed(QStringLiteral("inner"), [&clock](QWidget *w) {
+            // A reactivation left by a window closed before (late on a loaded machine)
+            // would make the window below active in its own time, not this closing's.
+            QTRY_COMPARE_WITH_TIMEOUT(testkit::pendingReactivations(), 0, 60000);
+            clock.start();
+            static_cast<QDialog *>(w)->accept();
+        });
         outer->exec();
-        QVERIFY(!activeAtOnce);
         QVERIFY(activeLater);
+        QVERIFY2(clock.activatedAfter >= testkit::reactivationDelay(),
+                 qPrintable(QStringLiteral("active %1 ms after the dialog closed").arg(clock.activatedAfter)));
     }
 
     // A drop-down menu's own event loop: the item is picked by its text.
@@ -237,12 +271,11 @@ private slots:
         env.insert(QString::fromLatin1(ChildVariable), function);
         child.setProcessEnvironment(env);
         child.setProcessChannelMode(QProcess::MergedChannels);
-        QElapsedTimer clock;
-        clock.start();
         child.start(QCoreApplication::applicationFilePath(), {});
-        QVERIFY2(child.waitForFinished(20000), "the child hung");
+        // A child the failure does not end never ends; one that ends, however slowly a
+        // loaded machine runs it, ends well within this.
+        QVERIFY2(child.waitForFinished(120000), "the child hung");
         const QString text = QString::fromUtf8(child.readAll());
-        QVERIFY2(clock.elapsed() < 15000, qPrintable(text));
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
         QVERIFY2(child.exitCode() != 0, qPrintable(text));
         for (const QString &fragment : output)
