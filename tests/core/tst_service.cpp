@@ -2398,7 +2398,7 @@ void TstService::archiveCopy()
 }
 
 // A failed archive copy says it in one box with its cause, as a failed backup does,
-// and leaves no part of the copy.
+// and leaves no part of the copy, not even while the box is open.
 void TstService::archiveFailureSaysWhyInOneBox()
 {
     writeFile(ProgramFile("vertan.ini"), "[db]\r\nmode=fbembed\r\npath=\\data\\none.fdb\r\n");
@@ -2414,11 +2414,19 @@ void TstService::archiveFailureSaysWhyInOneBox()
     bk.eArchDir->selectAll();
     testkit::typeText(bk.eArchDir, "failed1");
     Tzr_dlgAnswers answers;
+    // Nothing of the copy stands while its message is read.
+    QStringList said;
+    bool stoodWhileSaid = false;
+    Tzr_dlg::SetInterceptor([&](Tzr_dlg &d) {
+        said << d.Text2;
+        stoodWhileSaid = stoodWhileSaid || QFileInfo::exists(target);
+        return int(Tzr_dlg::mrOk);
+    });
     const qsizetype logged = MainLog().Lines().size();
     testkit::key(&bk, Qt::Key_Return, Qt::ControlModifier);
-    QCOMPARE(answers.Seen.size(), 1);
-    QCOMPARE(answers.Seen[0].Text2,
-             "Архивная копия программы НЕ создана:\nНет файла базы данных " + ProgramFile("data/none.fdb"));
+    QCOMPARE(said.size(), 1);
+    QCOMPARE(said[0], "Архивная копия программы НЕ создана:\nНет файла базы данных " + ProgramFile("data/none.fdb"));
+    QVERIFY(!stoodWhileSaid);
     QVERIFY(!QFileInfo::exists(target));
     // A refused copy is logged as what the user read, never as an exception.
     const QStringList log = MainLog().Lines().mid(logged);
