@@ -227,6 +227,7 @@ private slots:
     void settingsNotWritten_data();
     void settingsNotWritten();
     void settingsPassConnectsAnUnconnectedProgram();
+    void settingsMakeAReadOnlyDatabaseWritable();
     void settingsFailedReconnectLeavesUnconnected();
     void lossLoggedInTheProgramsWords();
     void settingsCancelledReconnectsALostConnection();
@@ -1548,6 +1549,40 @@ void TstService::settingsPassConnectsAnUnconnectedProgram()
     QVERIFY(m_fm->TopItem(0)->isEnabled());
     QVERIFY(m_fm->DropDownItem(7, 20)->isEnabled());
     QCOMPARE(m_fm->windowTitle(), QString("  ZR · ПФР  ФСС  НДФЛ    ООО Ромашка"));
+}
+
+// A database file brought from another computer as a backup (read-only) chosen in
+// "Программа": the save says once that it was made writable, and it takes changes.
+void TstService::settingsMakeAReadOnlyDatabaseWritable()
+{
+    const QString moved = ProgramFile("data/moved.fdb");
+    zr_dm->DetachForFileWork();
+    QFile::remove(moved);
+    QVERIFY(CopyFileTo(dbFile(), moved));
+    zr_dm->ReattachDatabase();
+    testkit::setDatabaseReadOnly(moved, true);
+    const auto restore = qScopeGuard([this, moved] {
+        zr_dm->DisconnectDatabase();
+        QFile::remove(moved);
+        writeIni();
+    });
+    testkit::resetSteps();
+    Tzr_dlgAnswers answers;
+    testkit::when<Tz_Progr_bk>([](Tz_Progr_bk *bk) {
+        bk->eDBPath->setFocus(Qt::TabFocusReason);
+        bk->eDBPath->selectAll();
+        testkit::typeText(bk->eDBPath, "\\data\\moved.fdb");
+        testkit::key(bk, Qt::Key_Return, Qt::ControlModifier);
+    });
+    (*FindMenuCommand(MenuTag::Service, ServiceTag::Settings))();
+    QTRY_COMPARE(testkit::pendingSteps(), 0);
+    QCOMPARE(testkit::failedSteps(), 0);
+    QCOMPARE(answers.Seen.size(), 1);
+    QCOMPARE(answers.Seen[0].Text1, QString("База данных переведена в обычный режим"));
+    QCOMPARE(zr_dm->DbPath, QString("\\data\\moved.fdb"));
+    QCOMPARE(zr_dm->db.selectValue("select MON$READ_ONLY from MON$DATABASE").toInt(), 0);
+    zr_dm->db.execute("update S_OFF set ORG = 'Перенесенная'");
+    QCOMPARE(orgName(), QString("Перенесенная"));
 }
 
 // The program's session ended under it (found by a command): "Программа" closed by Esc
