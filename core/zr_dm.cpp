@@ -561,7 +561,8 @@ void Tzr_dm::LeaveReadOnlyMode(const QString &file)
         return;
     }
     const QString name = db.databaseName();
-    const bool server = DbMode == QLatin1String("fbclient");
+    // Attached through a server: "host/port:path", not the file's own path.
+    const bool server = name != file;
     StopBackgroundWork();
     db.detach();
     QString refused;
