@@ -79,8 +79,8 @@ private:
 // What the program makes in its own folder when it runs, beside the folders it keeps
 // and the files it is installed with: the folder of its temporary files (made when it
 // connects) and its error log. The program of an archive copy makes them in the copy:
-// they are the copy's, and Del removes them with it. The installer asks the same list
-// for what an installation's program left in its folder.
+// they are the copy's, and Del removes them with it. One list for every place that
+// must tell what the program made from what the user put in a program folder.
 struct RuntimeEntry {
     QString path;         // relative to the program folder: "temp", "vertan.err"
     bool folder = false;  // a folder that goes whole, with whatever the program put in it
