@@ -16,9 +16,9 @@ class Database;
 class TRefusals;
 
 // The nine parts (index, region, district, city, settlement, street, house, building,
-// flat) joined by "," without blanks; empty when every part is empty. A comma inside
-// a part is kept: it separates the stored text there, and the parts after it shift
-// (such a text is no longer the card's own, IsAddressCardText); each part is trimmed.
+// flat) joined by "," without blanks; empty when every part is empty. A comma typed
+// inside a part becomes a blank, so that the stored text keeps its nine parts in their
+// places; each part is trimmed.
 QString ComposeAddressText(const QStringList &parts);
 
 // Whether `text` is the address card's own text: nine parts, eight commas, each part

@@ -28,6 +28,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+std::vector<RuntimeEntry> ProgramRuntimeFiles(const QString &programKey)
+{
+    return {{QStringLiteral("temp"), true, QStringLiteral("каталог временных файлов")},
+            {programKey + QStringLiteral(".err"), false, QStringLiteral("журнал ошибок")}};
+}
+
+bool IsProgramRuntimeFile(const QString &relative, const QString &programKey)
+{
+    const QString rel = QDir::cleanPath(relative);
+    for (const RuntimeEntry &r : ProgramRuntimeFiles(programKey))
+        if (rel == r.path || (r.folder && rel.startsWith(r.path + QLatin1Char('/'))))
+            return true;
+    return false;
+}
+
 QString FolderSetting::defaultValue(const QString &programKey) const
 {
     if (isFile)
@@ -98,13 +113,17 @@ ProgramFolderMap::ProgramFolderMap(const QString &programDir, const QHash<QStrin
         const char *id;
         const char *name;
     } fixed[] = {{"forms", "каталог шаблонов налоговых форм"},
-                 {"reports", "каталог шаблонов печатных форм"},
-                 {"temp", "каталог временных файлов"}};
-    for (const auto &f : fixed) {
-        const QString path = programDir + QLatin1Char('/') + QLatin1String(f.id);
-        m_folders.append({QLatin1String(f.id), path,
-                          QString::fromUtf8(f.name) + QLatin1Char(' ') + QDir::toNativeSeparators(path), true});
-    }
+                 {"reports", "каталог шаблонов печатных форм"}};
+    const auto keep = [&](const QString &id, const QString &name) {
+        const QString path = programDir + QLatin1Char('/') + id;
+        m_folders.append({id, path, name + QLatin1Char(' ') + QDir::toNativeSeparators(path), true});
+    };
+    for (const auto &f : fixed)
+        keep(QLatin1String(f.id), QString::fromUtf8(f.name));
+    // The folders the program makes when it runs are kept as well.
+    for (const RuntimeEntry &r : ProgramRuntimeFiles())
+        if (r.folder)
+            keep(r.path, r.name);
     m_folders.append({QStringLiteral("program"), programDir,
                       QStringLiteral("каталог программы ") + QDir::toNativeSeparators(programDir), true});
 }
@@ -483,6 +502,21 @@ QStringList ArchiveCopiesOfVersion(const QString &archiveDir, const QDate &versi
 }
 
 namespace {
+// Why a file or folder would not go, in the user's words.
+QString removeCause(const QString &path, int err)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    if (err == EACCES || err == EPERM || ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0)
+        return QStringLiteral("нет права изменять каталог ") + QDir::toNativeSeparators(folder);
+    if (err == EROFS)
+        return QStringLiteral("диск открыт только для чтения");
+    if (err == EBUSY)
+        return QStringLiteral("файл занят другой программой");
+    if (err == ENOTEMPTY || err == EEXIST)
+        return QStringLiteral("в каталоге остались файлы");
+    return err ? QStringLiteral("ошибка удаления (код %1)").arg(err) : QStringLiteral("ошибка удаления");
+}
+
 QString manifestFile(const QString &folder)
 {
     return folder + QStringLiteral("/.") + programKey() + QStringLiteral("-copy");
@@ -546,11 +580,32 @@ bool MarkArchiveCopy(const QString &folder, QString *why)
     return true;
 }
 
-bool DeleteArchiveCopy(const QString &folder, QStringList *kept)
+bool DeleteArchiveCopy(const QString &folder, QStringList *kept, QString *why)
 {
-    QFile list(manifestFile(folder));
-    if (!list.open(QIODevice::ReadOnly))
+    if (kept)
+        kept->clear();
+    const auto refused = [why](const QString &text) {
+        if (why)
+            *why = text;
         return false;
+    };
+    const QString shown = QDir::toNativeSeparators(folder);
+    QFile list(manifestFile(folder));
+    if (!list.open(QIODevice::ReadOnly)) {
+        // The mark of the settings file was written, but not by the program: nothing
+        // tells its files from the user's, and nothing is deleted.
+        if (!QFileInfo::exists(list.fileName()))
+            return refused(QStringLiteral("Каталог %1 не удален: в нем нет списка файлов архивной копии (%2), "
+                                          "который программа записывает, когда делает копию, — строку %3= "
+                                          "в файле настроек %4 вписали вручную. Программа не знает, какие "
+                                          "файлы в нем ее, а какие пользователя; удалите каталог сами, если "
+                                          "он не нужен")
+                               .arg(shown, QFileInfo(list.fileName()).fileName(), ArchiveCopyMarkKey(),
+                                    programKey() + QStringLiteral(".ini")));
+        return refused(QStringLiteral("Каталог %1 не удален: список файлов архивной копии %2 не читается (%3)")
+                           .arg(shown, QDir::toNativeSeparators(list.fileName()),
+                                FileReadCause(list.fileName(), EACCES)));
+    }
     QSet<QString> files, folders;
     for (const QByteArray &line : list.readAll().split('\n')) {
         const QString entry = QString::fromUtf8(line);
@@ -559,6 +614,7 @@ bool DeleteArchiveCopy(const QString &folder, QStringList *kept)
         (entry.startsWith(QLatin1String("d ")) ? folders : files).insert(entry.mid(2));
     }
     list.close();
+    const QString key = programKey();
     // Every entry as it stands now, deepest first; a link is an entry, never walked into.
     QStringList entries;
     QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
@@ -570,33 +626,87 @@ bool DeleteArchiveCopy(const QString &folder, QStringList *kept)
         return da != db ? da > db : a < b;
     });
     const QString manifest = QFileInfo(manifestFile(folder)).fileName();
-    QStringList stayed;
+    QStringList stayed, failed;
     for (const QString &rel : entries) {
         if (rel == manifest)
             continue;
         const QString path = folder + QLatin1Char('/') + rel;
         const QFileInfo e(path);
         const bool isDir = e.isDir() && !e.isSymLink();
-        if (isDir && folders.contains(rel)) {
+        // What the copy's own program made when it ran is the copy's as well.
+        const bool copys = isDir ? folders.contains(rel) || IsProgramRuntimeFile(rel, key)
+                                 : files.contains(rel) || IsProgramRuntimeFile(rel, key);
+        if (isDir && copys) {
             QDir().rmdir(path);   // stays when it holds what the copy was not made with
             continue;
         }
-        if (!isDir && files.contains(rel) && !IsLiveDatabase(path)) {
-            QFile::setPermissions(path, e.permissions() | QFile::WriteOwner);
-            if (QFile::remove(path))
+        if (!isDir && copys) {
+            if (IsLiveDatabase(path)) {
+                failed << QStringLiteral("%1 — файл базы данных, с которой работает программа")
+                              .arg(QDir::toNativeSeparators(rel));
                 continue;
+            }
+            QFile::setPermissions(path, e.permissions() | QFile::WriteOwner);
+            errno = 0;
+            if (QFile::remove(path) || !QFileInfo(path).exists())
+                continue;
+            failed << QStringLiteral("%1 (%2)").arg(QDir::toNativeSeparators(rel),
+                                                    removeCause(path, errno));
+            continue;
         }
         // Said once, by its topmost entry the copy was not made with.
         const QString parent = QFileInfo(rel).path();
-        if (parent == QLatin1String(".") || folders.contains(parent))
+        if (parent == QLatin1String(".") || folders.contains(parent) || IsProgramRuntimeFile(parent, key))
             stayed << rel;
     }
-    // With its settings file gone what stays is no copy any more, whatever is kept.
-    QFile::remove(manifestFile(folder));
     stayed.sort();
     if (kept)
         *kept = stayed;
-    return QDir().rmdir(folder);
+    if (!failed.isEmpty()) {
+        // The list stays: the copy is still one, and Del can be tried again.
+        return refused(QStringLiteral("Архивная копия программы %1 удалена не вся: не удалось удалить %2")
+                           .arg(shown, failed.join(QStringLiteral(", "))));
+    }
+    // With its settings file gone what stays is no copy any more, whatever is kept.
+    QFile::remove(manifestFile(folder));
+    if (QDir().rmdir(folder))
+        return true;
+    if (stayed.isEmpty() && QFileInfo(folder).isDir())
+        return refused(QStringLiteral("Каталог %1 не удален (%2)").arg(shown, removeCause(folder, errno)));
+    return false;
+}
+
+QString ArchiveNameTakenText(const QString &target)
+{
+    const QFileInfo fi(target);
+    if (!fi.exists() && !fi.isSymLink())
+        return QString();
+    const QString shown = QDir::toNativeSeparators(target);
+    if (IsArchiveCopy(target))
+        return QStringLiteral("Повтор: архивная копия программы %1 уже есть. Укажите другое имя").arg(shown);
+    if (fi.isSymLink() || !fi.isDir())
+        return QStringLiteral("Повтор: имя занято — %1 это %2. Укажите другое имя")
+            .arg(shown, fi.isSymLink() ? QStringLiteral("ссылка") : QStringLiteral("файл"));
+    // Files left in a folder (the user's, kept when its copy was deleted), named a few.
+    QStringList inside;
+    int more = 0;
+    QDirIterator it(target, QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString rel = QDir(target).relativeFilePath(it.next());
+        if (inside.size() < 5)
+            inside << QDir::toNativeSeparators(rel);
+        else
+            ++more;
+    }
+    inside.sort();
+    if (more > 0)
+        inside << QStringLiteral("и еще %1").arg(more);
+    const QString what = inside.isEmpty() ? QStringLiteral("пустой каталог")
+                                          : QStringLiteral("каталог с файлами: ") + inside.join(QStringLiteral(", "));
+    return QStringLiteral("Повтор: на месте архивной копии %1 стоит %2. Укажите другое имя или перенесите "
+                          "нужные файлы и удалите каталог %1")
+        .arg(shown, what);
 }
 
 namespace {

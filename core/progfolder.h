@@ -81,6 +81,22 @@ private:
 // that the paths of its database files are paths here.
 bool ServerOnThisComputer(const QString &host);
 
+// What the program makes in its own folder when it runs, beside the folders it keeps
+// and the files it is installed with: the folder of its temporary files (made when it
+// connects) and its error log. The program of an archive copy makes them in the copy:
+// they are the copy's, and Del removes them with it. One list for every place that
+// must tell what the program made from what the user put in a program folder.
+struct RuntimeEntry {
+    QString path;         // relative to the program folder: "temp", "vertan.err"
+    bool folder = false;  // a folder that goes whole, with whatever the program put in it
+    QString name;         // as a message names it: "каталог временных файлов"
+};
+// Every such entry, for the program key `programKey`.
+std::vector<RuntimeEntry> ProgramRuntimeFiles(const QString &programKey = QStringLiteral("vertan"));
+// Whether `relative` (slashes, relative to a program folder) is such an entry or lies
+// inside one of its folders.
+bool IsProgramRuntimeFile(const QString &relative, const QString &programKey = QStringLiteral("vertan"));
+
 // The program file's name in the program folder: the running program's, when it is
 // there, else the program key.
 QString ProgramFileName();
@@ -125,10 +141,16 @@ bool IsArchiveCopy(const QString &folder);
 // Gives `folder` (a finished archive copy) the archive copy's mark and the list of
 // what it holds, which deleting it removes and nothing else.
 bool MarkArchiveCopy(const QString &folder, QString *why = nullptr);
-// Deletes what the archive copy `folder` was made of; a file or folder it was not
-// made with stays, and `kept` gets their paths relative to `folder`. True when the
-// folder is gone.
-bool DeleteArchiveCopy(const QString &folder, QStringList *kept);
+// Deletes what the archive copy `folder` was made of, and what its own program made
+// in it when it ran (ProgramRuntimeFiles); a file or folder the user put there stays,
+// and `kept` gets their paths relative to `folder`. True when the folder is gone.
+// Otherwise `why`, when given, gets the cause when it is not only the user's files
+// (a copy whose list of files the program never wrote, a file that would not go).
+bool DeleteArchiveCopy(const QString &folder, QStringList *kept, QString *why = nullptr);
+// Why the name of an archive copy to be made is taken: what stands at `target` (an
+// archive copy, a folder with files left in it, a file) and what to do. Empty when
+// nothing stands there.
+QString ArchiveNameTakenText(const QString &target);
 // The settings file line that marks an archive copy: section and key.
 QString ArchiveCopyMarkKey();
 

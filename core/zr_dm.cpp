@@ -6,6 +6,7 @@
 #include "core/pp_dm.h"
 #include "core/progfolder.h"
 #include "core/inifile.h"
+#include "core/livedatabase.h"
 #include "core/zr_dlg.h"
 #include "vertan_version.h"
 
@@ -354,7 +355,8 @@ QString attachChecked(Tzr_dm &m, const std::function<void()> &thenRead = {})
 
 QString Tzr_dm::Reconnect()
 {
-    const QString why = attachChecked(*this, [] {
+    const QString why = attachChecked(*this, [this] {
+        LeaveReadOnlyMode(DbFilePath());
         if (::dm) {
             ::dm->qS_OFF.close();
             ::dm->qS_OFF.open();
@@ -519,9 +521,84 @@ bool Tzr_dm::ConnectDatabase()
         return false;
     }
     cursor.Restore();
+    try {
+        LeaveReadOnlyMode(DbFilePath());
+    } catch (const std::exception &e) {
+        ShowDbError(this, e);
+        return false;
+    }
     Connected = true;
     m_lossUnsaid = false;
     return true;
+}
+
+namespace {
+// The engine's refusal of a change that needs the database to itself: lock time-out,
+// object in use (another attachment holds it).
+constexpr qint64 lockTimeout = 335544510;
+constexpr qint64 objectInUse = 335544453;
+}
+
+void Tzr_dm::LeaveReadOnlyMode(const QString &file)
+{
+    bool readOnly = false;
+    try {
+        readOnly = db.selectValue(QStringLiteral("select MON$READ_ONLY from MON$DATABASE")).toInt() == 1;
+    } catch (const std::exception &) {
+        return;   // a session that cannot say: the next command meets what stands
+    }
+    if (!readOnly)
+        return;
+    const QString shown = QDir::toNativeSeparators(file);
+    // A backup keeps its mark where the backups lie: settings that name one as the
+    // database (edited by hand) are mended, the backup is not.
+    if (PathWithin(file, BackupDir())) {
+        ShowError(QStringLiteral("База данных %1 — резервная копия в каталоге резервных копий %2: она открыта только "
+                                 "для чтения, изменить в ней ничего нельзя. Восстановите ее командой «Сервис» → "
+                                 "«Резерв» → «Восстановить» или укажите в «Сервис» → «Программа» другой файл "
+                                 "базы данных")
+                      .arg(shown, QDir::toNativeSeparators(BackupDir())));
+        return;
+    }
+    const QString name = db.databaseName();
+    // Attached through a server: "host/port:path", not the file's own path.
+    const bool server = name != file;
+    StopBackgroundWork();
+    db.detach();
+    QString refused;
+    try {
+        Database::setReadOnly(name, false, DbUser, DbPassword);
+    } catch (const std::exception &e) {
+        const auto *dbe = dynamic_cast<const DbError *>(&e);
+        QString cause = DbErrorText(e).trimmed();
+        QString way;
+        if (server && dbe && (dbe->hasCode(FbCode::AlreadyOpened) || dbe->hasCode(FbCode::FileInUse)
+                              || dbe->hasCode(lockTimeout) || dbe->hasCode(objectInUse))) {
+            cause = QStringLiteral("с ней работают другие пользователи");
+            way = QStringLiteral("Когда они закончат работу, запустите программу снова: она переведет базу данных "
+                                 "в обычный режим");
+        } else if (server) {
+            way = QStringLiteral("Переведите ее в обычный режим на компьютере сервера от имени SYSDBA или владельца "
+                                 "базы данных (gfix -mode read_write) или укажите в «Сервис» → «Программа» "
+                                 "пользователя, которому сервер это разрешает, и запустите программу снова");
+        } else {
+            way = QStringLiteral("Разрешите запись в файл %1 и запустите программу снова").arg(shown);
+        }
+        refused = QStringLiteral("База данных %1 открыта только для чтения (так хранятся резервные копии), и "
+                                 "перевести ее в обычный режим не удалось: %2. Изменить в ней ничего нельзя. %3")
+                      .arg(shown, cause, way);
+    }
+    db.attach(name, DbUser, DbPassword);
+    if (!refused.isEmpty()) {
+        ShowError(refused);
+        return;
+    }
+    ShowInfo(QStringLiteral("База данных переведена в обычный режим"),
+             QStringLiteral("Файл базы данных %1 был открыт только для чтения, как резервная копия (его скопировали "
+                            "на место базы данных вручную или перенесли с другого компьютера). Программа разрешила "
+                            "изменять его и работает с ним")
+                 .arg(shown),
+             QString());
 }
 
 void Tzr_dm::NextId(QVariant &result)

@@ -90,6 +90,16 @@ public:
     // программы" / "База данных другой версии программы". A failing query throws;
     // no organisation row or a null VER throws std::runtime_error.
     QString CheckProgramAndVersion(Database &database);
+    // The database the settings name is worked on, never left in the engine's
+    // read-only mode (a backup put in its place by hand, a file brought from another
+    // computer). Called on `db` attached to `file` and checked to be this program's:
+    // when it is read-only it is made writable through an attachment of its own (the
+    // embedded engine, or the server) and attached again, and the user is told so
+    // once. What cannot be made writable (the server holds other users' attachments,
+    // a right is missing, a file in the backup folder, whose backups keep their mark)
+    // is said with its cause and the way on, and the program works on it as it is.
+    // An attach that fails after the change throws.
+    void LeaveReadOnlyMode(const QString &file);
     // Attaches again after file work (a backup, a restore, an archive copy) under the
     // configured name, with the program and version check of the start, and opens the
     // organisation row. Connected follows the result, also for a program that was not

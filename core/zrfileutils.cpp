@@ -38,16 +38,6 @@ void ListFiles(const QString &path, QStringList &list)
     list = QDir(fi.path()).entryList({fi.fileName()}, QDir::Files, QDir::Name);
 }
 
-bool ForceFolder(QString &path)
-{
-    if (path.endsWith(QLatin1Char('/')) && path.size() > 1)
-        path.chop(1);
-    if (QFileInfo(path).isDir() || (!path.isEmpty() && QDir().mkpath(path)))
-        return true;
-    ShowInfo(QStringLiteral("Невозможно создать каталог"), path, QString());
-    return false;
-}
-
 bool CopyFileTo(const QString &source, const QString &destination, QString *why)
 {
     const auto readFailed = [&](int err) {
@@ -119,16 +109,43 @@ void KeepFileNamesUtf8()
 }
 
 namespace {
+// Where a failure of a folder copy goes: into `why` when given, else a box when asked.
+struct CopyFailure {
+    bool show;
+    QString *why;
+    void say(const QString &caption, const QString &text) const
+    {
+        if (why)
+            *why = caption.isEmpty() ? text : caption + QStringLiteral(" ") + text;
+        else if (show)
+            caption.isEmpty() ? ShowError(text) : ShowInfo(caption, text, QString());
+    }
+};
+
+// The folder made with its parents, its failure said as ForceFolder says it.
+bool makeFolder(QString &path, const CopyFailure &failure)
+{
+    if (path.endsWith(QLatin1Char('/')) && path.size() > 1)
+        path.chop(1);
+    if (QFileInfo(path).isDir() || (!path.isEmpty() && QDir().mkpath(path)))
+        return true;
+    failure.say(QStringLiteral("Невозможно создать каталог"), path);
+    return false;
+}
+
 // Copies the files of `from` into `to` up to the first that cannot be copied.
-bool copyFilesOf(const QString &from, const QString &to, bool showErrors)
+bool copyFilesOf(const QString &from, const QString &to, const CopyFailure &failure)
 {
     // Links are left out: what they point to is no file of the folder.
     for (const QString &name : QDir(from).entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Name)) {
-        const bool copied = CopyFileTo(from + QLatin1Char('/') + name, to + QLatin1Char('/') + name);
+        QString cause;
+        const bool copied = CopyFileTo(from + QLatin1Char('/') + name, to + QLatin1Char('/') + name, &cause);
         QCoreApplication::processEvents();
         if (!copied) {
-            if (showErrors)
-                ShowInfo(QStringLiteral("Ошибка при копировании файла"), name, QString());
+            failure.say(QStringLiteral("Ошибка при копировании файла"),
+                        failure.why ? QDir::toNativeSeparators(from + QLatin1Char('/') + name)
+                                          + QStringLiteral(": ") + cause
+                                    : name);
             return false;
         }
     }
@@ -136,10 +153,11 @@ bool copyFilesOf(const QString &from, const QString &to, bool showErrors)
 }
 }
 
-bool CopyFolderTree(const QString &source, const QString &destination, bool showErrors)
+bool CopyFolderTree(const QString &source, const QString &destination, bool showErrors, QString *why)
 {
     if (destination.isEmpty())
         return false;
+    const CopyFailure failure{showErrors, why};
     QString src = source;
     while (src.size() > 1 && src.endsWith(QLatin1Char('/')))
         src.chop(1);
@@ -147,14 +165,13 @@ bool CopyFolderTree(const QString &source, const QString &destination, bool show
     if (QFileInfo(src).isDir()) {
         const QString intoItself = CopyIntoItselfText(src, destination);
         if (!intoItself.isEmpty()) {
-            if (showErrors)
-                ShowError(intoItself);
+            failure.say(QString(), intoItself);
             return false;
         }
     }
     QString dst = destination;
     const bool hadDestination = QFileInfo::exists(dst) || QFileInfo(dst).isSymLink();
-    if (!ForceFolder(dst))
+    if (!makeFolder(dst, failure))
         return false;
     // Nothing to copy is no failure: the destination stands, empty.
     if (!QFileInfo(src).isDir())
@@ -165,7 +182,7 @@ bool CopyFolderTree(const QString &source, const QString &destination, bool show
             DeleteFolder(dst);
         return false;
     };
-    if (!copyFilesOf(src, dst, showErrors))
+    if (!copyFilesOf(src, dst, failure))
         return failed();
     QStringList folders;
     ListSubfolders(src, folders, -1);
@@ -175,14 +192,18 @@ bool CopyFolderTree(const QString &source, const QString &destination, bool show
         // Each level again: a folder on the way may have been replaced meanwhile.
         const QString intoItself = CopyIntoItselfText(src + QLatin1Char('/') + folders[i], target);
         if (!intoItself.isEmpty()) {
-            if (showErrors)
-                ShowError(intoItself);
+            failure.say(QString(), intoItself);
             return failed();
         }
-        if (!ForceFolder(target) || !copyFilesOf(src + QLatin1Char('/') + folders[i], target, showErrors))
+        if (!makeFolder(target, failure) || !copyFilesOf(src + QLatin1Char('/') + folders[i], target, failure))
             return failed();
     }
     return true;
+}
+
+bool ForceFolder(QString &path)
+{
+    return makeFolder(path, CopyFailure{true, nullptr});
 }
 
 QString IncludeSlash(const QString &path)

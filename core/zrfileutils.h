@@ -32,9 +32,10 @@ QFileDevice::Permissions CopyRights(QFileDevice::Permissions rights);
 // the source (refused before anything is written, and checked again at every level), or at the first file that could
 // not be copied: the copy stops there, and a destination it created is removed; with
 // showErrors the message "Ошибка при копировании файла" with that file's name (or
-// why the copy would run into itself). A source that does not exist copies nothing
-// and is no failure.
-bool CopyFolderTree(const QString &source, const QString &destination, bool showErrors);
+// why the copy would run into itself). With `why` given no box is shown: the failure
+// (the file's path and the system's reason, or the folder that could not be made) is
+// put there. A source that does not exist copies nothing and is no failure.
+bool CopyFolderTree(const QString &source, const QString &destination, bool showErrors, QString *why = nullptr);
 // The path with "/" appended; unchanged when empty or already ending in "/".
 QString IncludeSlash(const QString &path);
 bool IsFolder(const QString &path);

@@ -185,9 +185,12 @@ void Tz_Archive_fm::DeleteCopy()
     if (!AskYesNo(QString(), QStringLiteral("Удалить архивную копию программы"), QString(), 1, 0, gList))
         return;
     QStringList kept;
-    if (!DeleteArchiveCopy(folder, &kept)) {
-        if (kept.isEmpty())
-            ShowInfo(QString(), QStringLiteral("Не удалось удалить"), QString(), gList);
+    QString why;
+    if (!DeleteArchiveCopy(folder, &kept, &why)) {
+        if (!why.isEmpty())
+            ShowError(why);
+        else if (kept.isEmpty())
+            ShowError(QStringLiteral("Не удалось удалить каталог ") + QDir::toNativeSeparators(folder));
         else   // what the copy was not made with is the user's: it stays, and is named
             ShowInfo(QStringLiteral("Архивная копия программы удалена"),
                      QStringLiteral("Оставлены файлы, которых не было в копии, и каталог ")
@@ -243,9 +246,20 @@ bool Tz_Archive_bk::MakeCopy(const QString &target, QString *why)
     const QString key = zr_dm->ProgramKey;
     bool ok = true;
 
+    // A counted step that fails says why in the one message after it: no box stands
+    // over a half-made copy.
+    const auto failed = [why](const QString &text) {
+        if (why && why->isEmpty())
+            *why = text;
+        return false;
+    };
+    const auto makeFolder = [&failed](const QString &folder) {
+        return QDir().mkpath(folder)
+            || failed(QStringLiteral("Невозможно создать каталог ") + QDir::toNativeSeparators(folder));
+    };
     // The database, copied while the program is detached from it.
-    QString dataDir = target + QStringLiteral("/data");
-    ok = ForceFolder(dataDir);
+    const QString dataDir = target + QStringLiteral("/data");
+    ok = makeFolder(dataDir);
     if (ok) {   // the same detached copy as a data backup
         const QString error
             = Tz_Backup_bk::MakeBackup(dataDir + QLatin1Char('/') + key + QStringLiteral(".fdb"), false);
@@ -258,24 +272,27 @@ bool Tz_Archive_bk::MakeCopy(const QString &target, QString *why)
     for (const char *sub : {"/archive", "/backup", "/buffer", "/e-otch"}) {
         if (!ok)
             break;
-        QString folder = target + QLatin1String(sub);
-        ok = ForceFolder(folder);
+        ok = makeFolder(target + QLatin1String(sub));
     }
     for (const char *sub : {"fb", "forms", "reports"}) {
         if (!ok)
             break;
         const QString from = ProgramFile(QLatin1String(sub));
         // A folder the program does not have (no engine copy of its own) is no failure.
-        if (QFileInfo(from).isDir())
-            ok = CopyFolderTree(from + QLatin1Char('/'), target + QLatin1Char('/') + QLatin1String(sub), true);
+        QString notCopied;
+        if (QFileInfo(from).isDir()
+            && !CopyFolderTree(from + QLatin1Char('/'), target + QLatin1Char('/') + QLatin1String(sub), false,
+                               &notCopied))
+            ok = failed(notCopied);
     }
     if (QFileInfo(ProgramFile(QStringLiteral("sprav"))).isDir())
         CopyFolderTree(ProgramFile(QStringLiteral("sprav/")), target + QStringLiteral("/sprav"), true);
     if (ok) {
         const QString program = ProgramFileName();
-        ok = CopyFileTo(ProgramFile(program), target + QLatin1Char('/') + program);
-        if (!ok)
-            ShowInfo(QStringLiteral("Ошибка при копировании файла"), program, QString());
+        QString notCopied;
+        if (!CopyFileTo(ProgramFile(program), target + QLatin1Char('/') + program, &notCopied))
+            ok = failed(QStringLiteral("Ошибка при копировании файла ")
+                        + QDir::toNativeSeparators(ProgramFile(program)) + QStringLiteral(": ") + notCopied);
     }
     if (QFileInfo::exists(ProgramFile(key + QStringLiteral(".chm"))))
         CopyFileTo(ProgramFile(key + QStringLiteral(".chm")), target + QLatin1Char('/') + key + QStringLiteral(".chm"));
@@ -364,8 +381,10 @@ void Tz_Archive_bk::BookSave()
         return;
     }
     QString target = IncludeSlash(zr_dm->ArchiveDir()) + name;
-    if (QFileInfo::exists(target)) {
-        ShowError(QStringLiteral("Повтор"));
+    // What stands under the name is said, and what to do about it.
+    const QString taken = ArchiveNameTakenText(target);
+    if (!taken.isEmpty()) {
+        ShowError(taken);
         return;
     }
     if (!ForceFolder(target))
@@ -373,16 +392,19 @@ void Tz_Archive_bk::BookSave()
     QString why;
     if (MakeCopy(target, &why)) {
         ShowInfo(QStringLiteral("Архивная копия программы создана"), name, QString(), this);
-    } else if (why.isEmpty()) {
-        ShowError(QStringLiteral("Архивная копия программы НЕ создана"));
-        DeleteFolder(target);
     } else {
-        // One box with its cause, as a failed backup says it; a refusal is no exception
-        // of the program, so the log keeps it as what the user was told.
-        const QString said = QStringLiteral("Архивная копия программы НЕ создана:\n") + why;
-        ShowError(said);
-        MainLog().AddNoteBlock(said);
+        // The partial copy goes before the message: nothing of it stands while the
+        // user reads why.
         DeleteFolder(target);
+        if (why.isEmpty()) {
+            ShowError(QStringLiteral("Архивная копия программы НЕ создана"));
+        } else {
+            // One box with its cause, as a failed backup says it; a refusal is no
+            // exception of the program, so the log keeps it as what the user was told.
+            const QString said = QStringLiteral("Архивная копия программы НЕ создана:\n") + why;
+            ShowError(said);
+            MainLog().AddNoteBlock(said);
+        }
     }
     Tzr_bk::BookSave();
 }

@@ -53,7 +53,8 @@ public:
     // Makes the copy in `target` (a folder that does not exist yet). True when every
     // counted step succeeded; the backups leave the backup folder only when their
     // copies in the archive copy are complete. `why`, when given, gets the cause of a
-    // failure not said by a box of its own (the database's copy, the settings file).
+    // counted step's failure (a folder not made, a file not copied, the database's
+    // copy, the settings file), said by the caller once the partial copy is gone.
     static bool MakeCopy(const QString &target, QString *why = nullptr);
     // Why no copy can be made with the folders the settings name (edited by hand): the
     // archive or the backup folder where another kept folder is. Empty when it can.

@@ -248,6 +248,10 @@ bool Tz_Progr_bk::TestConnection()
             ShowError(refused);
             QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         } else {
+            // The database the settings will name is worked on, never left read-only.
+            QGuiApplication::restoreOverrideCursor();
+            zr_dm->LeaveReadOnlyMode(FullPath(eDBPath->text()));
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
             if (dm) {
                 dm->qS_OFF.close();
                 dm->qS_OFF.open();

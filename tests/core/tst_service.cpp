@@ -43,6 +43,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QMenuBar>
 #include <QPushButton>
@@ -226,6 +227,7 @@ private slots:
     void settingsNotWritten_data();
     void settingsNotWritten();
     void settingsPassConnectsAnUnconnectedProgram();
+    void settingsMakeAReadOnlyDatabaseWritable();
     void settingsFailedReconnectLeavesUnconnected();
     void lossLoggedInTheProgramsWords();
     void settingsCancelledReconnectsALostConnection();
@@ -255,6 +257,9 @@ private slots:
     void archiveDuplicateRefused();
     void archiveFailureSaysWhyInOneBox();
     void archiveCopyStartsItsOwnProgram();
+    void archiveCopyRunThenDeletedWhole_data();
+    void archiveCopyRunThenDeletedWhole();
+    void handWrittenCopyLineRefusedWithItsCause();
     void archiveLinkNeverFollowed();
     void startedProgramsHoldNoneOfTheProgramsFiles_data();
     void startedProgramsHoldNoneOfTheProgramsFiles();
@@ -1548,6 +1553,40 @@ void TstService::settingsPassConnectsAnUnconnectedProgram()
     QCOMPARE(m_fm->windowTitle(), QString("  ZR · ПФР  ФСС  НДФЛ    ООО Ромашка"));
 }
 
+// A database file brought from another computer as a backup (read-only) chosen in
+// "Программа": the save says once that it was made writable, and it takes changes.
+void TstService::settingsMakeAReadOnlyDatabaseWritable()
+{
+    const QString moved = ProgramFile("data/moved.fdb");
+    zr_dm->DetachForFileWork();
+    QFile::remove(moved);
+    QVERIFY(CopyFileTo(dbFile(), moved));
+    zr_dm->ReattachDatabase();
+    testkit::setDatabaseReadOnly(moved, true);
+    const auto restore = qScopeGuard([this, moved] {
+        zr_dm->DisconnectDatabase();
+        QFile::remove(moved);
+        writeIni();
+    });
+    testkit::resetSteps();
+    Tzr_dlgAnswers answers;
+    testkit::when<Tz_Progr_bk>([](Tz_Progr_bk *bk) {
+        bk->eDBPath->setFocus(Qt::TabFocusReason);
+        bk->eDBPath->selectAll();
+        testkit::typeText(bk->eDBPath, "\\data\\moved.fdb");
+        testkit::key(bk, Qt::Key_Return, Qt::ControlModifier);
+    });
+    (*FindMenuCommand(MenuTag::Service, ServiceTag::Settings))();
+    QTRY_COMPARE(testkit::pendingSteps(), 0);
+    QCOMPARE(testkit::failedSteps(), 0);
+    QCOMPARE(answers.Seen.size(), 1);
+    QCOMPARE(answers.Seen[0].Text1, QString("База данных переведена в обычный режим"));
+    QCOMPARE(zr_dm->DbPath, QString("\\data\\moved.fdb"));
+    QCOMPARE(zr_dm->db.selectValue("select MON$READ_ONLY from MON$DATABASE").toInt(), 0);
+    zr_dm->db.execute("update S_OFF set ORG = 'Перенесенная'");
+    QCOMPARE(orgName(), QString("Перенесенная"));
+}
+
 // The program's session ended under it (found by a command): "Программа" closed by Esc
 // connects again with the settings as they stand, the menus and title back.
 void TstService::settingsCancelledReconnectsALostConnection()
@@ -2078,7 +2117,8 @@ void TstService::databaseFaultsSaidByTheirCause_data()
     // The restored copy takes the rights of the database it replaces.
     QTest::newRow("no right to write")
         << "unwritable" << "Файл базы данных {F} не открывается для записи: нет права записи" << QString();
-    // The backup's own mark: the restored database has it cleared and takes changes.
+    // The backup's own mark: the database met so at the start, and the restored one,
+    // have it cleared and take changes; the start says it once.
     QTest::newRow("set read-only") << "readonly" << QString() << QString();
 }
 
@@ -2112,7 +2152,13 @@ void TstService::databaseFaultsSaidByTheirCause()
         Tzr_dlgAnswers answers;
         const bool connected = zr_dm->ConnectDatabase();
         QCOMPARE(connected, atStart.isEmpty());
-        QCOMPARE(answers.Seen.size(), atStart.isEmpty() ? 0 : 1);
+        QCOMPARE(answers.Seen.size(), atStart.isEmpty() && fault != "readonly" ? 0 : 1);
+        if (fault == "readonly") {
+            QCOMPARE(answers.Seen[0].Text1, QString("База данных переведена в обычный режим"));
+            QVERIFY2(answers.Seen[0].Text2.contains(file), qPrintable(answers.Seen[0].Text2));
+            zr_dm->db.execute("update S_OFF set ORG = 'Записано'");
+            QCOMPARE(orgName(), QString("Записано"));
+        }
         if (!atStart.isEmpty()) {
             QCOMPARE(answers.Seen[0].Text2, QString(atStart).replace("{F}", file));
             QCOMPARE(answers.Seen[0].Mode, quint8(1));
@@ -2389,7 +2435,7 @@ void TstService::archiveCopy()
 }
 
 // A failed archive copy says it in one box with its cause, as a failed backup does,
-// and leaves no part of the copy.
+// and leaves no part of the copy, not even while the box is open.
 void TstService::archiveFailureSaysWhyInOneBox()
 {
     writeFile(ProgramFile("vertan.ini"), "[db]\r\nmode=fbembed\r\npath=\\data\\none.fdb\r\n");
@@ -2405,11 +2451,19 @@ void TstService::archiveFailureSaysWhyInOneBox()
     bk.eArchDir->selectAll();
     testkit::typeText(bk.eArchDir, "failed1");
     Tzr_dlgAnswers answers;
+    // Nothing of the copy stands while its message is read.
+    QStringList said;
+    bool stoodWhileSaid = false;
+    Tzr_dlg::SetInterceptor([&](Tzr_dlg &d) {
+        said << d.Text2;
+        stoodWhileSaid = stoodWhileSaid || QFileInfo::exists(target);
+        return int(Tzr_dlg::mrOk);
+    });
     const qsizetype logged = MainLog().Lines().size();
     testkit::key(&bk, Qt::Key_Return, Qt::ControlModifier);
-    QCOMPARE(answers.Seen.size(), 1);
-    QCOMPARE(answers.Seen[0].Text2,
-             "Архивная копия программы НЕ создана:\nНет файла базы данных " + ProgramFile("data/none.fdb"));
+    QCOMPARE(said.size(), 1);
+    QCOMPARE(said[0], "Архивная копия программы НЕ создана:\nНет файла базы данных " + ProgramFile("data/none.fdb"));
+    QVERIFY(!stoodWhileSaid);
     QVERIFY(!QFileInfo::exists(target));
     // A refused copy is logged as what the user read, never as an exception.
     const QStringList log = MainLog().Lines().mid(logged);
@@ -2429,7 +2483,10 @@ void TstService::archiveDuplicateRefused()
     Tzr_dlgAnswers answers;
     bk.BookSave();
     QCOMPARE(answers.Seen.size(), 1);
-    QCOMPARE(answers.Seen[0].Text2, QString("Повтор"));
+    // What stands under the name is said, and what to do.
+    const QString dup = QDir::toNativeSeparators(zr_dm->ArchiveDir() + "/dup");
+    QCOMPARE(answers.Seen[0].Text2, "Повтор: на месте архивной копии " + dup + " стоит каталог с файлами: marker. "
+                                    "Укажите другое имя или перенесите нужные файлы и удалите каталог " + dup);
     QVERIFY(bk.isVisible());
     QCOMPARE(QDir(zr_dm->ArchiveDir() + "/dup").entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
              QStringList({"marker"}));
@@ -2483,6 +2540,163 @@ void TstService::archiveCopyStartsItsOwnProgram()
              QStringList({"arguments.txt", "started.txt"}));
     QVERIFY2(answers.Seen.last().Text3.contains("started.txt"), qPrintable(answers.Seen.last().Text3));
     QVERIFY(DeleteFolder(target));
+}
+
+void TstService::archiveCopyRunThenDeletedWhole_data()
+{
+    QTest::addColumn<bool>("killed");      // else ended as a user ends it (the signal of a shutdown)
+    QTest::addColumn<bool>("userFile");    // a file the user put into the copy
+    QTest::newRow("killed") << true << false;
+    QTest::newRow("ended") << false << false;
+    QTest::newRow("ended, a file of the user's in it") << false << true;
+}
+
+// An archive copy made by keys, its own program (the real one) started in it as
+// "Открыть" starts it, then ended: what that program made in the copy when it ran is
+// the copy's, and Del removes the folder whole; only a file the user put there stays,
+// named, and a new copy of that name is refused naming it and what to do. Without it
+// "Создать" under the same name makes the copy again.
+void TstService::archiveCopyRunThenDeletedWhole()
+{
+    QFETCH(bool, killed);
+    QFETCH(bool, userFile);
+    testkit::resetSteps();
+    const QString name = "run1";
+    const QString copy = zr_dm->ArchiveDir() + "/" + name;
+    QVERIFY(QDir().mkpath(zr_dm->ArchiveDir()));
+    DeleteFolder(copy);
+    QFile::remove(ProgramFile("vertan"));
+    QVERIFY(QFile::copy(QStringLiteral(VERTAN_EXE), ProgramFile("vertan")));
+    QVERIFY(QFile::setPermissions(ProgramFile("vertan"), QFile::permissions(ProgramFile("vertan")) | QFile::ExeOwner));
+    const auto cleanup = qScopeGuard([copy] {
+        QDir(copy).removeRecursively();
+        QFile::remove(ProgramFile("vertan"));
+    });
+    Tzr_dlgAnswers answers;
+    // Архивы → Создать, the name typed, Ctrl+Enter; Esc closes the list.
+    const auto create = [this, &answers, &name] {
+        testkit::when<Tz_Archive_fm>([](Tz_Archive_fm *fm) {
+            fm->gList->setFocus();
+            testkit::key(fm->gList, Qt::Key_Insert);
+            testkit::key(fm->gList, Qt::Key_Escape);
+        });
+        testkit::when<Tz_Archive_bk>([name](Tz_Archive_bk *bk) {
+            bk->eArchDir->setFocus(Qt::TabFocusReason);
+            bk->eArchDir->selectAll();
+            testkit::typeText(bk->eArchDir, name);
+            testkit::key(bk, Qt::Key_Return, Qt::ControlModifier);
+            if (bk->isVisible())   // refused: the dialog stays until Esc
+                testkit::key(bk, Qt::Key_Escape);
+        });
+        const qsizetype seen = answers.Seen.size();
+        m_fm->DropDownItem(8, 20)->trigger();
+        return answers.Seen.mid(seen);
+    };
+    QList<Tzr_dlgSeen> said = create();
+    QCOMPARE(testkit::failedSteps(), 0);
+    QCOMPARE(said.size(), 1);
+    QCOMPARE(said[0].Text1, QString("Архивная копия программы создана"));
+
+    // Started as "Открыть" starts it: its own program file, in its folder, with the
+    // arguments that name it.
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    program.setProcessEnvironment(env);
+    program.setWorkingDirectory(copy);
+    program.start(copy + "/vertan", TMain_fm::ArchiveCopyArguments(name, QPoint(40, 40)));
+    QVERIFY(program.waitForStarted(10000));
+    const QString copyDb = QFileInfo(copy + "/data/vertan.fdb").canonicalFilePath();
+    QVERIFY2(QTest::qWaitFor([&] { return DatabaseInUse(copyDb); }, 90000),
+             "the copy's program did not connect to its own database");
+    if (killed)
+        program.kill();
+    else
+        program.terminate();
+    QVERIFY(program.waitForFinished(30000));
+    if (!killed)
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    // It made its own files in the copy when it ran.
+    QVERIFY(QFileInfo(copy + "/temp").isDir());
+    if (userFile)
+        writeFile(copy + "/buffer/for-the-tax-office.txt", "the user's");
+
+    // Del on the copy in Архивы, "Да".
+    answers.Push(Tzr_dlg::mrYes);
+    testkit::when<Tz_Archive_fm>([name](Tz_Archive_fm *fm) {
+        const QList<QListWidgetItem *> items = fm->gList->findItems(name, Qt::MatchExactly);
+        QCOMPARE(items.size(), 1);
+        fm->gList->setCurrentItem(items[0]);
+        fm->gList->setFocus();
+        testkit::key(fm->gList, Qt::Key_Delete);
+        QVERIFY(fm->gList->findItems(name, Qt::MatchExactly).isEmpty());
+        testkit::key(fm->gList, Qt::Key_Escape);
+    });
+    const qsizetype before = answers.Seen.size();
+    m_fm->DropDownItem(8, 20)->trigger();
+    QCOMPARE(testkit::failedSteps(), 0);
+    said = answers.Seen.mid(before);
+    QCOMPARE(said.value(0).Text2, QString("Удалить архивную копию программы"));
+    if (!userFile) {
+        QCOMPARE(said.size(), 1);
+        QVERIFY2(!QFileInfo::exists(copy), qPrintable(testkit::treeDigest(copy).keys().join(", ")));
+        // The name is free again.
+        said = create();
+        QCOMPARE(testkit::failedSteps(), 0);
+        QCOMPARE(said.size(), 1);
+        QCOMPARE(said[0].Text1, QString("Архивная копия программы создана"));
+        QVERIFY(IsArchiveCopy(copy));
+        return;
+    }
+    QCOMPARE(said.size(), 2);
+    QCOMPARE(said[1].Text1, QString("Архивная копия программы удалена"));
+    QCOMPARE(said[1].Text3, QString("buffer/for-the-tax-office.txt"));
+    QCOMPARE(testkit::treeDigest(copy).keys(), QStringList({"buffer", "buffer/for-the-tax-office.txt"}));
+    // The name taken by what the user keeps: said with what stands there and the way.
+    said = create();
+    QCOMPARE(testkit::failedSteps(), 0);
+    QCOMPARE(said.size(), 1);
+    QCOMPARE(said[0].Text2, "Повтор: на месте архивной копии " + QDir::toNativeSeparators(copy)
+                                + " стоит каталог с файлами: buffer/for-the-tax-office.txt. Укажите другое имя или "
+                                  "перенесите нужные файлы и удалите каталог " + QDir::toNativeSeparators(copy));
+    QCOMPARE(readAll(copy + "/buffer/for-the-tax-office.txt"), QByteArray("the user's"));
+}
+
+// A folder whose settings file carries the copy's line written by hand (no list of what
+// the program copied into it): it is listed, and Del is refused with its cause, every
+// file left as it was.
+void TstService::handWrittenCopyLineRefusedWithItsCause()
+{
+    const QString folder = zr_dm->ArchiveDir() + "/byhand";
+    QVERIFY(QDir().mkpath(folder + "/data"));
+    const auto cleanup = qScopeGuard([folder] { QDir(folder).removeRecursively(); });
+    writeFile(folder + "/vertan", "#!/bin/sh\n");
+    QVERIFY(QFile::setPermissions(folder + "/vertan", QFile::permissions(folder + "/vertan") | QFile::ExeOwner));
+    writeFile(folder + "/vertan.ini", "[db]\r\npath=\\data\\vertan.fdb\r\n[archive]\r\ncopy=byhand\r\n");
+    writeFile(folder + "/data/notes.txt", "the user's");
+    const auto before = testkit::treeDigest(folder);
+    testkit::resetSteps();
+    Tzr_dlgAnswers answers;
+    answers.Push(Tzr_dlg::mrYes);
+    testkit::when<Tz_Archive_fm>([](Tz_Archive_fm *fm) {
+        const QList<QListWidgetItem *> items = fm->gList->findItems("byhand", Qt::MatchExactly);
+        QCOMPARE(items.size(), 1);
+        fm->gList->setCurrentItem(items[0]);
+        fm->gList->setFocus();
+        testkit::key(fm->gList, Qt::Key_Delete);
+        testkit::key(fm->gList, Qt::Key_Escape);
+    });
+    m_fm->DropDownItem(8, 20)->trigger();
+    QCOMPARE(testkit::failedSteps(), 0);
+    QCOMPARE(answers.Seen.size(), 2);
+    QCOMPARE(answers.Seen[1].Mode, quint8(1));
+    QCOMPARE(answers.Seen[1].Text2,
+             "Каталог " + QDir::toNativeSeparators(folder)
+                 + " не удален: в нем нет списка файлов архивной копии (.vertan-copy), который программа "
+                   "записывает, когда делает копию, — строку copy= в файле настроек vertan.ini вписали вручную. "
+                   "Программа не знает, какие файлы в нем ее, а какие пользователя; удалите каталог сами, если он "
+                   "не нужен");
+    QCOMPARE(testkit::treeDigest(folder), before);
 }
 
 // The targets of a process's descriptors (files, pipes, sockets): those of its

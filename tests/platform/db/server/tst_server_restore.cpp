@@ -49,6 +49,8 @@ private slots:
     void serverRefusalSaidByItsCause_data();
     void serverRefusalSaidByItsCause();
     void archiveCopyOpensItsOwnData();
+    void handCopiedBackupMadeWritableThroughTheServer_data();
+    void handCopiedBackupMadeWritableThroughTheServer();
     void cleanupTestCase();
 };
 
@@ -470,6 +472,72 @@ void TestServerRestore::archiveCopyOpensItsOwnData()
     QCOMPARE(said.size(), 0);
     QCOMPARE(copyOrg, QStringLiteral("Архивная"));
     QCOMPARE(org(), QStringLiteral("Архивная"));
+}
+
+void TestServerRestore::handCopiedBackupMadeWritableThroughTheServer_data()
+{
+    QTest::addColumn<bool>("otherUser");   // another user attached while the program starts
+    QTest::newRow("the program alone") << false;
+    QTest::newRow("another user attached") << true;
+}
+
+// A backup "Резерв" made (the backup's read-only mark) copied by hand over the server's
+// database file with the program stopped, as an administrator restores a Firebird
+// file: the program started says once that the server made it writable and works on
+// it. With another user attached the server cannot change it: said with the way on,
+// and the next start, that user gone, makes it writable.
+void TestServerRestore::handCopiedBackupMadeWritableThroughTheServer()
+{
+    QFETCH(bool, otherUser);
+    QVERIFY(m_dm->Connected);
+    m_dm->db.execute(QStringLiteral("update S_OFF set ORG = 'Из копии'"));
+    const QString backup = ProgramFile(QStringLiteral("backup/byhand.fdb"));
+    QFile::remove(backup);
+    QCOMPARE(Tz_Backup_bk::MakeBackup(backup), QString());
+    m_dm->db.execute(QStringLiteral("update S_OFF set ORG = 'После копии'"));
+    m_dm->DisconnectDatabase();
+    // Copied in place of the file: its owner and rights stay the server's.
+    {
+        QFile from(backup), to(dbFile());
+        QVERIFY(from.open(QIODevice::ReadOnly));
+        QVERIFY(to.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(to.write(from.readAll()), from.size());
+    }
+    const auto readOnly = [this] {
+        return m_dm->db.selectValue(QStringLiteral("select MON$READ_ONLY from MON$DATABASE")).toInt() == 1;
+    };
+    if (otherUser) {
+        Database other;
+        other.attach(m_dm->DatabaseName(), QStringLiteral("SYSDBA"), m_password);
+        Tzr_dlgAnswers answers;
+        QVERIFY(m_dm->ConnectDatabase());
+        QCOMPARE(answers.Seen.size(), 1);
+        QCOMPARE(answers.Seen[0].Mode, quint8(1));
+        QCOMPARE(answers.Seen[0].Text2,
+                 QStringLiteral("База данных %1 открыта только для чтения (так хранятся резервные копии), и перевести ее "
+                                "в обычный режим не удалось: с ней работают другие пользователи. Изменить в ней ничего "
+                                "нельзя. Когда они закончат работу, запустите программу снова: она переведет базу "
+                                "данных в обычный режим")
+                     .arg(dbFile()));
+        QVERIFY(readOnly());
+        other.detach();
+        m_dm->DisconnectDatabase();
+    }
+    Tzr_dlgAnswers answers;
+    QVERIFY(m_dm->ConnectDatabase());
+    QCOMPARE(answers.Seen.size(), 1);
+    QCOMPARE(answers.Seen[0].Text1, QStringLiteral("База данных переведена в обычный режим"));
+    QVERIFY2(answers.Seen[0].Text2.contains(dbFile()), qPrintable(answers.Seen[0].Text2));
+    QVERIFY(!readOnly());
+    QCOMPARE(org(), QStringLiteral("Из копии"));
+    m_dm->db.execute(QStringLiteral("update S_OFF set ORG = 'Записано'"));
+    QCOMPARE(org(), QStringLiteral("Записано"));
+    // The backup keeps its mark.
+    Database check;
+    check.attach(backup);
+    QCOMPARE(check.selectValue(QStringLiteral("select MON$READ_ONLY from MON$DATABASE")).toInt(), 1);
+    check.detach();
+    QFile::remove(backup);
 }
 
 QTEST_MAIN(TestServerRestore)
