@@ -10,13 +10,18 @@
 #include "personified/adv62/a10adv62_pp.h"
 #include "personified/adv62/a10adv62_xml.h"
 #include "personified/avertan_dm.h"
+#include "personified/journal/apu_restr.h"
+#include "personified/person_copies.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
+#include "platform/db/query.h"
 #include "testkit/program.h"
 #include "testkit/testkit.h"
 
 #include <QApplication>
 #include <QDir>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -28,14 +33,80 @@ Database &db() { return zr_dm->db; }
 constexpr int Q3_2013 = 13303, Q1_2013 = 13301;
 constexpr int FirstPack = 10700;
 
+// The statements of the report's periods and persons and its journal of issued copies,
+// each printed as the records window and the journal print them: "Страховые взносы"
+// for the Fund and for the insurer, the statement of payment for the period and of
+// each month, each person's account, the journal of every employee.
+paper::Shown statements(qint64 nmr)
+{
+    TA10ADV62_dm *d = A10ADV62_dm;
+    paper::Shown shown;
+    const auto print = [&](const QString &name, const QList<DataSet *> &sets, const QVariantMap &params) {
+        for (DataSet *ds : sets) {
+            ds->close();
+            for (auto it = params.cbegin(); it != params.cend(); ++it)
+                ds->setParam(it.key(), it.value());
+            ds->open();
+        }
+        TA10ADV62_pp pp;
+        pp.ReportName = name;
+        pp.ShowPreview = false;
+        pp.FormShow();
+        for (DataSet *ds : sets)
+            ds->close();
+        paper::need(pp.frxReport.errors().isEmpty(), pp.frxReport.errors().join(QLatin1Char('\n')));
+        shown[name] += paper::texts(pp.frxReport.pages());
+    };
+    DataSet *periods = d->qA10ADV62A;
+    periods->close();
+    periods->setParam(QStringLiteral("NMR_"), nmr);
+    periods->open();
+    QVariantList nmps;
+    for (periods->first(); !periods->eof(); periods->next())
+        nmps << periods->value(QStringLiteral("NMP"));
+    QVariantList persons;
+    {
+        Query q(db(), QStringLiteral("select distinct INS from A10ADV62B where NMR = :N"));
+        q.setParam(QStringLiteral("N"), nmr);
+        q.open();
+        while (q.next())
+            persons << q.value(0);
+    }
+    for (const QVariant &nmp : nmps) {
+        periods->locate(QStringLiteral("NMP"), nmp);
+        for (const char *pfr : {"o", "i"}) {
+            const QVariantMap params{{"NMR_", nmr}, {"NMP_", nmp}, {"PFR_", QString::fromLatin1(pfr)}};
+            print(QStringLiteral("p_a10adv62u"), {d->qP_A10ADV62U, d->qP_A10ADV62U_KAT}, params);
+            for (const QVariant &month : {QVariant(), QVariant(QStringLiteral("1"))}) {
+                QVariantMap byMonth = params;
+                byMonth.insert(QStringLiteral("MES_"), month);
+                print(QStringLiteral("p_a10adv62v"), {d->qP_A10ADV62V, d->qP_A10ADV62V_KAT}, byMonth);
+            }
+            for (const QVariant &ins : persons) {
+                QVariantMap whose = params;
+                whose.insert(QStringLiteral("INS_"), ins);
+                print(QStringLiteral("p_a10adv62b"), {d->qP_A10ADV62B}, whose);
+            }
+        }
+    }
+    periods->close();
+    std::unique_ptr<Tzr_pp> journal(TAPU_RESTR_pp::CreateForJournal(nullptr, nmr, QStringLiteral("-1")));
+    journal->ShowPreview = false;
+    journal->FormShow();
+    paper::need(journal->frxReport.errors().isEmpty(), journal->frxReport.errors().join(QLatin1Char('\n')));
+    shown.insert(QStringLiteral("p_a10adv62r"), paper::texts(journal->frxReport.pages()));
+    return shown;
 }
 
-PAPER_ROW("АДВ-6-2 2013", [] {
+}
+
+PAPER_FORMED_ROW("АДВ-6-2 2013", "АДВ-6-2", [] {
     if (!AVERTAN_dm)
         AVERTAN_dm = new TAVERTAN_dm(qApp);
     if (!A10ADV62_dm)
         A10ADV62_dm = new TA10ADV62_dm(qApp);
-    testkit::installTemplate(QStringLiteral("p_a13adv62"));
+    for (const char *name : {"p_a13adv62", "p_a10adv62u", "p_a10adv62v", "p_a10adv62b", "p_a10adv62r"})
+        testkit::installTemplate(QString::fromLatin1(name));
 
     const qint64 nmr = db().nextId();
     db().execute(QStringLiteral("insert into AVERTAN (NMR, DAT, FRM, NMP, STS, STR, PRM, PCH1, PCH2) "
@@ -77,31 +148,48 @@ PAPER_ROW("АДВ-6-2 2013", [] {
                                                    {"P11A", QStringLiteral("1010100а-1754б")}});
     insertRow(QStringLiteral("A10ADV62C"), "NMC", {{"NMB", b}, {"DAT1", QDate(2013, 8, 16)}, {"DAT2", QDate(2013, 9, 30)},
                                                    {"P10", QStringLiteral("ДЕТИ")}});
-    paper::need(adv62::FormReport(db(), nmr, FirstPack) > FirstPack, QStringLiteral("the report was not formed"));
-
-    DataSet *reg = AVERTAN_dm->qAVERTAN;
-    reg->close();
-    reg->setParam(QStringLiteral("IND_"), QStringLiteral("DAT"));
-    reg->open();
-    paper::need(reg->locate(QStringLiteral("NMR"), nmr), QStringLiteral("the register has no report"));
-    QVector<report::PreparedPage> pages;
-    {
-        Adv62PackPrintData data(nmr, true);
-        TA10ADV62_pp pp;
-        pp.ReportName = QStringLiteral("p_a13adv62");
-        pp.ShowPreview = false;
-        pp.FormShow();
-        paper::need(pp.frxReport.errors().isEmpty(), pp.frxReport.errors().join(QLatin1Char('\n')));
-        pages = pp.frxReport.pages();
-    }
-    reg->close();
+    const auto form = [nmr] {
+        adv62::UnformReport(db(), nmr);
+        personcopies::TakeFirstCopies(db(), QStringLiteral("A10ADV62B"), nmr);   // as the window forms
+        paper::need(adv62::FormReport(db(), nmr, FirstPack) > FirstPack, QStringLiteral("the report was not formed"));
+    };
+    form();
 
     const QString folder = testkit::tempDir() + QStringLiteral("/paper_adv62");
-    QDir(folder).removeRecursively();
-    QDir().mkpath(folder);
-    const QStringList files = adv62::WriteFiles(folder, adv62::LoadExport(db(), nmr));
-    paper::need(!files.isEmpty(), QStringLiteral("no file written"));
+    // The inventory and packs as the report window prints them, and the files.
+    const auto print = [nmr, folder] {
+        DataSet *reg = AVERTAN_dm->qAVERTAN;
+        reg->close();
+        reg->setParam(QStringLiteral("IND_"), QStringLiteral("DAT"));
+        reg->open();
+        paper::need(reg->locate(QStringLiteral("NMR"), nmr), QStringLiteral("the register has no report"));
+        QVector<report::PreparedPage> pages;
+        {
+            Adv62PackPrintData data(nmr, true);
+            TA10ADV62_pp pp;
+            pp.ReportName = QStringLiteral("p_a13adv62");
+            pp.ShowPreview = false;
+            pp.FormShow();
+            paper::need(pp.frxReport.errors().isEmpty(), pp.frxReport.errors().join(QLatin1Char('\n')));
+            pages = pp.frxReport.pages();
+        }
+        reg->close();
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        const QStringList files = adv62::WriteFiles(folder, adv62::LoadExport(db(), nmr));
+        paper::need(!files.isEmpty(), QStringLiteral("no file written"));
+        return std::pair{pages, files};
+    };
+    const auto [pages, files] = print();
     PaperCase c{testkit::printedPdf(pages, QStringLiteral("adv62")), files.first(), {}};
+    c.formed = {nmr, [=] {
+                    const auto [printed, written] = print();
+                    paper::Shown shown = statements(nmr);
+                    shown.insert(QStringLiteral("p_a13adv62"), paper::texts(printed));
+                    paper::addFiles(shown, written);
+                    return shown;
+                },
+                form};
     using testkit::PaperValue;
     const auto values = [](const QString &xml, const QString &path) { return testkit::xmlValues(xml, path); };
 

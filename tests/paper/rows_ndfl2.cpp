@@ -15,6 +15,8 @@
 #include "testkit/testkit.h"
 
 #include <QDir>
+#include <memory>
+#include <vector>
 #include <QRegularExpression>
 
 namespace {
@@ -33,9 +35,12 @@ qint64 income(qint64 nma, const QVariant &nbb, const char *dxv, const char *mes,
 
 }
 
-PAPER_ROW("2-НДФЛ 2016", [] {
-    testkit::installTemplate(QStringLiteral("p_a15ndfl2a"));
-    TANDFL2_mf mf;   // the module's data modules, as the register window has them
+PAPER_FORMED_ROW("2-НДФЛ 2016", "2-НДФЛ", [] {
+    for (const char *name : {"p_a15ndfl2a", "p_a14ndfl2r", "p_a11ndfl2v"})
+        testkit::installTemplate(QString::fromLatin1(name));
+    // The module's data modules, as the register window has them, kept for the table of
+    // formed reports, which prints the report again.
+    static TANDFL2_mf *mf = new TANDFL2_mf;
 
     const qint64 nmr = insertRow(QStringLiteral("ANDFL2"), "NMR",
                                  {{"DAT", QDate(2017, 3, 21)}, {"DOK", 1}, {"NMP", 16101}, {"KOR", 0},
@@ -77,36 +82,68 @@ PAPER_ROW("2-НДФЛ 2016", [] {
     income(cb, {}, "d", "07", "4800", 12345.67);
 
     // Formed as the register window forms it.
-    mf.OpenRegister();
-    DataSet *reg = ANDFL2_dm->qANDFL2;
-    paper::need(reg->locate(QStringLiteral("NMR"), nmr), QStringLiteral("the register has no row"));
-    const TRefusals problems = Ndfl2FormingProblems(nmr);
-    paper::need(problems.isEmpty(), QStringLiteral("forming refused: ") + problems.Text());
-    {
+    const auto form = [nmr] {
+        db().execute(QStringLiteral("update ANDFL2 set STS = '' where NMR = :N"), {{"N", nmr}});   // unformed
+        mf->OpenRegister();
+        DataSet *reg = ANDFL2_dm->qANDFL2;
+        paper::need(reg->locate(QStringLiteral("NMR"), nmr), QStringLiteral("the register has no row"));
+        const TRefusals problems = Ndfl2FormingProblems(nmr);
+        paper::need(problems.isEmpty(), QStringLiteral("forming refused: ") + problems.Text());
         OpenScope head(*A10NDFL2_dm->qA10NDFL2, {{QStringLiteral("NMR_"), nmr}});
         paper::need(TA10NDFL2_dm::FormRegister(*reg, *A10NDFL2_dm->qA10NDFL2), QStringLiteral("the register was not formed"));
-    }
+    };
+    form();
 
     // Each person's certificate, as the certificate card prints it, one after the other.
-    QVector<report::PreparedPage> pages;
-    for (const qint64 ins : {a, b}) {
+    const auto certificates = [nmr, a, b] {
+        QVector<report::PreparedPage> pages;
+        for (const qint64 ins : {a, b}) {
+            OpenScope head(*A10NDFL2_dm->qA10NDFL2, {{QStringLiteral("NMR_"), nmr}});
+            OpenScope cert(*A10NDFL2_dm->qP_A11NDFL2A, {{QStringLiteral("NMR_"), nmr}, {QStringLiteral("INS_"), ins}});
+            TA10NDFL2_pp pp;
+            pp.ReportName = QStringLiteral("p_a15ndfl2a");
+            pp.ShowPreview = false;
+            pp.FormShow();
+            paper::need(pp.frxReport.errors().isEmpty(), pp.frxReport.errors().join(QLatin1Char('\n')));
+            pages += pp.frxReport.pages();
+        }
+        return pages;
+    };
+    const QVector<report::PreparedPage> pages = certificates();
+    // The register and the statement, as the report window prints them.
+    const auto registerPrint = [nmr](const QString &name, const QList<DataSet *> &sets) {
         OpenScope head(*A10NDFL2_dm->qA10NDFL2, {{QStringLiteral("NMR_"), nmr}});
-        OpenScope cert(*A10NDFL2_dm->qP_A11NDFL2A, {{QStringLiteral("NMR_"), nmr}, {QStringLiteral("INS_"), ins}});
+        std::vector<std::unique_ptr<OpenScope>> open;
+        for (DataSet *ds : sets)
+            open.push_back(std::make_unique<OpenScope>(*ds, QVariantMap{{QStringLiteral("NMR_"), nmr}}));
         TA10NDFL2_pp pp;
-        pp.ReportName = QStringLiteral("p_a15ndfl2a");
+        pp.ReportName = name;
         pp.ShowPreview = false;
         pp.FormShow();
         paper::need(pp.frxReport.errors().isEmpty(), pp.frxReport.errors().join(QLatin1Char('\n')));
-        pages += pp.frxReport.pages();
-    }
+        return paper::texts(pp.frxReport.pages());
+    };
 
     const QString folder = testkit::tempDir() + QStringLiteral("/paper_ndfl2");
     QDir().mkpath(folder);
-    TA10NDFL2_exp_class exp(folder, TA10NDFL2_exp_class::Load(nmr));
-    const TRefusals refused = exp.CheckAndRun();
-    paper::need(refused.isEmpty(), QStringLiteral("the export refused the register: ") + refused.Text());
-    const QString xml = exp.FilePath();
+    const auto written = [nmr, folder] {
+        TA10NDFL2_exp_class exp(folder, TA10NDFL2_exp_class::Load(nmr));
+        const TRefusals refused = exp.CheckAndRun();
+        paper::need(refused.isEmpty(), QStringLiteral("the export refused the register: ") + refused.Text());
+        return exp.FilePath();
+    };
+    const QString xml = written();
     PaperCase c{testkit::printedPdf(pages, QStringLiteral("ndfl2")), xml, {}};
+    c.formed = {nmr, [=] {
+                    const QString file = written();
+                    return paper::Shown{
+                        {"p_a15ndfl2a", paper::texts(certificates())},
+                        {"p_a14ndfl2r", registerPrint(QStringLiteral("p_a14ndfl2r"), {A10NDFL2_dm->qP_A11NDFL2R})},
+                        {"p_a11ndfl2v", registerPrint(QStringLiteral("p_a11ndfl2v"),
+                                                      {A10NDFL2_dm->qP_A11NDFL2V, A10NDFL2_dm->qP_A11NDFL2V_STA})},
+                        {"файл 1", testkit::xmlFields(file)}};
+                },
+                form};
 
     // What the file leaves out, paper leaves blank: the incomes of January and March
     // carry no deduction, so their lines show no deduction amount (a "0,00" there
