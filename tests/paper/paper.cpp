@@ -5,6 +5,8 @@
 #include "core/appinfo.h"
 #include "core/zr_dm.h"
 #include "platform/db/database.h"
+#include "platform/report/report.h"
+#include "platform/taxprint/taxprint.h"
 #include "core/requisites.h"
 #include "core/zr_dlg.h"
 #include "testkit/copies.h"
@@ -20,6 +22,7 @@
 #include <QSet>
 #include <QTest>
 #include <algorithm>
+#include <map>
 #include <optional>
 
 namespace {
@@ -69,6 +72,13 @@ bool addRow(const char *file, int line, const char *name, std::function<PaperCas
     return true;
 }
 
+QVector<report::PreparedPage> taxFormPages(const QString &xml)
+{
+    taxprint::TaxDocPrinter printer;
+    printer.SetFormsFolder(QStringLiteral(VERTAN_SOURCE_DIR "/forms"));
+    return printer.Prepare(xml)->pages();
+}
+
 void addFiles(Shown &shown, const QStringList &files)
 {
     for (int i = 0; i < files.size(); ++i)
@@ -93,6 +103,17 @@ void sortRows()
     std::stable_sort(rows().begin(), rows().end(), [](const Row &a, const Row &b) {
         return a.file != b.file ? a.file < b.file : a.line < b.line;
     });
+}
+
+// Row `i` made (formed, printed, exported), once per run: the paper test and the table
+// of formed reports take the same report (a second of the same period would be refused).
+const PaperCase &caseOf(int i)
+{
+    static std::map<int, PaperCase> made;
+    const auto it = made.find(i);
+    if (it != made.end())
+        return it->second;
+    return made.emplace(i, rows().at(i).make()).first->second;
 }
 
 // The print sets and files the table of formed reports reached.
@@ -195,7 +216,7 @@ private slots:
         QFETCH(int, row);
         PaperCase c;
         try {
-            c = rows().at(row).make();
+            c = caseOf(row);
         } catch (const std::exception &e) {
             QFAIL(e.what());
         }
@@ -248,7 +269,7 @@ private slots:
         Database &db = zr_dm->db;
         PaperCase c;
         try {
-            c = rows().at(row).make();
+            c = caseOf(row);
         } catch (const std::exception &e) {
             QFAIL(e.what());
         }
@@ -266,9 +287,6 @@ private slots:
                     reached().insert(set);
             return shown;
         };
-        if (qEnvironmentVariableIsSet("PAPER_DEBUG"))
-            for (const requisites::CopiedPersons &p : d.persons)
-                qInfo().noquote() << p.table << p.key << p.employee << db.selectValue(QStringLiteral("select count(*) || ' ' || max(r.%1) || ' ' || max(e.FM) || ' ' || max(r.FM) from %2 r left join PASPO e on e.INS = r.%1 where r.%3 = :K").arg(p.employee, p.table, p.key), {{"K", f.key}}).toString();
         // The cards say what the report took (a fixture's report holds values of its own).
         testkit::CardsAsReport cards(db, d, f.key);
         const paper::Shown formed = print();
@@ -288,12 +306,6 @@ private slots:
         QVERIFY2(!mended.mends().isEmpty(), "the report copied no card value to mend");
         QStringList faults;
         const paper::Shown after = print();
-        if (qEnvironmentVariableIsSet("PAPER_DEBUG")) {
-            for (const auto &m : mended.mends())
-                qInfo().noquote() << m.card << m.employee.toString() << m.was << "->" << m.now;
-            for (auto it = after.cbegin(); it != after.cend(); ++it)
-                qInfo().noquote() << it.key() << it->size() << it->mid(0, 400).join(QLatin1Char('|')).left(3000);
-        }
         for (auto it = formed.cbegin(); it != formed.cend(); ++it)
             for (const QString &change : changes(*it, after.value(it.key()), moving.value(it.key())))
                 faults << QStringLiteral("after the mend, %1: %2").arg(it.key(), change);
@@ -329,16 +341,16 @@ private slots:
     void everyPrintSetIsFormedAndMended()
     {
         if (reached().isEmpty())
-            for (const Row &r : rows())
-                if (!r.declared.isEmpty())
+            for (int i = 0; i < int(rows().size()); ++i)
+                if (!rows().at(i).declared.isEmpty())
                     try {
-                        const PaperCase c = r.make();
+                        const PaperCase &c = caseOf(i);
                         if (c.formed.print)
                             for (const QString &sets : c.formed.print().keys())
                                 for (const QString &set : sets.split(QLatin1Char('+')))
                                     reached().insert(set);
                     } catch (const std::exception &e) {
-                        qWarning("%s: %s", qPrintable(r.name), e.what());
+                        qWarning("%s: %s", qPrintable(rows().at(i).name), e.what());
                     }
         QStringList missing;
         for (const QString &set : printSets())

@@ -78,6 +78,9 @@ bool addRow(const char *file, int line, const char *name, std::function<PaperCas
 
 // The texts of printed pages, as Shown holds them ("лист N: text").
 QStringList texts(const QVector<report::PreparedPage> &pages);
+// The tax form printed from its file as the report window prints it (the program's
+// forms, platform/taxprint).
+QVector<report::PreparedPage> taxFormPages(const QString &xml);
 // The files of an export added to `shown` in their order, "файл 1", "файл 2" ... (a
 // file's name may carry a copied value: the Fund's number).
 void addFiles(Shown &shown, const QStringList &files);

@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -30,7 +31,6 @@ using paper::insertRow;
 Database &db() { return zr_dm->db; }
 
 
-constexpr int Q3_2013 = 13303, Q1_2013 = 13301;
 constexpr int FirstPack = 10700;
 
 // The statements of the report's periods and persons and its journal of issued copies,
@@ -98,24 +98,36 @@ paper::Shown statements(qint64 nmr)
     return shown;
 }
 
-}
+// A formed report of the third quarter of `year`: three persons of two categories, a
+// corrective record of the first quarter, periods of work with codes. `print` prints
+// its inventory and packs as the report window does and writes its files.
+struct Adv62Report {
+    qint64 nmr;
+    QString inventory;   // the template of the inventory and packs
+    std::function<std::pair<QVector<report::PreparedPage>, QStringList>()> print;
+    std::function<void()> form;
+};
 
-PAPER_FORMED_ROW("АДВ-6-2 2013", "АДВ-6-2", [] {
+Adv62Report adv62Report(int year)
+{
+    const int q3 = (year - 2000) * 1000 + 303, q1 = (year - 2000) * 1000 + 301;
     if (!AVERTAN_dm)
         AVERTAN_dm = new TAVERTAN_dm(qApp);
     if (!A10ADV62_dm)
         A10ADV62_dm = new TA10ADV62_dm(qApp);
-    for (const char *name : {"p_a13adv62", "p_a10adv62u", "p_a10adv62v", "p_a10adv62b", "p_a10adv62r"})
+    const QString inventory = TA10ADV62_pp::InventoryTemplate(QString::number(year));
+    testkit::installTemplate(inventory);
+    for (const char *name : {"p_a10adv62u", "p_a10adv62v", "p_a10adv62b", "p_a10adv62r"})
         testkit::installTemplate(QString::fromLatin1(name));
 
     const qint64 nmr = db().nextId();
     db().execute(QStringLiteral("insert into AVERTAN (NMR, DAT, FRM, NMP, STS, STR, PRM, PCH1, PCH2) "
-                                "values (:N, '2013-10-16', 'adv-6-2', :P, '', '', '', 0, 0)"),
-                 {{"N", nmr}, {"P", Q3_2013}});
+                                "values (:N, :D, 'adv-6-2', :P, '', '', '', 0, 0)"),
+                 {{"N", nmr}, {"D", QDate(year, 10, 16)}, {"P", q3}});
     db().execute(QStringLiteral("insert into A10ADV62 (NMR, ORG, INN, KPP, RPFR, RDLG, RFIO) values (:N, "
                                 "'ООО Пачка', '7706543210', '770645002', '087-106-054321', 'Директор', 'Пачкин П.П.')"),
                  {{"N", nmr}});
-    for (int nmp : {Q3_2013, Q1_2013})
+    for (int nmp : {q3, q1})
         db().execute(QStringLiteral("insert into A10ADV62A (NMA, NMR, NMP) values (gen_id(NMR_ID, 1), :N, :P)"),
                      {{"N", nmr}, {"P", nmp}});
     const auto person = [](const char *fm, const char *im, const char *ot, const char *nst) {
@@ -134,19 +146,19 @@ PAPER_FORMED_ROW("АДВ-6-2 2013", "АДВ-6-2", [] {
         v.insert(sums);
         return insertRow(QStringLiteral("A10ADV62B"), "NMB", v);
     };
-    const qint64 b = record(dolgov, Q3_2013, "t", "3",
+    const qint64 b = record(dolgov, q3, "t", "3",
                             {{"VM1", 10000.11}, {"VM2", 20000.22}, {"VM3", 30000.33}, {"PM1", 9000.44}, {"PM2", 19000.55},
                              {"PM3", 29000.66}, {"STN", 1000.17}, {"STU", 600.05}, {"NKN", 300.19}, {"NKU", 100.23}});
-    record(popravkin, Q3_2013, "g", "3", {{"VM1", 500.29}, {"PM1", 450.31}, {"STN", 10.01}, {"STU", 5.37}});
+    record(popravkin, q3, "g", "3", {{"VM1", 500.29}, {"PM1", 450.31}, {"STN", 10.01}, {"STU", 5.37}});
     // A temporary resident's pack comes first and makes a category of its own.
-    record(vremennov, Q3_2013, "t", "3", {{"VM1", 700.13}, {"PM1", 700.13}, {"STN", 154.03}, {"STU", 154.03}}, "ВЖНР");
-    record(popravkin, Q1_2013, "g", "2", {{"STN", 50.41}, {"STU", 20.43}, {"SDN", 12.34}, {"SDU", 1.47}, {"NDN", 5.67}, {"NDU", 3.53}});
+    record(vremennov, q3, "t", "3", {{"VM1", 700.13}, {"PM1", 700.13}, {"STN", 154.03}, {"STU", 154.03}}, "ВЖНР");
+    record(popravkin, q1, "g", "2", {{"STN", 50.41}, {"STU", 20.43}, {"SDN", 12.34}, {"SDU", 1.47}, {"NDN", 5.67}, {"NDU", 3.53}});
     const qint64 first = insertRow(QStringLiteral("A10ADV62C"), "NMC",
-                                   {{"NMB", b}, {"DAT1", QDate(2013, 7, 1)}, {"DAT2", QDate(2013, 8, 15)},
+                                   {{"NMB", b}, {"DAT1", QDate(year, 7, 1)}, {"DAT2", QDate(year, 8, 15)},
                                     {"P14", QStringLiteral("РКС")}, {"P14A", 1.5}});
     insertRow(QStringLiteral("A10ADV62C"), "NMC", {{"NMB", b}, {"NCC", first}, {"P11", QStringLiteral("27-1")},
                                                    {"P11A", QStringLiteral("1010100а-1754б")}});
-    insertRow(QStringLiteral("A10ADV62C"), "NMC", {{"NMB", b}, {"DAT1", QDate(2013, 8, 16)}, {"DAT2", QDate(2013, 9, 30)},
+    insertRow(QStringLiteral("A10ADV62C"), "NMC", {{"NMB", b}, {"DAT1", QDate(year, 8, 16)}, {"DAT2", QDate(year, 9, 30)},
                                                    {"P10", QStringLiteral("ДЕТИ")}});
     const auto form = [nmr] {
         adv62::UnformReport(db(), nmr);
@@ -155,9 +167,9 @@ PAPER_FORMED_ROW("АДВ-6-2 2013", "АДВ-6-2", [] {
     };
     form();
 
-    const QString folder = testkit::tempDir() + QStringLiteral("/paper_adv62");
+    const QString folder = testkit::tempDir() + QStringLiteral("/paper_adv62_%1").arg(year);
     // The inventory and packs as the report window prints them, and the files.
-    const auto print = [nmr, folder] {
+    const auto print = [nmr, folder, inventory] {
         DataSet *reg = AVERTAN_dm->qAVERTAN;
         reg->close();
         reg->setParam(QStringLiteral("IND_"), QStringLiteral("DAT"));
@@ -167,7 +179,7 @@ PAPER_FORMED_ROW("АДВ-6-2 2013", "АДВ-6-2", [] {
         {
             Adv62PackPrintData data(nmr, true);
             TA10ADV62_pp pp;
-            pp.ReportName = QStringLiteral("p_a13adv62");
+            pp.ReportName = inventory;
             pp.ShowPreview = false;
             pp.FormShow();
             paper::need(pp.frxReport.errors().isEmpty(), pp.frxReport.errors().join(QLatin1Char('\n')));
@@ -180,16 +192,30 @@ PAPER_FORMED_ROW("АДВ-6-2 2013", "АДВ-6-2", [] {
         paper::need(!files.isEmpty(), QStringLiteral("no file written"));
         return std::pair{pages, files};
     };
-    const auto [pages, files] = print();
+    return {nmr, inventory, print, form};
+}
+
+// What the table of formed reports compares: the inventory and packs, the statements
+// and the journal, the files.
+FormedReport formedAdv62(const Adv62Report &r)
+{
+    return {r.nmr, [r] {
+                const auto [printed, written] = r.print();
+                paper::Shown shown = statements(r.nmr);
+                shown.insert(r.inventory, paper::texts(printed));
+                paper::addFiles(shown, written);
+                return shown;
+            },
+            r.form};
+}
+
+}
+
+PAPER_FORMED_ROW("АДВ-6-2 2013", "АДВ-6-2", [] {
+    const Adv62Report r = adv62Report(2013);
+    const auto [pages, files] = r.print();
     PaperCase c{testkit::printedPdf(pages, QStringLiteral("adv62")), files.first(), {}};
-    c.formed = {nmr, [=] {
-                    const auto [printed, written] = print();
-                    paper::Shown shown = statements(nmr);
-                    shown.insert(QStringLiteral("p_a13adv62"), paper::texts(printed));
-                    paper::addFiles(shown, written);
-                    return shown;
-                },
-                form};
+    c.formed = formedAdv62(r);
     using testkit::PaperValue;
     const auto values = [](const QString &xml, const QString &path) { return testkit::xmlValues(xml, path); };
 
@@ -322,5 +348,16 @@ PAPER_FORMED_ROW("АДВ-6-2 2013", "АДВ-6-2", [] {
             }
         }
     }
+    return c;
+});
+
+PAPER_TABLE_ROW("АДВ-6-2 2011", "АДВ-6-2", [] {
+    PaperCase c;
+    c.formed = formedAdv62(adv62Report(2011));
+    return c;
+});
+PAPER_TABLE_ROW("АДВ-6-2 2012", "АДВ-6-2", [] {
+    PaperCase c;
+    c.formed = formedAdv62(adv62Report(2012));
     return c;
 });

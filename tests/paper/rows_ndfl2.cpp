@@ -4,6 +4,8 @@
 
 #include "core/zr_dm.h"
 #include "ndfl/ndfl2/a10ndfl2_dm.h"
+#include "ndfl/ndfl2/a10ndfl2_doc.h"
+#include "ndfl/ndfl2/a10ndfl2a_bk.h"
 #include "ndfl/ndfl2/a10ndfl2_exp_class.h"
 #include "ndfl/ndfl2/a10ndfl2_pp.h"
 #include "ndfl/ndfl2/andfl2_dm.h"
@@ -33,17 +35,27 @@ qint64 income(qint64 nma, const QVariant &nbb, const char *dxv, const char *mes,
                       {"KOD", QLatin1String(kod)}, {"SMM", smm}});
 }
 
-}
+// A register of `year` of two persons (one of a double surname, several incomes and
+// deductions, a notice of a property deduction; the other at 30 %), formed as the
+// register window forms it.
+struct Ndfl2Report {
+    qint64 nmr;
+    QVector<report::PreparedPage> pages;   // the certificates printed once formed
+    QString xml;                           // the file exported once formed
+    FormedReport formed;
+};
 
-PAPER_FORMED_ROW("2-НДФЛ 2016", "2-НДФЛ", [] {
-    for (const char *name : {"p_a15ndfl2a", "p_a14ndfl2r", "p_a11ndfl2v"})
-        testkit::installTemplate(QString::fromLatin1(name));
+Ndfl2Report ndfl2Report(int year)
+{
+    const QString certificate = TA10NDFL2A_bk::CertificateTemplate(year), list = TA10NDFL2_doc::RegisterTemplate(year);
+    for (const QString &name : {certificate, list, QStringLiteral("p_a11ndfl2v")})
+        testkit::installTemplate(name);
     // The module's data modules, as the register window has them, kept for the table of
     // formed reports, which prints the report again.
     static TANDFL2_mf *mf = new TANDFL2_mf;
 
     const qint64 nmr = insertRow(QStringLiteral("ANDFL2"), "NMR",
-                                 {{"DAT", QDate(2017, 3, 21)}, {"DOK", 1}, {"NMP", 16101}, {"KOR", 0},
+                                 {{"DAT", QDate(year + 1, 3, 21)}, {"DOK", 1}, {"NMP", (year - 2000) * 1000 + 101}, {"KOR", 0},
                                   {"OKATO", QStringLiteral("45383000")}, {"SPP", QStringLiteral("1")}});
     db().execute(QStringLiteral("insert into A10NDFL2 (NMR, IFNS1, IFNS2, LIC, ORG, INN, KPP, TLF, OTV, FMO, IMO, OTO) values "
                                 "(:N, '7702', '7703', 'ul', 'ООО Справка', '7706543210', '770645002', '84957654321', '1', "
@@ -67,7 +79,7 @@ PAPER_FORMED_ROW("2-НДФЛ 2016", "2-НДФЛ", [] {
     const qint64 ca = insertRow(QStringLiteral("A10NDFL2A"), "NMA",
                                 {{"NMR", nmr}, {"INS", a}, {"STA", 13}, {"AVT1", QStringLiteral("a")}, {"AVT2", QStringLiteral("a")},
                                  {"SDO", 65500.77}, {"SNB", 62100.44}, {"SNI", 8073}, {"SNU", 8071}, {"SNO", 8069},
-                                 {"SNL", 0}, {"SNN", 2}, {"UDATA", QDate(2016, 2, 15)}, {"UDOKU", QStringLiteral("321")},
+                                 {"SNL", 0}, {"SNN", 2}, {"UDATA", QDate(year, 2, 15)}, {"UDOKU", QStringLiteral("321")},
                                  {"UIFNS", QStringLiteral("7704")}});
     income(ca, {}, "d", "01", "2000", 30000.11);
     const qint64 feb = income(ca, {}, "d", "02", "2300", 4500.22);
@@ -95,13 +107,13 @@ PAPER_FORMED_ROW("2-НДФЛ 2016", "2-НДФЛ", [] {
     form();
 
     // Each person's certificate, as the certificate card prints it, one after the other.
-    const auto certificates = [nmr, a, b] {
+    const auto certificates = [nmr, a, b, certificate] {
         QVector<report::PreparedPage> pages;
         for (const qint64 ins : {a, b}) {
             OpenScope head(*A10NDFL2_dm->qA10NDFL2, {{QStringLiteral("NMR_"), nmr}});
             OpenScope cert(*A10NDFL2_dm->qP_A11NDFL2A, {{QStringLiteral("NMR_"), nmr}, {QStringLiteral("INS_"), ins}});
             TA10NDFL2_pp pp;
-            pp.ReportName = QStringLiteral("p_a15ndfl2a");
+            pp.ReportName = certificate;
             pp.ShowPreview = false;
             pp.FormShow();
             paper::need(pp.frxReport.errors().isEmpty(), pp.frxReport.errors().join(QLatin1Char('\n')));
@@ -124,7 +136,7 @@ PAPER_FORMED_ROW("2-НДФЛ 2016", "2-НДФЛ", [] {
         return paper::texts(pp.frxReport.pages());
     };
 
-    const QString folder = testkit::tempDir() + QStringLiteral("/paper_ndfl2");
+    const QString folder = testkit::tempDir() + QStringLiteral("/paper_ndfl2_%1").arg(year);
     QDir().mkpath(folder);
     const auto written = [nmr, folder] {
         TA10NDFL2_exp_class exp(folder, TA10NDFL2_exp_class::Load(nmr));
@@ -133,17 +145,27 @@ PAPER_FORMED_ROW("2-НДФЛ 2016", "2-НДФЛ", [] {
         return exp.FilePath();
     };
     const QString xml = written();
-    PaperCase c{testkit::printedPdf(pages, QStringLiteral("ndfl2")), xml, {}};
-    c.formed = {nmr, [=] {
-                    const QString file = written();
-                    return paper::Shown{
-                        {"p_a15ndfl2a", paper::texts(certificates())},
-                        {"p_a14ndfl2r", registerPrint(QStringLiteral("p_a14ndfl2r"), {A10NDFL2_dm->qP_A11NDFL2R})},
-                        {"p_a11ndfl2v", registerPrint(QStringLiteral("p_a11ndfl2v"),
-                                                      {A10NDFL2_dm->qP_A11NDFL2V, A10NDFL2_dm->qP_A11NDFL2V_STA})},
-                        {"файл 1", testkit::xmlFields(file)}};
-                },
-                form};
+    FormedReport formed{nmr, [=] {
+                            paper::Shown shown{
+                                {certificate, paper::texts(certificates())},
+                                {list, registerPrint(list, {year == 2010 ? A10NDFL2_dm->qP_A10NDFL2R : A10NDFL2_dm->qP_A11NDFL2R})},
+                                {"p_a11ndfl2v", registerPrint(QStringLiteral("p_a11ndfl2v"),
+                                                              {A10NDFL2_dm->qP_A11NDFL2V, A10NDFL2_dm->qP_A11NDFL2V_STA})}};
+                            paper::addFiles(shown, {written()});
+                            return shown;
+                        },
+                        form};
+    return {nmr, pages, xml, formed};
+}
+
+}
+
+PAPER_FORMED_ROW("2-НДФЛ 2016", "2-НДФЛ", [] {
+    const Ndfl2Report r = ndfl2Report(2016);
+    const QString &xml = r.xml;
+    const char *const longSurname = "Преображенская-Воскресенская";
+    PaperCase c{testkit::printedPdf(r.pages, QStringLiteral("ndfl2")), xml, {}};
+    c.formed = r.formed;
 
     // What the file leaves out, paper leaves blank: the incomes of January and March
     // carry no deduction, so their lines show no deduction amount (a "0,00" there
@@ -231,5 +253,21 @@ PAPER_FORMED_ROW("2-НДФЛ 2016", "2-НДФЛ", [] {
         // The signer at the foot of the certificate.
         testkit::addFileValues(c.values, xml, doc + QStringLiteral("Подписант/ФИО/@*"), QStringLiteral("Налоговый агент"));
     }
+    return c;
+});
+
+PAPER_TABLE_ROW("2-НДФЛ 2010", "2-НДФЛ", [] {
+    PaperCase c;
+    c.formed = ndfl2Report(2010).formed;
+    return c;
+});
+PAPER_TABLE_ROW("2-НДФЛ 2012", "2-НДФЛ", [] {
+    PaperCase c;
+    c.formed = ndfl2Report(2012).formed;
+    return c;
+});
+PAPER_TABLE_ROW("2-НДФЛ 2013", "2-НДФЛ", [] {
+    PaperCase c;
+    c.formed = ndfl2Report(2013).formed;
     return c;
 });

@@ -226,11 +226,11 @@ Rsv1Files formed(int form)
     return out;
 }
 
-// A report of `form` of its own for the table of formed reports: its calculation, the
-// packs' inventory and every file.
+// The report of `form` for the table of formed reports: its calculation, the packs'
+// inventory and every file.
 PaperCase formedForTable(int form)
 {
-    const qint64 nmr = formedReport(form);
+    const qint64 nmr = formed(form).nmr;
     const QString folder = testkit::tempDir() + QStringLiteral("/paper_table_rsv1_%1").arg(form);
     PaperCase c;
     c.formed = {nmr,
