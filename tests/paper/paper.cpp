@@ -5,6 +5,7 @@
 #include "core/appinfo.h"
 #include "core/zr_dm.h"
 #include "platform/db/database.h"
+#include "platform/db/dataset.h"
 #include "platform/report/report.h"
 #include "platform/taxprint/taxprint.h"
 #include "core/requisites.h"
@@ -70,6 +71,25 @@ bool addRow(const char *file, int line, const char *name, std::function<PaperCas
     rows().push_back({QFileInfo(QString::fromUtf8(file)).fileName(), line, QString::fromUtf8(name), std::move(make),
                       declared ? QString::fromUtf8(declared) : QString(), tableOnly});
     return true;
+}
+
+QStringList windowRows(DataSet &ds, const QVariantMap &params, const QString &keptBy)
+{
+    ds.close();
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        ds.setParam(it.key(), it.value());
+    ds.open();
+    QStringList rows;
+    for (ds.first(); !ds.eof(); ds.next()) {
+        if (!keptBy.isEmpty() && ds.fieldByName(keptBy)->asString().isEmpty())
+            continue;
+        QStringList fields;
+        for (int i = 0; i < ds.fieldCount(); ++i)
+            fields << ds.field(i)->name() + QLatin1Char('=') + ds.field(i)->displayText();
+        rows << fields.join(QLatin1Char('|'));
+    }
+    ds.close();
+    return rows;
 }
 
 QVector<report::PreparedPage> taxFormPages(const QString &xml)

@@ -31,6 +31,8 @@
 // the data modules it created to the next row's care.
 #include "testkit/paperfile.h"
 
+class DataSet;
+
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -42,7 +44,7 @@
 // What a formed report shows, as the table of formed reports compares it: each print
 // set (its template or form name; a preview joining several templates their names
 // joined by "+") → the texts of its pages, each file ("файл N", addFiles) → its values
-// (testkit::xmlFields).
+// (testkit::xmlFields), each window ("окно: <dataset>", windowRows) → its rows.
 namespace paper {
 using Shown = QMap<QString, QStringList>;
 }
@@ -78,6 +80,14 @@ bool addRow(const char *file, int line, const char *name, std::function<PaperCas
 
 // The texts of printed pages, as Shown holds them ("лист N: text").
 QStringList texts(const QVector<report::PreparedPage> &pages);
+// What a window shows of the report: the rows of the dataset its list (or card) reads,
+// opened with `params` as the window opens it, each row's every field as it is shown
+// ("FM=Иванов", the calculated name of the status line "FIO_G=Иванов И.И." too); the
+// dataset is closed again. `keptBy`: a list that shows every employee, the report's
+// rows among them where that field is filled (an employee without a record in the
+// period is the employee book's, not the report's, and is left out).
+QStringList windowRows(DataSet &ds, const QVariantMap &params, const QString &keptBy = {});
+
 // The tax form printed from its file as the report window prints it (the program's
 // forms, platform/taxprint).
 QVector<report::PreparedPage> taxFormPages(const QString &xml);

@@ -90,6 +90,14 @@ paper::Shown statements(qint64 nmr)
         }
     }
     periods->close();
+    // The records window of each period: its list of employees and their records.
+    shown.insert(QStringLiteral("окно: qA10ADV62"), paper::windowRows(*d->qA10ADV62, {{"NMR_", nmr}}));
+    for (const QVariant &nmp : nmps) {
+        shown[QStringLiteral("окно: qA10ADV62A_DOC")] +=
+            paper::windowRows(*d->qA10ADV62A_DOC, {{"NMR_", nmr}, {"NMP_", nmp}, {"NMD_", QVariant()}}, QStringLiteral("NMB"));
+        shown[QStringLiteral("окно: qA10ADV62B")] +=
+            paper::windowRows(*d->qA10ADV62B, {{"NMR_", nmr}, {"NMP_", nmp}, {"INS_", QVariant()}});
+    }
     std::unique_ptr<Tzr_pp> journal(TAPU_RESTR_pp::CreateForJournal(nullptr, nmr, QStringLiteral("-1")));
     journal->ShowPreview = false;
     journal->FormShow();

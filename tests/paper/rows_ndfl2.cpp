@@ -152,6 +152,12 @@ Ndfl2Report ndfl2Report(int year)
                                 {"p_a11ndfl2v", registerPrint(QStringLiteral("p_a11ndfl2v"),
                                                               {A10NDFL2_dm->qP_A11NDFL2V, A10NDFL2_dm->qP_A11NDFL2V_STA})}};
                             paper::addFiles(shown, {written()});
+                            shown.insert(QStringLiteral("окно: qA10NDFL2"), paper::windowRows(*A10NDFL2_dm->qA10NDFL2, {{"NMR_", nmr}}));
+                            shown.insert(QStringLiteral("окно: qA10NDFL2_DOC"),
+                                         paper::windowRows(*A10NDFL2_dm->qA10NDFL2_DOC, {{"NMR_", nmr}, {"IND_", "FIO"}}));
+                            for (const qint64 ins : {a, b})
+                                shown[QStringLiteral("окно: qA10NDFL2A")] +=
+                                    paper::windowRows(*A10NDFL2_dm->qA10NDFL2A, {{"NMR_", nmr}, {"INS_", ins}});
                             return shown;
                         },
                         form};

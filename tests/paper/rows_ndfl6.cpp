@@ -128,7 +128,8 @@ PaperCase formedNdfl6()
                 [=] {
                     const QString xml = written();
                     return paper::Shown{{QString::fromLatin1(TA16NDFL6_exp_class::Knd), paper::texts(paper::taxFormPages(xml))},
-                                        {"файл 1", testkit::xmlFields(xml)}};
+                                        {"файл 1", testkit::xmlFields(xml)},
+                                        {"окно: qA16NDFL6", paper::windowRows(*A16NDFL6_dm->qA16NDFL6, {{"NMR_", nmr}})}};
                 },
                 form};
     return c;

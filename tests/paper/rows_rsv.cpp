@@ -230,7 +230,7 @@ PaperCase formedRsv()
         db.selectValue(QStringLiteral("select KOR from ARSV_NEW(:N, :D, :P)"), {{"N", nmr}, {"D", QDate(2017, 4, 20)}, {"P", 17701}});
         w.commit();
     }
-    const char *persons[][4] = {{"Расчетова", "Раиса", "Петровна", "112-233-445 95"}, {"Листовой", "Лука", "Ильич", "123-456-789 64"}};
+    const char *persons[][4] = {{"Расчетова", "Раиса", "Петровна", "112-233-445 95"}, {"Дубовой", "Лука", "Ильич", "123-456-789 64"}};
     for (const auto &p : persons) {
         const qint64 ins = paper::insertRow(QStringLiteral("PASPO"), "INS",
                                             {{"FM", QString::fromUtf8(p[0])}, {"IM", QString::fromUtf8(p[1])},
@@ -262,7 +262,9 @@ PaperCase formedRsv()
                 [=] {
                     const QString xml = written();
                     return paper::Shown{{QString::fromLatin1(TA17RSV_exp_class::Knd), paper::texts(paper::taxFormPages(xml))},
-                                        {"файл 1", testkit::xmlFields(xml)}};
+                                        {"файл 1", testkit::xmlFields(xml)},
+                                        {"окно: qA17RSVR3_DOC", paper::windowRows(*A17RSV_dm->qA17RSVR3_DOC, {{"NMR_", nmr}})},
+                                        {"окно: qA17RSVR3", paper::windowRows(*A17RSV_dm->qA17RSVR3, {{"NMR_", nmr}})}};
                 },
                 form};
     return c;

@@ -238,6 +238,11 @@ PaperCase formedForTable(int form)
                     paper::Shown shown{{form == 2014 ? "p_a14rsv1" : "p_a15rsv1", paper::texts(calculationPages(nmr, form))},
                                        {"p_a14adv62", paper::texts(inventoryPages(nmr))}};
                     paper::addFiles(shown, writtenFiles(nmr, form, folder));
+                    shown.insert(QStringLiteral("окно: qA14RSV1"), paper::windowRows(*A14RSV1_dm->qA14RSV1, {{"NMR_", nmr}}));
+                    // Section 6 of each period: its persons' rows.
+                    for (const int nmp : {form == 2014 ? 14302 : 15302, form == 2014 ? 14301 : 15301})
+                        shown[QStringLiteral("окно: qA14R6B")] +=
+                            paper::windowRows(*A14R6_dm->qA14R6B, {{"NMR_", nmr}, {"NMP_", nmp}, {"INS_", QVariant()}});
                     return shown;
                 },
                 [nmr] {

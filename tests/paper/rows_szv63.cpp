@@ -107,7 +107,10 @@ PAPER_FORMED_ROW("СЗВ-6-3 2012", "СЗВ-6-3", [] {
                     const QString file = written();
                     return paper::Shown{{"p_a11szv63", paper::texts(printed(QStringLiteral("p_a11szv63")))},
                                         {"p_a11szv63v", paper::texts(printed(QStringLiteral("p_a11szv63v")))},
-                                        {"файл 1", testkit::xmlFields(file)}};
+                                        {"файл 1", testkit::xmlFields(file)},
+                                        {"окно: qA11SZV63", paper::windowRows(*A11SZV63_dm->qA11SZV63, {{"NMR_", nmr}})},
+                                        {"окно: qA11SZV63_DOC", paper::windowRows(*A11SZV63_dm->qA11SZV63_DOC, {{"NMR_", nmr}, {"NMB_", QVariant()}})},
+                                        {"окно: qA11SZV63A", paper::windowRows(*A11SZV63_dm->qA11SZV63A, {{"NMR_", nmr}, {"INS_", QVariant()}})}};
                 },
                 form};
     const QString pack = QStringLiteral("ФайлПФР/ПачкаВходящихДокументов/");

@@ -120,6 +120,9 @@ PAPER_FORMED_ROW("СЗВ-К 2012", "СЗВ-К", [] {
                     const auto [printed, written] = print();
                     paper::Shown shown{{TA02SZVK_pp::TemplateNames().join(QLatin1Char('+')), paper::texts(printed)}};
                     paper::addFiles(shown, written);
+                    shown.insert(QStringLiteral("окно: qA02SZVK"), paper::windowRows(*A02SZVK_dm->qA02SZVK, {{"NMR_", nmr}}));
+                    shown.insert(QStringLiteral("окно: qA02SZVKA"),
+                                 paper::windowRows(*A02SZVK_dm->qA02SZVKA, {{"NMR_", nmr}, {"NMD_", QVariant()}}));
                     return shown;
                 },
                 form};

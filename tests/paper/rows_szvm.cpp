@@ -99,7 +99,14 @@ PAPER_FORMED_ROW("СЗВ-М 2017", "СЗВ-М", [] {
 
     const QString xml = folder + QStringLiteral("/szvm.xml");
     PaperCase c{testkit::printedPdf(pages, QStringLiteral("szvm")), xml, {}};
-    c.formed = {nmr, [=] { return paper::Shown{{"p_a16szvm", paper::texts(print())}, {"файл 1", testkit::xmlFields(xml)}}; },
+    c.formed = {nmr, [=] {
+                    return paper::Shown{
+                        {"p_a16szvm", paper::texts(print())},
+                        {"файл 1", testkit::xmlFields(xml)},
+                        {"окно: qA16SZVM", paper::windowRows(*A16SZVM_dm->qA16SZVM, {{"NMR_", nmr}})},
+                        {"окно: qA16SZVM_DOC", paper::windowRows(*A16SZVM_dm->qA16SZVM_DOC, {{"NMR_", nmr}, {"IND_", "FIO"}})},
+                        {"окно: qA16SZVMA", paper::windowRows(*A16SZVM_dm->qA16SZVMA, {{"NMR_", nmr}, {"IND_", "FIO"}})}};
+                },
                 form};
     const QString f = QStringLiteral("ЭДПФР/СЗВ-М/");
     const QStringList surnames = testkit::xmlValues(xml, f + QStringLiteral("СписокЗЛ/ЗЛ/ФИО/Фамилия"));
