@@ -154,7 +154,8 @@ Ndfl2Report ndfl2Report(int year)
                             paper::addFiles(shown, {written()});
                             shown.insert(QStringLiteral("окно: qA10NDFL2"), paper::windowRows(*A10NDFL2_dm->qA10NDFL2, {{"NMR_", nmr}}));
                             shown.insert(QStringLiteral("окно: qA10NDFL2_DOC"),
-                                         paper::windowRows(*A10NDFL2_dm->qA10NDFL2_DOC, {{"NMR_", nmr}, {"IND_", "FIO"}}));
+                                         paper::windowRows(*A10NDFL2_dm->qA10NDFL2_DOC, {{"NMR_", nmr}, {"IND_", "FIO"}},
+                                                             QStringLiteral("NMA")));
                             for (const qint64 ins : {a, b})
                                 shown[QStringLiteral("окно: qA10NDFL2A")] +=
                                     paper::windowRows(*A10NDFL2_dm->qA10NDFL2A, {{"NMR_", nmr}, {"INS_", ins}});

@@ -166,11 +166,8 @@ CardsAsReport::CardsAsReport(Database &db, const requisites::Declaration &declar
             params.insert(QStringLiteral("E"), d.employee);
             where += QStringLiteral(" and %1 = :E").arg(employeeColumn);
         }
-        // A copy not taken yet (empty) is what forming takes from the card: the card keeps its value.
-        const QVariant copied =
-            db.selectValue(QStringLiteral("select first 1 %1 from %2 where %3").arg(d.copy->column, d.table, where), params);
-        if (!copied.toString().trimmed().isEmpty())
-            write(d.copy->orgColumn(), d.employee, copied);
+        write(d.copy->orgColumn(), d.employee,
+              db.selectValue(QStringLiteral("select first 1 %1 from %2 where %3").arg(d.copy->column, d.table, where), params));
     }
 }
 
