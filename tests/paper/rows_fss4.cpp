@@ -142,10 +142,21 @@ PaperCase fss4Paper(int nmp, int figures)
                       {"T60P04M1", money("322.22")}, {"T60P04M2", money("333.33")}, {"T60P04M3", money("344.44")},
                       {"T60P06", money("1.7")}, {"T60P07", 12}, {"T60P09", 14}, {"T60P08", QDate(2017, 3, 1)}});
     fsskit::set(y.table, QStringLiteral("NMR"), nmr, title);
+    // A person of a list is an employee whose card says what the list row keeps of him.
+    QList<qint64> employees;
+    for (int n = 1; n <= 3; ++n)
+        employees << paper::insertRow(QStringLiteral("PASPO"), "INS",
+                                      {{"FM", QStringLiteral("Сидоров%1").arg(n)}, {"IM", QStringLiteral("Иван")},
+                                       {"OT", QStringLiteral("Ильич")}, {"INN", QStringLiteral("50010073225%1").arg(n)},
+                                       {"NST", QStringLiteral("112-233-445 95")}, {"GRA", QStringLiteral("860")}});
     for (const fss::Child &list : y.children)
         if (list.role != QLatin1String("A"))
-            for (int n = 1; n <= 3; ++n)
-                fsskit::addListRow(list, nmr, listRow(list, n));
+            for (int n = 1; n <= 3; ++n) {
+                QVariantMap row = listRow(list, n);
+                if (row.contains(QStringLiteral("INS")))
+                    row.insert(QStringLiteral("INS"), employees.at(n - 1));
+                fsskit::addListRow(list, nmr, row);
+            }
 
     const auto form = [e, nmr, templ, nmp] {
         fss::UnformReport(fsskit::db(), e, nmr);
