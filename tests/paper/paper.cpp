@@ -258,9 +258,9 @@ private slots:
 
     // A formed report, in every family the program declares copies for: every card
     // value it copied mended (the organisation card, and the employee card of each of
-    // its persons), each of its print sets and files reads as it read when formed;
-    // formed again with «Да» to the one question, each carries the new values where it
-    // carried the old ones.
+    // its persons), each of its print sets, files and windows reads as it read when
+    // formed; formed again with «Да» to the one question, each carries the new values
+    // where it carried the old ones.
     void formedReportKeepsItsCopies_data()
     {
         QTest::addColumn<QString>("declared");
