@@ -317,7 +317,7 @@ requisites::Declaration TA17RSV_doc::Copies()
     requisites::CopiedPersons persons{.table = S("A17RSVR3"), .renewedByForming = true};
     for (const QString &c : TA17RSV_dm::IdentityColumns())
         persons.fields.append({.column = c});
-    return {.name = S("РСВ"), .organisation = CopiedFields(), .persons = {persons}};
+    return {.name = QStringLiteral("РСВ"), .organisation = CopiedFields(), .persons = {persons}};
 }
 
 namespace {

@@ -5,7 +5,14 @@
 #include "core/appinfo.h"
 #include "core/zr_dm.h"
 #include "platform/db/database.h"
+#include "platform/db/dataset.h"
+#include "platform/report/report.h"
+#include "platform/taxprint/taxprint.h"
+#include "core/requisites.h"
+#include "core/zr_dlg.h"
+#include "testkit/copies.h"
 #include "testkit/modal.h"
+#include "testkit/printed.h"
 #include "testkit/program.h"
 #include "testkit/testkit.h"
 
@@ -13,8 +20,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QTest>
 #include <algorithm>
+#include <map>
+#include <optional>
 
 namespace {
 
@@ -23,6 +33,8 @@ struct Row {
     int line;
     QString name;
     std::function<PaperCase()> make;
+    QString declared;   // PAPER_FORMED_ROW: the declaration of the report's copies
+    bool tableOnly;     // PAPER_TABLE_ROW
 };
 
 std::vector<Row> &rows()
@@ -53,10 +65,126 @@ qint64 insertRow(const QString &table, const char *key, QVariantMap values)
     return id;
 }
 
-bool addRow(const char *file, int line, const char *name, std::function<PaperCase()> make)
+bool addRow(const char *file, int line, const char *name, std::function<PaperCase()> make, const char *declared,
+            bool tableOnly)
 {
-    rows().push_back({QFileInfo(QString::fromUtf8(file)).fileName(), line, QString::fromUtf8(name), std::move(make)});
+    rows().push_back({QFileInfo(QString::fromUtf8(file)).fileName(), line, QString::fromUtf8(name), std::move(make),
+                      declared ? QString::fromUtf8(declared) : QString(), tableOnly});
     return true;
+}
+
+QStringList windowRows(DataSet &ds, const QVariantMap &params, const QString &keptBy)
+{
+    ds.close();
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        ds.setParam(it.key(), it.value());
+    ds.open();
+    QStringList rows;
+    for (ds.first(); !ds.eof(); ds.next()) {
+        if (!keptBy.isEmpty() && ds.fieldByName(keptBy)->asString().isEmpty())
+            continue;
+        QStringList fields;
+        for (int i = 0; i < ds.fieldCount(); ++i)
+            fields << ds.field(i)->name() + QLatin1Char('=') + ds.field(i)->displayText();
+        rows << fields.join(QLatin1Char('|'));
+    }
+    ds.close();
+    return rows;
+}
+
+QVector<report::PreparedPage> taxFormPages(const QString &xml)
+{
+    taxprint::TaxDocPrinter printer;
+    printer.SetFormsFolder(QStringLiteral(VERTAN_SOURCE_DIR "/forms"));
+    return printer.Prepare(xml)->pages();
+}
+
+void addFiles(Shown &shown, const QStringList &files)
+{
+    for (int i = 0; i < files.size(); ++i)
+        shown.insert(QStringLiteral("файл %1").arg(i + 1), testkit::xmlFields(files.at(i)));
+}
+
+QStringList texts(const QVector<report::PreparedPage> &pages)
+{
+    QStringList out;
+    for (int i = 0; i < pages.size(); ++i)
+        for (const QString &t : testkit::pageTexts(pages.at(i)))
+            out << QStringLiteral("лист %1: ").arg(i + 1) + t;
+    return out;
+}
+
+}
+
+namespace {
+
+void sortRows()
+{
+    std::stable_sort(rows().begin(), rows().end(), [](const Row &a, const Row &b) {
+        return a.file != b.file ? a.file < b.file : a.line < b.line;
+    });
+}
+
+// Row `i` made (formed, printed, exported), once per run: the paper test and the table
+// of formed reports take the same report (a second of the same period would be refused).
+const PaperCase &caseOf(int i)
+{
+    static std::map<int, PaperCase> made;
+    const auto it = made.find(i);
+    if (it != made.end())
+        return it->second;
+    return made.emplace(i, rows().at(i).make()).first->second;
+}
+
+// The print sets and files the table of formed reports reached.
+QSet<QString> &reached()
+{
+    static QSet<QString> r;
+    return r;
+}
+
+// A value as it is looked for among printed texts and file values: letters in one case,
+// blanks and dashes gone (a number in boxes, a SNILS written without its dashes).
+QString plain(const QString &text)
+{
+    QString out;
+    for (const QChar c : text.toLower())
+        if (!c.isSpace() && c != QLatin1Char('-'))
+            out += c;
+    return out;
+}
+
+// Where `after` differs from `before`, line by line, leaving out the lines that differ
+// between two printings of the same report (`moving`: a file's moment, its id).
+QStringList changes(const QStringList &before, const QStringList &after, const QSet<int> &moving)
+{
+    QStringList out;
+    if (before.size() != after.size()) {
+        const QSet<QString> was(before.begin(), before.end()), now(after.begin(), after.end());
+        for (const QString &t : after)
+            if (!was.contains(t))
+                out << QStringLiteral("now \"%1\"").arg(t);
+        for (const QString &t : before)
+            if (!now.contains(t))
+                out << QStringLiteral("gone \"%1\"").arg(t);
+        return out;
+    }
+    for (int i = 0; i < before.size(); ++i)
+        if (before.at(i) != after.at(i) && !moving.contains(i))
+            out << QStringLiteral("\"%1\" now \"%2\"").arg(before.at(i), after.at(i));
+    return out;
+}
+
+// Every print set and file of the program: the templates of the reports folder and the
+// tax forms.
+QStringList printSets()
+{
+    QStringList out;
+    for (const char *folder : {"/reports", "/forms"})
+        for (const QFileInfo &f : QDir(QStringLiteral(VERTAN_SOURCE_DIR) + QLatin1String(folder))
+                                      .entryInfoList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name))
+            out << f.completeBaseName();
+    return out;
 }
 
 }
@@ -97,11 +225,10 @@ private slots:
     void paperAndFileAgree_data()
     {
         QTest::addColumn<int>("row");
-        std::stable_sort(rows().begin(), rows().end(), [](const Row &a, const Row &b) {
-            return a.file != b.file ? a.file < b.file : a.line < b.line;
-        });
+        sortRows();
         for (int i = 0; i < int(rows().size()); ++i)
-            QTest::newRow(rows().at(i).name.toUtf8().constData()) << i;
+            if (!rows().at(i).tableOnly)
+                QTest::newRow(rows().at(i).name.toUtf8().constData()) << i;
     }
 
     void paperAndFileAgree()
@@ -109,7 +236,7 @@ private slots:
         QFETCH(int, row);
         PaperCase c;
         try {
-            c = rows().at(row).make();
+            c = caseOf(row);
         } catch (const std::exception &e) {
             QFAIL(e.what());
         }
@@ -127,6 +254,129 @@ private slots:
         for (const QString &f : faults)
             qWarning().noquote() << f;
         QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 of %2 values not on paper (each above)").arg(faults.size()).arg(c.values.size())));
+    }
+
+    // A formed report, in every family the program declares copies for: every card
+    // value it copied mended (the organisation card, and the employee card of each of
+    // its persons), each of its print sets, files and windows reads as it read when
+    // formed; formed again with «Да» to the one question, each carries the new values
+    // where it carried the old ones.
+    void formedReportKeepsItsCopies_data()
+    {
+        QTest::addColumn<QString>("declared");
+        QTest::addColumn<int>("row");
+        sortRows();
+        const QList<requisites::Declaration> all = requisites::Declarations();
+        QVERIFY(!all.isEmpty());
+        for (const requisites::Declaration &d : all) {
+            bool any = false;
+            for (int i = 0; i < int(rows().size()); ++i)
+                if (rows().at(i).declared == d.name) {
+                    QTest::newRow(qPrintable(rows().at(i).name)) << d.name << i;
+                    any = true;
+                }
+            if (!any)
+                QTest::newRow(qPrintable(d.name)) << d.name << -1;
+        }
+    }
+
+    void formedReportKeepsItsCopies()
+    {
+        QFETCH(QString, declared);
+        QFETCH(int, row);
+        QVERIFY2(row >= 0, "no row of test_paper makes a report of this declaration: add one with PAPER_FORMED_ROW");
+        const requisites::Declaration d = testkit::declaration(declared);
+        Database &db = zr_dm->db;
+        PaperCase c;
+        try {
+            c = caseOf(row);
+        } catch (const std::exception &e) {
+            QFAIL(e.what());
+        }
+        const FormedReport &f = c.formed;
+        QVERIFY2(f.key && f.print && f.form, "the row fills no formed report");
+        const auto print = [&] {
+            paper::Shown shown;
+            try {
+                shown = f.print();
+            } catch (const std::exception &e) {
+                QTest::qFail(e.what(), __FILE__, __LINE__);
+            }
+            for (auto it = shown.cbegin(); it != shown.cend(); ++it)
+                for (const QString &set : it.key().split(QLatin1Char('+')))
+                    reached().insert(set);
+            return shown;
+        };
+        // The cards say what the report took (a fixture's report holds values of its own).
+        testkit::CardsAsReport cards(db, d, f.key);
+        const paper::Shown formed = print();
+        QVERIFY(!formed.isEmpty());
+        // What moves between two printings of the same report: left out of the comparison.
+        QHash<QString, QSet<int>> moving;
+        {
+            const paper::Shown twice = print();
+            for (auto it = formed.cbegin(); it != formed.cend(); ++it) {
+                const QStringList &again = twice.value(it.key());
+                for (int i = 0; i < it->size() && i < again.size(); ++i)
+                    if (it->at(i) != again.at(i))
+                        moving[it.key()].insert(i);
+            }
+        }
+        testkit::MendedCards mended(db, d, f.key);
+        QVERIFY2(!mended.mends().isEmpty(), "the report copied no card value to mend");
+        QStringList faults;
+        const paper::Shown after = print();
+        for (auto it = formed.cbegin(); it != formed.cend(); ++it)
+            for (const QString &change : changes(*it, after.value(it.key()), moving.value(it.key())))
+                faults << QStringLiteral("after the mend, %1: %2").arg(it.key(), change);
+        // Unformed and formed again, the cards' values taken by «Да».
+        {
+            Tzr_dlgAnswers answers;
+            answers.Push(Tzr_dlg::mrYes);
+            QCOMPARE(requisites::CompareWithCards(db, d, f.key, nullptr), requisites::Taken::Yes);
+            try {
+                f.form();
+            } catch (const std::exception &e) {
+                QFAIL(e.what());
+            }
+        }
+        const paper::Shown taken = print();
+        for (auto it = formed.cbegin(); it != formed.cend(); ++it) {
+            const QString was = plain(it->join(QLatin1Char('|'))), now = plain(taken.value(it.key()).join(QLatin1Char('|')));
+            for (const testkit::MendedCards::Mend &m : mended.mends()) {
+                // Where the old value stood, the new one stands now (the old one may
+                // stand on inside a longer value: "Петров" in "Петрович").
+                const QString old = plain(m.was), mend = plain(m.now);
+                if (was.contains(old) && (!now.contains(mend) || now.count(old) >= was.count(old)))
+                    faults << QStringLiteral("formed again, %1: %2 \"%3\" not in place of \"%4\"").arg(it.key(), m.card, m.now, m.was);
+            }
+        }
+        for (const QString &fault : faults)
+            qWarning().noquote() << fault;
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 values not as the report keeps them (each above)").arg(faults.size())));
+    }
+
+    // Every print set of the program is in the table of formed reports: a template or
+    // tax form no row prints fails here.
+    void everyPrintSetIsFormedAndMended()
+    {
+        if (reached().isEmpty())
+            for (int i = 0; i < int(rows().size()); ++i)
+                if (!rows().at(i).declared.isEmpty())
+                    try {
+                        const PaperCase &c = caseOf(i);
+                        if (c.formed.print)
+                            for (const QString &sets : c.formed.print().keys())
+                                for (const QString &set : sets.split(QLatin1Char('+')))
+                                    reached().insert(set);
+                    } catch (const std::exception &e) {
+                        qWarning("%s: %s", qPrintable(rows().at(i).name), e.what());
+                    }
+        QStringList missing;
+        for (const QString &set : printSets())
+            if (!reached().contains(set))
+                missing << set;
+        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("print sets no row of the table prints: ") + missing.join(QStringLiteral(", "))));
     }
 };
 

@@ -10,13 +10,19 @@
 #include "personified/adv62/a10adv62_pp.h"
 #include "personified/adv62/a10adv62_xml.h"
 #include "personified/avertan_dm.h"
+#include "personified/journal/apu_restr.h"
+#include "personified/person_copies.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
+#include "platform/db/query.h"
 #include "testkit/program.h"
 #include "testkit/testkit.h"
 
 #include <QApplication>
 #include <QDir>
+#include <functional>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -25,26 +31,111 @@ using paper::insertRow;
 Database &db() { return zr_dm->db; }
 
 
-constexpr int Q3_2013 = 13303, Q1_2013 = 13301;
 constexpr int FirstPack = 10700;
 
+// The statements of the report's periods and persons and its journal of issued copies,
+// each printed as the records window and the journal print them: "Страховые взносы"
+// for the Fund and for the insurer, the statement of payment for the period and of
+// each month, each person's account, the journal of every employee.
+paper::Shown statements(qint64 nmr)
+{
+    TA10ADV62_dm *d = A10ADV62_dm;
+    paper::Shown shown;
+    const auto print = [&](const QString &name, const QList<DataSet *> &sets, const QVariantMap &params) {
+        for (DataSet *ds : sets) {
+            ds->close();
+            for (auto it = params.cbegin(); it != params.cend(); ++it)
+                ds->setParam(it.key(), it.value());
+            ds->open();
+        }
+        TA10ADV62_pp pp;
+        pp.ReportName = name;
+        pp.ShowPreview = false;
+        pp.FormShow();
+        for (DataSet *ds : sets)
+            ds->close();
+        paper::need(pp.frxReport.errors().isEmpty(), pp.frxReport.errors().join(QLatin1Char('\n')));
+        shown[name] += paper::texts(pp.frxReport.pages());
+    };
+    DataSet *periods = d->qA10ADV62A;
+    periods->close();
+    periods->setParam(QStringLiteral("NMR_"), nmr);
+    periods->open();
+    QVariantList nmps;
+    for (periods->first(); !periods->eof(); periods->next())
+        nmps << periods->value(QStringLiteral("NMP"));
+    QVariantList persons;
+    {
+        Query q(db(), QStringLiteral("select distinct INS from A10ADV62B where NMR = :N"));
+        q.setParam(QStringLiteral("N"), nmr);
+        q.open();
+        while (q.next())
+            persons << q.value(0);
+    }
+    for (const QVariant &nmp : nmps) {
+        periods->locate(QStringLiteral("NMP"), nmp);
+        for (const char *pfr : {"o", "i"}) {
+            const QVariantMap params{{"NMR_", nmr}, {"NMP_", nmp}, {"PFR_", QString::fromLatin1(pfr)}};
+            print(QStringLiteral("p_a10adv62u"), {d->qP_A10ADV62U, d->qP_A10ADV62U_KAT}, params);
+            for (const QVariant &month : {QVariant(), QVariant(QStringLiteral("1"))}) {
+                QVariantMap byMonth = params;
+                byMonth.insert(QStringLiteral("MES_"), month);
+                print(QStringLiteral("p_a10adv62v"), {d->qP_A10ADV62V, d->qP_A10ADV62V_KAT}, byMonth);
+            }
+            for (const QVariant &ins : persons) {
+                QVariantMap whose = params;
+                whose.insert(QStringLiteral("INS_"), ins);
+                print(QStringLiteral("p_a10adv62b"), {d->qP_A10ADV62B}, whose);
+            }
+        }
+    }
+    periods->close();
+    // The records window of each period: its list of employees and their records.
+    shown.insert(QStringLiteral("окно: qA10ADV62"), paper::windowRows(*d->qA10ADV62, {{"NMR_", nmr}}));
+    for (const QVariant &nmp : nmps) {
+        shown[QStringLiteral("окно: qA10ADV62A_DOC")] +=
+            paper::windowRows(*d->qA10ADV62A_DOC, {{"NMR_", nmr}, {"NMP_", nmp}, {"NMD_", QVariant()}}, QStringLiteral("NMB"));
+        shown[QStringLiteral("окно: qA10ADV62B")] +=
+            paper::windowRows(*d->qA10ADV62B, {{"NMR_", nmr}, {"NMP_", nmp}, {"INS_", QVariant()}});
+    }
+    std::unique_ptr<Tzr_pp> journal(TAPU_RESTR_pp::CreateForJournal(nullptr, nmr, QStringLiteral("-1")));
+    journal->ShowPreview = false;
+    journal->FormShow();
+    paper::need(journal->frxReport.errors().isEmpty(), journal->frxReport.errors().join(QLatin1Char('\n')));
+    shown.insert(QStringLiteral("p_a10adv62r"), paper::texts(journal->frxReport.pages()));
+    return shown;
 }
 
-PAPER_ROW("АДВ-6-2 2013", [] {
+// A formed report of the third quarter of `year`: three persons of two categories, a
+// corrective record of the first quarter, periods of work with codes. `print` prints
+// its inventory and packs as the report window does and writes its files.
+struct Adv62Report {
+    qint64 nmr;
+    QString inventory;   // the template of the inventory and packs
+    std::function<std::pair<QVector<report::PreparedPage>, QStringList>()> print;
+    std::function<void()> form;
+};
+
+Adv62Report adv62Report(int year)
+{
+    const int q3 = (year - 2000) * 1000 + 303, q1 = (year - 2000) * 1000 + 301;
     if (!AVERTAN_dm)
         AVERTAN_dm = new TAVERTAN_dm(qApp);
     if (!A10ADV62_dm)
         A10ADV62_dm = new TA10ADV62_dm(qApp);
-    testkit::installTemplate(QStringLiteral("p_a13adv62"));
+    const QString inventory = TA10ADV62_pp::InventoryTemplate(QString::number(year));
+    testkit::installTemplate(inventory);
+    for (const char *name : {"p_a10adv62u", "p_a10adv62v", "p_a10adv62b", "p_a10adv62r"})
+        testkit::installTemplate(QString::fromLatin1(name));
 
     const qint64 nmr = db().nextId();
     db().execute(QStringLiteral("insert into AVERTAN (NMR, DAT, FRM, NMP, STS, STR, PRM, PCH1, PCH2) "
-                                "values (:N, '2013-10-16', 'adv-6-2', :P, '', '', '', 0, 0)"),
-                 {{"N", nmr}, {"P", Q3_2013}});
+                                "values (:N, :D, 'adv-6-2', :P, '', '', '', 0, 0)"),
+                 {{"N", nmr}, {"D", QDate(year, 10, 16)}, {"P", q3}});
     db().execute(QStringLiteral("insert into A10ADV62 (NMR, ORG, INN, KPP, RPFR, RDLG, RFIO) values (:N, "
                                 "'ООО Пачка', '7706543210', '770645002', '087-106-054321', 'Директор', 'Пачкин П.П.')"),
                  {{"N", nmr}});
-    for (int nmp : {Q3_2013, Q1_2013})
+    for (int nmp : {q3, q1})
         db().execute(QStringLiteral("insert into A10ADV62A (NMA, NMR, NMP) values (gen_id(NMR_ID, 1), :N, :P)"),
                      {{"N", nmr}, {"P", nmp}});
     const auto person = [](const char *fm, const char *im, const char *ot, const char *nst) {
@@ -63,45 +154,76 @@ PAPER_ROW("АДВ-6-2 2013", [] {
         v.insert(sums);
         return insertRow(QStringLiteral("A10ADV62B"), "NMB", v);
     };
-    const qint64 b = record(dolgov, Q3_2013, "t", "3",
+    const qint64 b = record(dolgov, q3, "t", "3",
                             {{"VM1", 10000.11}, {"VM2", 20000.22}, {"VM3", 30000.33}, {"PM1", 9000.44}, {"PM2", 19000.55},
                              {"PM3", 29000.66}, {"STN", 1000.17}, {"STU", 600.05}, {"NKN", 300.19}, {"NKU", 100.23}});
-    record(popravkin, Q3_2013, "g", "3", {{"VM1", 500.29}, {"PM1", 450.31}, {"STN", 10.01}, {"STU", 5.37}});
+    record(popravkin, q3, "g", "3", {{"VM1", 500.29}, {"PM1", 450.31}, {"STN", 10.01}, {"STU", 5.37}});
     // A temporary resident's pack comes first and makes a category of its own.
-    record(vremennov, Q3_2013, "t", "3", {{"VM1", 700.13}, {"PM1", 700.13}, {"STN", 154.03}, {"STU", 154.03}}, "ВЖНР");
-    record(popravkin, Q1_2013, "g", "2", {{"STN", 50.41}, {"STU", 20.43}, {"SDN", 12.34}, {"SDU", 1.47}, {"NDN", 5.67}, {"NDU", 3.53}});
+    record(vremennov, q3, "t", "3", {{"VM1", 700.13}, {"PM1", 700.13}, {"STN", 154.03}, {"STU", 154.03}}, "ВЖНР");
+    record(popravkin, q1, "g", "2", {{"STN", 50.41}, {"STU", 20.43}, {"SDN", 12.34}, {"SDU", 1.47}, {"NDN", 5.67}, {"NDU", 3.53}});
     const qint64 first = insertRow(QStringLiteral("A10ADV62C"), "NMC",
-                                   {{"NMB", b}, {"DAT1", QDate(2013, 7, 1)}, {"DAT2", QDate(2013, 8, 15)},
+                                   {{"NMB", b}, {"DAT1", QDate(year, 7, 1)}, {"DAT2", QDate(year, 8, 15)},
                                     {"P14", QStringLiteral("РКС")}, {"P14A", 1.5}});
     insertRow(QStringLiteral("A10ADV62C"), "NMC", {{"NMB", b}, {"NCC", first}, {"P11", QStringLiteral("27-1")},
                                                    {"P11A", QStringLiteral("1010100а-1754б")}});
-    insertRow(QStringLiteral("A10ADV62C"), "NMC", {{"NMB", b}, {"DAT1", QDate(2013, 8, 16)}, {"DAT2", QDate(2013, 9, 30)},
+    insertRow(QStringLiteral("A10ADV62C"), "NMC", {{"NMB", b}, {"DAT1", QDate(year, 8, 16)}, {"DAT2", QDate(year, 9, 30)},
                                                    {"P10", QStringLiteral("ДЕТИ")}});
-    paper::need(adv62::FormReport(db(), nmr, FirstPack) > FirstPack, QStringLiteral("the report was not formed"));
+    const auto form = [nmr] {
+        adv62::UnformReport(db(), nmr);
+        personcopies::TakeFirstCopies(db(), QStringLiteral("A10ADV62B"), nmr);   // as the window forms
+        paper::need(adv62::FormReport(db(), nmr, FirstPack) > FirstPack, QStringLiteral("the report was not formed"));
+    };
+    form();
 
-    DataSet *reg = AVERTAN_dm->qAVERTAN;
-    reg->close();
-    reg->setParam(QStringLiteral("IND_"), QStringLiteral("DAT"));
-    reg->open();
-    paper::need(reg->locate(QStringLiteral("NMR"), nmr), QStringLiteral("the register has no report"));
-    QVector<report::PreparedPage> pages;
-    {
-        Adv62PackPrintData data(nmr, true);
-        TA10ADV62_pp pp;
-        pp.ReportName = QStringLiteral("p_a13adv62");
-        pp.ShowPreview = false;
-        pp.FormShow();
-        paper::need(pp.frxReport.errors().isEmpty(), pp.frxReport.errors().join(QLatin1Char('\n')));
-        pages = pp.frxReport.pages();
-    }
-    reg->close();
+    const QString folder = testkit::tempDir() + QStringLiteral("/paper_adv62_%1").arg(year);
+    // The inventory and packs as the report window prints them, and the files.
+    const auto print = [nmr, folder, inventory] {
+        DataSet *reg = AVERTAN_dm->qAVERTAN;
+        reg->close();
+        reg->setParam(QStringLiteral("IND_"), QStringLiteral("DAT"));
+        reg->open();
+        paper::need(reg->locate(QStringLiteral("NMR"), nmr), QStringLiteral("the register has no report"));
+        QVector<report::PreparedPage> pages;
+        {
+            Adv62PackPrintData data(nmr, true);
+            TA10ADV62_pp pp;
+            pp.ReportName = inventory;
+            pp.ShowPreview = false;
+            pp.FormShow();
+            paper::need(pp.frxReport.errors().isEmpty(), pp.frxReport.errors().join(QLatin1Char('\n')));
+            pages = pp.frxReport.pages();
+        }
+        reg->close();
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        const QStringList files = adv62::WriteFiles(folder, adv62::LoadExport(db(), nmr));
+        paper::need(!files.isEmpty(), QStringLiteral("no file written"));
+        return std::pair{pages, files};
+    };
+    return {nmr, inventory, print, form};
+}
 
-    const QString folder = testkit::tempDir() + QStringLiteral("/paper_adv62");
-    QDir(folder).removeRecursively();
-    QDir().mkpath(folder);
-    const QStringList files = adv62::WriteFiles(folder, adv62::LoadExport(db(), nmr));
-    paper::need(!files.isEmpty(), QStringLiteral("no file written"));
+// What the table of formed reports compares: the inventory and packs, the statements
+// and the journal, the files.
+FormedReport formedAdv62(const Adv62Report &r)
+{
+    return {r.nmr, [r] {
+                const auto [printed, written] = r.print();
+                paper::Shown shown = statements(r.nmr);
+                shown.insert(r.inventory, paper::texts(printed));
+                paper::addFiles(shown, written);
+                return shown;
+            },
+            r.form};
+}
+
+}
+
+PAPER_FORMED_ROW("АДВ-6-2 2013", "АДВ-6-2", [] {
+    const Adv62Report r = adv62Report(2013);
+    const auto [pages, files] = r.print();
     PaperCase c{testkit::printedPdf(pages, QStringLiteral("adv62")), files.first(), {}};
+    c.formed = formedAdv62(r);
     using testkit::PaperValue;
     const auto values = [](const QString &xml, const QString &path) { return testkit::xmlValues(xml, path); };
 
@@ -234,5 +356,16 @@ PAPER_ROW("АДВ-6-2 2013", [] {
             }
         }
     }
+    return c;
+});
+
+PAPER_TABLE_ROW("АДВ-6-2 2011", "АДВ-6-2", [] {
+    PaperCase c;
+    c.formed = formedAdv62(adv62Report(2011));
+    return c;
+});
+PAPER_TABLE_ROW("АДВ-6-2 2012", "АДВ-6-2", [] {
+    PaperCase c;
+    c.formed = formedAdv62(adv62Report(2012));
     return c;
 });

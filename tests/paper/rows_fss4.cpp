@@ -142,40 +142,65 @@ PaperCase fss4Paper(int nmp, int figures)
                       {"T60P04M1", money("322.22")}, {"T60P04M2", money("333.33")}, {"T60P04M3", money("344.44")},
                       {"T60P06", money("1.7")}, {"T60P07", 12}, {"T60P09", 14}, {"T60P08", QDate(2017, 3, 1)}});
     fsskit::set(y.table, QStringLiteral("NMR"), nmr, title);
+    // A person of a list is an employee whose card says what the list row keeps of him.
+    QList<qint64> employees;
+    for (int n = 1; n <= 3; ++n)
+        employees << paper::insertRow(QStringLiteral("PASPO"), "INS",
+                                      {{"FM", QStringLiteral("Сидоров%1").arg(n)}, {"IM", QStringLiteral("Иван")},
+                                       {"OT", QStringLiteral("Ильич")}, {"INN", QStringLiteral("50010073225%1").arg(n)},
+                                       {"NST", QStringLiteral("112-233-445 95")}, {"GRA", QStringLiteral("860")}});
     for (const fss::Child &list : y.children)
         if (list.role != QLatin1String("A"))
-            for (int n = 1; n <= 3; ++n)
-                fsskit::addListRow(list, nmr, listRow(list, n));
+            for (int n = 1; n <= 3; ++n) {
+                QVariantMap row = listRow(list, n);
+                if (row.contains(QStringLiteral("INS")))
+                    row.insert(QStringLiteral("INS"), employees.at(n - 1));
+                fsskit::addListRow(list, nmr, row);
+            }
 
-    const int pages = FindFssEdition(e)->Print(nullptr, nmr, templ, false);
-    paper::need(pages > 0, QStringLiteral("no pages counted on ") + templ);
-    const QVariantMap reg{{"N", nmr}};
-    const QString name = fss::ExportFileName(e, QStringLiteral("7701000001"), QString(),
-                                             fsskit::db().selectValue(QStringLiteral("select GOD from AFSS4_REF(:N)"), reg).toString(),
-                                             fsskit::db().selectValue(QStringLiteral("select PER from AFSS4_REF(:N)"), reg).toString());
-    fss::FormReport(fsskit::db(), e, nmr, pages, name);
+    const auto form = [e, nmr, templ, nmp] {
+        fss::UnformReport(fsskit::db(), e, nmr);
+        const int pages = FindFssEdition(e)->Print(nullptr, nmr, templ, false);
+        paper::need(pages > 0, QStringLiteral("no pages counted on ") + templ);
+        const QVariantMap reg{{"N", nmr}};
+        const QString name = fss::ExportFileName(e, QStringLiteral("7701000001"), QString(),
+                                                 fsskit::db().selectValue(QStringLiteral("select GOD from AFSS4_REF(:N)"), reg).toString(),
+                                                 fsskit::db().selectValue(QStringLiteral("select PER from AFSS4_REF(:N)"), reg).toString());
+        fss::FormReport(fsskit::db(), e, nmr, pages, name);
+        return name;
+    };
+    const QString name = form();
 
-    PaperCase c;
-    TFss4_dm *dm = FindFssEdition(e)->DataModule();
-    dm->OpenReport(nmr);
-    {
+    // Printed as the report window prints it, and its file written.
+    const auto print = [e, nmr, templ] {
+        TFss4_dm *dm = FindFssEdition(e)->DataModule();
+        dm->OpenReport(nmr);
         TFss4_pp pp(e, nullptr);
         pp.Nmr = nmr;
         pp.ReportName = templ;
         pp.ShowPreview = false;
         pp.FormShow();
+        dm->CloseReport();
         paper::need(pp.frxReport.errors().isEmpty(), pp.frxReport.errors().join(QLatin1Char('\n')));
-        c.pdf = testkit::printedPdf(pp.frxReport.pages(), QStringLiteral("fss4_%1").arg(nmp));
-    }
-    dm->CloseReport();
-
-    const fss::xml::Report r = fss::xml::Load(fsskit::db(), nmr);
-    paper::need(fss::xml::Refusals(r).Text().isEmpty(), fss::xml::Refusals(r).Text());
-    QFile f(testkit::tempDir() + QLatin1Char('/') + name + QStringLiteral(".xml"));
-    paper::need(f.open(QIODevice::WriteOnly), f.fileName());
-    fss::xml::WriteF4Report(f, r);
-    f.close();
-    c.xml = f.fileName();
+        return pp.frxReport.pages();
+    };
+    const auto written = [nmr, name] {
+        const fss::xml::Report r = fss::xml::Load(fsskit::db(), nmr);
+        paper::need(fss::xml::Refusals(r).Text().isEmpty(), fss::xml::Refusals(r).Text());
+        QFile f(testkit::tempDir() + QLatin1Char('/') + name + QStringLiteral(".xml"));
+        paper::need(f.open(QIODevice::WriteOnly), f.fileName());
+        fss::xml::WriteF4Report(f, r);
+        return f.fileName();
+    };
+    PaperCase c;
+    c.pdf = testkit::printedPdf(print(), QStringLiteral("fss4_%1").arg(nmp));
+    c.xml = written();
+    c.formed = {nmr, [=] {
+                    const QString file = written();
+                    return paper::Shown{{templ, paper::texts(print())},
+                                        {"файл 1", testkit::xmlFields(file)}};
+                },
+                [form] { form(); }};
     c.values = fileValues(c.xml, baseTable);
     paper::need(c.values.size() == figures,
                 QStringLiteral("%1 figures in the file, %2 expected").arg(c.values.size()).arg(figures));
@@ -191,14 +216,19 @@ const bool fss4Rows = [] {
     const struct {
         const char *name;
         int nmp, figures;
-    } editions[] = {{"4-ФСС 2013 первый квартал", 13201, 7 + 12}, {"4-ФСС 2013 полугодие", 13202, 7 + 12},
-                    {"4-ФСС 2014", 14202, 7 + 12 + 12},          {"4-ФСС 2015", 15203, 7 + 6 + 12},
-                    {"4-ФСС 2016 полугодие", 16202, 7 + 6 + 12 + 16},
-                    {"4-ФСС 2016 девять месяцев", 16203, 7 + 6 + 12 + 36 + 16},
-                    {"4-ФСС 2017 полугодие", 17202, 3 + 36 + 16}, {"4-ФСС 2017 девять месяцев", 17203, 3 + 36 + 16},
-                    {"4-ФСС 2018", 18201, 3 + 36 + 16}};
+        const char *declared;
+    } editions[] = {{"4-ФСС 2013 первый квартал", 13201, 7 + 12, "4-ФСС 2012–2013"},
+                    {"4-ФСС 2013 полугодие", 13202, 7 + 12, "4-ФСС 2012–2013"},
+                    {"4-ФСС 2014", 14202, 7 + 12 + 12, "4-ФСС 2014"},
+                    {"4-ФСС 2015", 15203, 7 + 6 + 12, "4-ФСС 2015"},
+                    {"4-ФСС 2016 полугодие", 16202, 7 + 6 + 12 + 16, "4-ФСС 2016–2017"},
+                    {"4-ФСС 2016 девять месяцев", 16203, 7 + 6 + 12 + 36 + 16, "4-ФСС 2016–2017"},
+                    {"4-ФСС 2017 полугодие", 17202, 3 + 36 + 16, "4-ФСС 2016–2017"},
+                    {"4-ФСС 2017 девять месяцев", 17203, 3 + 36 + 16, "4-ФСС 2016–2017"},
+                    {"4-ФСС 2018", 18201, 3 + 36 + 16, "4-ФСС 2016–2017"}};
     for (const auto &ed : editions)
-        paper::addRow(__FILE__, __LINE__, ed.name, [nmp = ed.nmp, figures = ed.figures] { return fss4Paper(nmp, figures); });
+        paper::addRow(__FILE__, __LINE__, ed.name, [nmp = ed.nmp, figures = ed.figures] { return fss4Paper(nmp, figures); },
+                      ed.declared);
     return true;
 }();
 

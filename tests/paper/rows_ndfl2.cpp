@@ -4,6 +4,8 @@
 
 #include "core/zr_dm.h"
 #include "ndfl/ndfl2/a10ndfl2_dm.h"
+#include "ndfl/ndfl2/a10ndfl2_doc.h"
+#include "ndfl/ndfl2/a10ndfl2a_bk.h"
 #include "ndfl/ndfl2/a10ndfl2_exp_class.h"
 #include "ndfl/ndfl2/a10ndfl2_pp.h"
 #include "ndfl/ndfl2/andfl2_dm.h"
@@ -15,6 +17,8 @@
 #include "testkit/testkit.h"
 
 #include <QDir>
+#include <memory>
+#include <vector>
 #include <QRegularExpression>
 
 namespace {
@@ -31,14 +35,27 @@ qint64 income(qint64 nma, const QVariant &nbb, const char *dxv, const char *mes,
                       {"KOD", QLatin1String(kod)}, {"SMM", smm}});
 }
 
-}
+// A register of `year` of two persons (one of a double surname, several incomes and
+// deductions, a notice of a property deduction; the other at 30 %), formed as the
+// register window forms it.
+struct Ndfl2Report {
+    qint64 nmr;
+    QVector<report::PreparedPage> pages;   // the certificates printed once formed
+    QString xml;                           // the file exported once formed
+    FormedReport formed;
+};
 
-PAPER_ROW("2-НДФЛ 2016", [] {
-    testkit::installTemplate(QStringLiteral("p_a15ndfl2a"));
-    TANDFL2_mf mf;   // the module's data modules, as the register window has them
+Ndfl2Report ndfl2Report(int year)
+{
+    const QString certificate = TA10NDFL2A_bk::CertificateTemplate(year), list = TA10NDFL2_doc::RegisterTemplate(year);
+    for (const QString &name : {certificate, list, QStringLiteral("p_a11ndfl2v")})
+        testkit::installTemplate(name);
+    // The module's data modules, as the register window has them, kept for the table of
+    // formed reports, which prints the report again.
+    static TANDFL2_mf *mf = new TANDFL2_mf;
 
     const qint64 nmr = insertRow(QStringLiteral("ANDFL2"), "NMR",
-                                 {{"DAT", QDate(2017, 3, 21)}, {"DOK", 1}, {"NMP", 16101}, {"KOR", 0},
+                                 {{"DAT", QDate(year + 1, 3, 21)}, {"DOK", 1}, {"NMP", (year - 2000) * 1000 + 101}, {"KOR", 0},
                                   {"OKATO", QStringLiteral("45383000")}, {"SPP", QStringLiteral("1")}});
     db().execute(QStringLiteral("insert into A10NDFL2 (NMR, IFNS1, IFNS2, LIC, ORG, INN, KPP, TLF, OTV, FMO, IMO, OTO) values "
                                 "(:N, '7702', '7703', 'ul', 'ООО Справка', '7706543210', '770645002', '84957654321', '1', "
@@ -62,7 +79,7 @@ PAPER_ROW("2-НДФЛ 2016", [] {
     const qint64 ca = insertRow(QStringLiteral("A10NDFL2A"), "NMA",
                                 {{"NMR", nmr}, {"INS", a}, {"STA", 13}, {"AVT1", QStringLiteral("a")}, {"AVT2", QStringLiteral("a")},
                                  {"SDO", 65500.77}, {"SNB", 62100.44}, {"SNI", 8073}, {"SNU", 8071}, {"SNO", 8069},
-                                 {"SNL", 0}, {"SNN", 2}, {"UDATA", QDate(2016, 2, 15)}, {"UDOKU", QStringLiteral("321")},
+                                 {"SNL", 0}, {"SNN", 2}, {"UDATA", QDate(year, 2, 15)}, {"UDOKU", QStringLiteral("321")},
                                  {"UIFNS", QStringLiteral("7704")}});
     income(ca, {}, "d", "01", "2000", 30000.11);
     const qint64 feb = income(ca, {}, "d", "02", "2300", 4500.22);
@@ -77,36 +94,85 @@ PAPER_ROW("2-НДФЛ 2016", [] {
     income(cb, {}, "d", "07", "4800", 12345.67);
 
     // Formed as the register window forms it.
-    mf.OpenRegister();
-    DataSet *reg = ANDFL2_dm->qANDFL2;
-    paper::need(reg->locate(QStringLiteral("NMR"), nmr), QStringLiteral("the register has no row"));
-    const TRefusals problems = Ndfl2FormingProblems(nmr);
-    paper::need(problems.isEmpty(), QStringLiteral("forming refused: ") + problems.Text());
-    {
+    const auto form = [nmr] {
+        db().execute(QStringLiteral("update ANDFL2 set STS = '' where NMR = :N"), {{"N", nmr}});   // unformed
+        mf->OpenRegister();
+        DataSet *reg = ANDFL2_dm->qANDFL2;
+        paper::need(reg->locate(QStringLiteral("NMR"), nmr), QStringLiteral("the register has no row"));
+        const TRefusals problems = Ndfl2FormingProblems(nmr);
+        paper::need(problems.isEmpty(), QStringLiteral("forming refused: ") + problems.Text());
         OpenScope head(*A10NDFL2_dm->qA10NDFL2, {{QStringLiteral("NMR_"), nmr}});
         paper::need(TA10NDFL2_dm::FormRegister(*reg, *A10NDFL2_dm->qA10NDFL2), QStringLiteral("the register was not formed"));
-    }
+    };
+    form();
 
     // Each person's certificate, as the certificate card prints it, one after the other.
-    QVector<report::PreparedPage> pages;
-    for (const qint64 ins : {a, b}) {
+    const auto certificates = [nmr, a, b, certificate] {
+        QVector<report::PreparedPage> pages;
+        for (const qint64 ins : {a, b}) {
+            OpenScope head(*A10NDFL2_dm->qA10NDFL2, {{QStringLiteral("NMR_"), nmr}});
+            OpenScope cert(*A10NDFL2_dm->qP_A11NDFL2A, {{QStringLiteral("NMR_"), nmr}, {QStringLiteral("INS_"), ins}});
+            TA10NDFL2_pp pp;
+            pp.ReportName = certificate;
+            pp.ShowPreview = false;
+            pp.FormShow();
+            paper::need(pp.frxReport.errors().isEmpty(), pp.frxReport.errors().join(QLatin1Char('\n')));
+            pages += pp.frxReport.pages();
+        }
+        return pages;
+    };
+    const QVector<report::PreparedPage> pages = certificates();
+    // The register and the statement, as the report window prints them.
+    const auto registerPrint = [nmr](const QString &name, const QList<DataSet *> &sets) {
         OpenScope head(*A10NDFL2_dm->qA10NDFL2, {{QStringLiteral("NMR_"), nmr}});
-        OpenScope cert(*A10NDFL2_dm->qP_A11NDFL2A, {{QStringLiteral("NMR_"), nmr}, {QStringLiteral("INS_"), ins}});
+        std::vector<std::unique_ptr<OpenScope>> open;
+        for (DataSet *ds : sets)
+            open.push_back(std::make_unique<OpenScope>(*ds, QVariantMap{{QStringLiteral("NMR_"), nmr}}));
         TA10NDFL2_pp pp;
-        pp.ReportName = QStringLiteral("p_a15ndfl2a");
+        pp.ReportName = name;
         pp.ShowPreview = false;
         pp.FormShow();
         paper::need(pp.frxReport.errors().isEmpty(), pp.frxReport.errors().join(QLatin1Char('\n')));
-        pages += pp.frxReport.pages();
-    }
+        return paper::texts(pp.frxReport.pages());
+    };
 
-    const QString folder = testkit::tempDir() + QStringLiteral("/paper_ndfl2");
+    const QString folder = testkit::tempDir() + QStringLiteral("/paper_ndfl2_%1").arg(year);
     QDir().mkpath(folder);
-    TA10NDFL2_exp_class exp(folder, TA10NDFL2_exp_class::Load(nmr));
-    const TRefusals refused = exp.CheckAndRun();
-    paper::need(refused.isEmpty(), QStringLiteral("the export refused the register: ") + refused.Text());
-    const QString xml = exp.FilePath();
-    PaperCase c{testkit::printedPdf(pages, QStringLiteral("ndfl2")), xml, {}};
+    const auto written = [nmr, folder] {
+        TA10NDFL2_exp_class exp(folder, TA10NDFL2_exp_class::Load(nmr));
+        const TRefusals refused = exp.CheckAndRun();
+        paper::need(refused.isEmpty(), QStringLiteral("the export refused the register: ") + refused.Text());
+        return exp.FilePath();
+    };
+    const QString xml = written();
+    FormedReport formed{nmr, [=] {
+                            paper::Shown shown{
+                                {certificate, paper::texts(certificates())},
+                                {list, registerPrint(list, {year == 2010 ? A10NDFL2_dm->qP_A10NDFL2R : A10NDFL2_dm->qP_A11NDFL2R})},
+                                {"p_a11ndfl2v", registerPrint(QStringLiteral("p_a11ndfl2v"),
+                                                              {A10NDFL2_dm->qP_A11NDFL2V, A10NDFL2_dm->qP_A11NDFL2V_STA})}};
+                            paper::addFiles(shown, {written()});
+                            shown.insert(QStringLiteral("окно: qA10NDFL2"), paper::windowRows(*A10NDFL2_dm->qA10NDFL2, {{"NMR_", nmr}}));
+                            shown.insert(QStringLiteral("окно: qA10NDFL2_DOC"),
+                                         paper::windowRows(*A10NDFL2_dm->qA10NDFL2_DOC, {{"NMR_", nmr}, {"IND_", "FIO"}},
+                                                             QStringLiteral("NMA")));
+                            for (const qint64 ins : {a, b})
+                                shown[QStringLiteral("окно: qA10NDFL2A")] +=
+                                    paper::windowRows(*A10NDFL2_dm->qA10NDFL2A, {{"NMR_", nmr}, {"INS_", ins}});
+                            return shown;
+                        },
+                        form};
+    return {nmr, pages, xml, formed};
+}
+
+}
+
+PAPER_FORMED_ROW("2-НДФЛ 2016", "2-НДФЛ", [] {
+    const Ndfl2Report r = ndfl2Report(2016);
+    const QString &xml = r.xml;
+    const char *const longSurname = "Преображенская-Воскресенская";
+    PaperCase c{testkit::printedPdf(r.pages, QStringLiteral("ndfl2")), xml, {}};
+    c.formed = r.formed;
 
     // What the file leaves out, paper leaves blank: the incomes of January and March
     // carry no deduction, so their lines show no deduction amount (a "0,00" there
@@ -194,5 +260,21 @@ PAPER_ROW("2-НДФЛ 2016", [] {
         // The signer at the foot of the certificate.
         testkit::addFileValues(c.values, xml, doc + QStringLiteral("Подписант/ФИО/@*"), QStringLiteral("Налоговый агент"));
     }
+    return c;
+});
+
+PAPER_TABLE_ROW("2-НДФЛ 2010", "2-НДФЛ", [] {
+    PaperCase c;
+    c.formed = ndfl2Report(2010).formed;
+    return c;
+});
+PAPER_TABLE_ROW("2-НДФЛ 2012", "2-НДФЛ", [] {
+    PaperCase c;
+    c.formed = ndfl2Report(2012).formed;
+    return c;
+});
+PAPER_TABLE_ROW("2-НДФЛ 2013", "2-НДФЛ", [] {
+    PaperCase c;
+    c.formed = ndfl2Report(2013).formed;
     return c;
 });

@@ -4,11 +4,17 @@
 #include "paper.h"
 
 #include "platform/report/report.h"
-#include "platform/taxprint/taxprint.h"
+#include "core/zr_dm.h"
+#include "platform/db/database.h"
+#include "rsv/a17rsv_doc.h"
+#include "rsv/a17rsv_dm.h"
 #include "rsv/a17rsv_exp_class.h"
+#include "rsv/arsv_dm.h"
 #include "rsv_sample.h"
 #include "testkit/testkit.h"
 
+#include <QApplication>
+#include <QDate>
 #include <QDir>
 #include <QRegularExpression>
 #include <tuple>
@@ -65,10 +71,7 @@ PAPER_ROW("РСВ 2017", [] {
     TA17RSV_exp_class(folder, QLatin1String(rsvsample::NameOrganisation), d).WriteFile();
     const QString xml = QDir(folder).filePath(QLatin1String(rsvsample::NameOrganisation) + QStringLiteral(".xml"));
 
-    taxprint::TaxDocPrinter printer;
-    printer.SetFormsFolder(QStringLiteral(VERTAN_SOURCE_DIR "/forms"));
-    const std::unique_ptr<report::Report> form = printer.Prepare(xml);
-    PaperCase c{testkit::printedPdf(form->pages(), QStringLiteral("rsv")), xml, {}};
+    PaperCase c{testkit::printedPdf(paper::taxFormPages(xml), QStringLiteral("rsv")), xml, {}};
     Rsv f{xml, c.values};
 
     // The title page.
@@ -205,3 +208,68 @@ PAPER_ROW("РСВ 2017", [] {
     }
     return c;
 });
+
+namespace {
+
+// A report of the first quarter of 2017 made as "Создать" makes it (the organisation's
+// details copied from its card), two persons in section 3, formed as the report
+// window forms it; its form printed from its file as the window prints it.
+PaperCase formedRsv()
+{
+    Database &db = zr_dm->db;
+    if (!ARSV_dm)
+        ARSV_dm = new TARSV_dm(qApp);
+    if (!A17RSV_dm)
+        A17RSV_dm = new TA17RSV_dm(qApp);
+    db.execute(QStringLiteral("update S_OFF set LIC = 'ul', ORG = 'ООО \"Расчетный Лист\"', INN = '7701234564', "
+                              "KPP = '770145001', OKTMO = '45383000', OKVED2 = '62.01', OTV = '1', FMO = 'Листов', "
+                              "IMO = 'Лев', OTO = 'Львович', TLF = '84957654321'"));
+    const qint64 nmr = db.nextId();
+    {
+        WriteScope w(db);   // a selectable procedure that writes
+        db.selectValue(QStringLiteral("select KOR from ARSV_NEW(:N, :D, :P)"), {{"N", nmr}, {"D", QDate(2017, 4, 20)}, {"P", 17701}});
+        w.commit();
+    }
+    const char *persons[][4] = {{"Расчетова", "Раиса", "Петровна", "112-233-445 95"}, {"Дубовой", "Лука", "Ильич", "123-456-789 64"}};
+    for (const auto &p : persons) {
+        const qint64 ins = paper::insertRow(QStringLiteral("PASPO"), "INS",
+                                            {{"FM", QString::fromUtf8(p[0])}, {"IM", QString::fromUtf8(p[1])},
+                                             {"OT", QString::fromUtf8(p[2])}, {"NST", QString::fromUtf8(p[3])},
+                                             {"DR", QDate(1980, 5, 6)}, {"MG", QStringLiteral("g")}, {"GRA", QStringLiteral("643")},
+                                             {"KUDL", QStringLiteral("21")}, {"NUDL", QStringLiteral("45 01 123456")}});
+        const qint64 nm3 = paper::insertRow(QStringLiteral("A17RSVR3"), "NM3",
+                                            {{"NMR", nmr}, {"INS", ins}, {"OPS", "1"}, {"OMS", "1"}, {"OSS", "1"}});
+        paper::insertRow(QStringLiteral("A17RSVR3A"), "NMA",
+                         {{"NM3", nm3}, {"KAT", QStringLiteral("НР")}, {"AVT", QStringLiteral("a")}, {"VP1", 10000},
+                          {"OP1", 10000}, {"SV1", 2200}});
+    }
+    const auto form = [nmr] {
+        TA17RSV_doc::Unform(nmr);
+        const TRefusals refused = TA17RSV_doc::Form(nmr);
+        paper::need(refused.isEmpty(), QStringLiteral("forming refused: ") + refused.Text());
+    };
+    form();
+    const QString folder = testkit::tempDir() + QStringLiteral("/paper_table_rsv");
+    const auto written = [nmr, folder] {
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        TA17RSV_exp_class writer(folder, QStringLiteral("rsv"), TA17RSV_exp_class::Load(nmr));
+        writer.WriteFile();
+        return folder + QStringLiteral("/rsv.xml");
+    };
+    PaperCase c;
+    c.formed = {nmr,
+                [=] {
+                    const QString xml = written();
+                    return paper::Shown{{QString::fromLatin1(TA17RSV_exp_class::Knd), paper::texts(paper::taxFormPages(xml))},
+                                        {"файл 1", testkit::xmlFields(xml)},
+                                        {"окно: qA17RSVR3_DOC", paper::windowRows(*A17RSV_dm->qA17RSVR3_DOC, {{"NMR_", nmr}})},
+                                        {"окно: qA17RSVR3", paper::windowRows(*A17RSV_dm->qA17RSVR3, {{"NMR_", nmr}})}};
+                },
+                form};
+    return c;
+}
+
+}
+
+PAPER_TABLE_ROW("РСВ 2017 сформированный", "РСВ", formedRsv);

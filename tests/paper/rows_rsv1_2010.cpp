@@ -192,29 +192,47 @@ PaperCase formedOf1213(const rsv1::a13::FormYear &year, qint64 nmr, const QStrin
     oldDb().execute(QStringLiteral("update ARSV1 set KOR = 2 where NMR = :N"), {{"N", nmr}});
     year.dm()->ForgetReportRows();
     onRegisterRow(nmr);
-    const int pages = rsv1::a13::PrintForm(year, nullptr, nmr, false);
-    paper::need(pages > 0, QStringLiteral("no pages to form"));
-    rsv1::a13::FormReport(year, nmr, 31, pages);
-    onRegisterRow(nmr);
-    const auto printed = printedQuietly([&] {
-        A13Rsv1PrintData data(year, nmr);
-        TA13RSV1_pp pp(year, nullptr);
-        pp.ShowPreview = false;
-        pp.FormShow();
-        return pp.frxReport.pages();
-    });
-    const rsv1::a13xml::Export13 d = rsv1::a13xml::Load13(oldDb(), nmr, year);
-    const TRefusals refused = rsv1::a13xml::Problems13(d);
-    paper::need(refused.isEmpty(), QStringLiteral("the export refused: ") + refused.Text());
+    const auto form = [&year, nmr] {
+        rsv1::a13::UnformReport(year, nmr);
+        year.dm()->ForgetReportRows();
+        onRegisterRow(nmr);
+        const int pages = rsv1::a13::PrintForm(year, nullptr, nmr, false);
+        paper::need(pages > 0, QStringLiteral("no pages to form"));
+        rsv1::a13::FormReport(year, nmr, 31, pages);
+    };
+    form();
+    const auto print = [&year, nmr] {
+        onRegisterRow(nmr);
+        return printedQuietly([&] {
+            A13Rsv1PrintData data(year, nmr);
+            TA13RSV1_pp pp(year, nullptr);
+            pp.ShowPreview = false;
+            pp.FormShow();
+            return pp.frxReport.pages();
+        });
+    };
     const QString folder = testkit::tempDir() + QStringLiteral("/paper_") + name;
-    QDir(folder).removeRecursively();
-    QDir().mkpath(folder);
-    return {testkit::printedPdf(printed, name), rsv1::a13xml::WriteFile13(folder, d), {}};
+    const auto written = [&year, nmr, folder] {
+        const rsv1::a13xml::Export13 d = rsv1::a13xml::Load13(oldDb(), nmr, year);
+        const TRefusals refused = rsv1::a13xml::Problems13(d);
+        paper::need(refused.isEmpty(), QStringLiteral("the export refused: ") + refused.Text());
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        return rsv1::a13xml::WriteFile13(folder, d);
+    };
+    PaperCase c{testkit::printedPdf(print(), name), written(), {}};
+    c.formed = {nmr, [=, &year] {
+                    const QString file = written();
+                    return paper::Shown{{year.templateName, paper::texts(print())},
+                                        {"файл 1", testkit::xmlFields(file)}};
+                },
+                form};
+    return c;
 }
 
 } // namespace
 
-PAPER_ROW("РСВ-1 2011 (форма 2010)", [] {
+PAPER_FORMED_ROW("РСВ-1 2011 (форма 2010)", "РСВ-1 2010", [] {
     oldModules();
     testkit::installTemplate(QStringLiteral("p_a10rsv1"));
     const qint64 nmr = oldReport(11403, QStringLiteral("A10RSV1"),
@@ -229,25 +247,40 @@ PAPER_ROW("РСВ-1 2011 (форма 2010)", [] {
     oldDb().execute(QStringLiteral("update A10RSV1A set TAR = '01', %1 where NMR = :N and RAZ = '32'")
                         .arg(entered({201, 202, 212, 217, 218}, 7000)),
                     {{"N", nmr}});
-    onRegisterRow(nmr);
-    const int pages = PrintA10Rsv1(nullptr, nmr, false);
-    paper::need(pages > 0, QStringLiteral("no pages to form"));
-    rsv1::a10::FormReport(nmr, 31, pages);
-    onRegisterRow(nmr);
-    const auto printed = printedQuietly([&] {
-        OpenA10Rsv1PrintData(nmr);
-        TA10RSV1_pp pp;
-        pp.ShowPreview = false;
-        pp.FormShow();
-        return pp.frxReport.pages();
-    });
-    const rsv1::a10xml::Export10 d = rsv1::a10xml::Load10(oldDb(), nmr);
-    const TRefusals refused = rsv1::a10xml::Problems10(d);
-    paper::need(refused.isEmpty(), QStringLiteral("the export refused: ") + refused.Text());
+    const auto form = [nmr] {
+        rsv1::a10::UnformReport(nmr);
+        onRegisterRow(nmr);
+        const int pages = PrintA10Rsv1(nullptr, nmr, false);
+        paper::need(pages > 0, QStringLiteral("no pages to form"));
+        rsv1::a10::FormReport(nmr, 31, pages);
+    };
+    form();
+    const auto print = [nmr] {
+        onRegisterRow(nmr);
+        return printedQuietly([&] {
+            OpenA10Rsv1PrintData(nmr);
+            TA10RSV1_pp pp;
+            pp.ShowPreview = false;
+            pp.FormShow();
+            return pp.frxReport.pages();
+        });
+    };
     const QString folder = testkit::tempDir() + QStringLiteral("/paper_rsv1_2011");
-    QDir(folder).removeRecursively();
-    QDir().mkpath(folder);
-    PaperCase c{testkit::printedPdf(printed, QStringLiteral("rsv1_2011")), rsv1::a10xml::WriteFile10(folder, d), {}};
+    const auto written = [nmr, folder] {
+        const rsv1::a10xml::Export10 d = rsv1::a10xml::Load10(oldDb(), nmr);
+        const TRefusals refused = rsv1::a10xml::Problems10(d);
+        paper::need(refused.isEmpty(), QStringLiteral("the export refused: ") + refused.Text());
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        return rsv1::a10xml::WriteFile10(folder, d);
+    };
+    PaperCase c{testkit::printedPdf(print(), QStringLiteral("rsv1_2011")), written(), {}};
+    c.formed = {nmr, [=] {
+                    const QString file = written();
+                    return paper::Shown{{"p_a10rsv1", paper::texts(print())},
+                                        {"файл 1", testkit::xmlFields(file)}};
+                },
+                form};
 
     headAndSection1(c, QStringLiteral("РасчетПоНачисленнымИуплаченнымСтраховымВзносам"),
                     {QStringLiteral("ОПСстраховаяЧасть"), QStringLiteral("ОПСнакопительнаяЧасть"),
@@ -262,7 +295,7 @@ PAPER_ROW("РСВ-1 2011 (форма 2010)", [] {
     return c;
 });
 
-PAPER_ROW("РСВ-1 2012", [] {
+PAPER_FORMED_ROW("РСВ-1 2012", "РСВ-1 2012", [] {
     oldModules();
     const rsv1::a13::FormYear &year = rsv1::a12::Year2012();
     const qint64 nmr = oldReport(12403, QStringLiteral("A12RSV1"),
@@ -289,7 +322,7 @@ PAPER_ROW("РСВ-1 2012", [] {
     return c;
 });
 
-PAPER_ROW("РСВ-1 2013", [] {
+PAPER_FORMED_ROW("РСВ-1 2013", "РСВ-1 2013", [] {
     oldModules();
     const rsv1::a13::FormYear &year = rsv1::a13::Year2013();
     const qint64 nmr = oldReport(13403, QStringLiteral("A13RSV1"),

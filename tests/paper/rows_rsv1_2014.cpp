@@ -12,6 +12,7 @@
 #include "personified/adv62/a10adv62_dm.h"
 #include "personified/adv62/a10adv62_pp.h"
 #include "personified/avertan_dm.h"
+#include "personified/person_copies.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "rsv1/a14/a14rsv1_dm.h"
@@ -97,8 +98,8 @@ qint64 section6Person(qint64 nmr, int nmp, const char *sve, const char *fm, cons
     return nmb;
 }
 
-// The calculation of report `nmr` printed as its window prints it; the PDF's path.
-QString printCalculation(qint64 nmr, int form, const QString &name)
+// The calculation of report `nmr` printed as its window prints it.
+QVector<report::PreparedPage> calculationPages(qint64 nmr, int form)
 {
     DataSet *reg = ARSV1_dm->qARSV1;
     reg->close();
@@ -111,21 +112,35 @@ QString printCalculation(qint64 nmr, int form, const QString &name)
     pp->ShowPreview = false;
     pp->FormShow();
     paper::need(pp->frxReport.errors().isEmpty(), pp->frxReport.errors().join(QLatin1Char('\n')));
-    return testkit::printedPdf(pp->frxReport.pages(), name);
+    return pp->frxReport.pages();
 }
 
-// The report of `form`, formed, printed and exported once.
-Rsv1Files formed(int form)
+// The same as a PDF; its path.
+QString printCalculation(qint64 nmr, int form, const QString &name)
 {
-    static QHash<int, Rsv1Files> done;
-    if (done.contains(form))
-        return done.value(form);
+    return testkit::printedPdf(calculationPages(nmr, form), name);
+}
+
+// The packs' inventory of report `nmr`, as the report window prints it after the calculation.
+QVector<report::PreparedPage> inventoryPages(qint64 nmr)
+{
+    paper::need(rsv1::LocateSection6Register(nmr), QStringLiteral("the report has no section 6 row"));
+    Adv62PackPrintData data(nmr, true);
+    TA10ADV62_pp pp;
+    pp.ReportName = QStringLiteral("p_a14adv62");
+    pp.ShowPreview = false;
+    pp.FormShow();
+    paper::need(pp.frxReport.errors().isEmpty(), pp.frxReport.errors().join(QLatin1Char('\n')));
+    return pp.frxReport.pages();
+}
+
+// A report of `form` made and formed into packs; its key.
+qint64 formedReport(int form)
+{
     setUpModules();
     const int nmp = form == 2014 ? 14402 : 15402;   // the half year
     const QDate date(form, 7, 14);
-    Rsv1Files out;
-    out.nmr = db().nextId();
-    const qint64 nmr = out.nmr;
+    const qint64 nmr = db().nextId();
     {
         WriteScope w(db());
         // Made on the work date and dated for the report later, as a user does: the
@@ -159,30 +174,43 @@ Rsv1Files formed(int form)
                      {{"N", nmr}, {"I", ins}});
         w.commit();
     }
+    personcopies::TakeFirstCopies(db(), QStringLiteral("A10ADV62B"), nmr);   // as the window forms
     rsv1::FormReport(nmr, 77, nullptr);
     db().execute(QStringLiteral("update A14RSV1 set ST1 = 7 where NMR = :N"), {{"N", nmr}});
+    return nmr;
+}
 
-    // Printed as the report window prints: the calculation, then the packs' inventory.
-    const QString name = QStringLiteral("rsv1_%1").arg(form);
-    out.calcPdf = printCalculation(nmr, form, name);
-    {
-        paper::need(rsv1::LocateSection6Register(nmr), QStringLiteral("the report has no section 6 row"));
-        Adv62PackPrintData data(nmr, true);
-        TA10ADV62_pp pp;
-        pp.ReportName = QStringLiteral("p_a14adv62");
-        pp.ShowPreview = false;
-        pp.FormShow();
-        paper::need(pp.frxReport.errors().isEmpty(), pp.frxReport.errors().join(QLatin1Char('\n')));
-        out.inventoryPdf = testkit::printedPdf(pp.frxReport.pages(), name + QStringLiteral("_packs"));
-    }
-
-    const QString folder = testkit::tempDir() + QStringLiteral("/paper_") + name;
+// The files of report `nmr` written into a folder of their own, the calculation's first.
+QStringList writtenFiles(qint64 nmr, int form, const QString &folder, rsv1xml::ExportData *data = nullptr)
+{
     QDir(folder).removeRecursively();
     QDir().mkpath(folder);
     const rsv1xml::ExportData d = rsv1xml::LoadExport(db(), nmr, form);
     const QStringList files = rsv1xml::WriteFiles(folder, d);
     paper::need(!files.isEmpty(), QStringLiteral("no file was written"));
-    out.calc = files.first();
+    if (data)
+        *data = d;
+    return files;
+}
+
+// The report of `form`, formed, printed and exported once.
+Rsv1Files formed(int form)
+{
+    static QHash<int, Rsv1Files> done;
+    if (done.contains(form))
+        return done.value(form);
+    Rsv1Files out;
+    out.nmr = formedReport(form);
+    const qint64 nmr = out.nmr;
+
+    // Printed as the report window prints: the calculation, then the packs' inventory.
+    const QString name = QStringLiteral("rsv1_%1").arg(form);
+    out.calcPdf = printCalculation(nmr, form, name);
+    out.inventoryPdf = testkit::printedPdf(inventoryPages(nmr), name + QStringLiteral("_packs"));
+
+    const QString folder = testkit::tempDir() + QStringLiteral("/paper_") + name;
+    rsv1xml::ExportData d;
+    out.calc = writtenFiles(nmr, form, folder, &d).first();
     const auto packFile = [&](const char *where) {
         const QVariant pch = db().selectValue(QStringLiteral("select PCH from A10ADV62D where NMR = :N and %1")
                                                   .arg(QLatin1String(where)),
@@ -196,6 +224,33 @@ Rsv1Files formed(int form)
     out.szv64 = packFile("FRM = 'szv-6-4'");
     done.insert(form, out);
     return out;
+}
+
+// The report of `form` for the table of formed reports: its calculation, the packs'
+// inventory and every file.
+PaperCase formedForTable(int form)
+{
+    const qint64 nmr = formed(form).nmr;
+    const QString folder = testkit::tempDir() + QStringLiteral("/paper_table_rsv1_%1").arg(form);
+    PaperCase c;
+    c.formed = {nmr,
+                [=] {
+                    paper::Shown shown{{form == 2014 ? "p_a14rsv1" : "p_a15rsv1", paper::texts(calculationPages(nmr, form))},
+                                       {"p_a14adv62", paper::texts(inventoryPages(nmr))}};
+                    paper::addFiles(shown, writtenFiles(nmr, form, folder));
+                    shown.insert(QStringLiteral("окно: qA14RSV1"), paper::windowRows(*A14RSV1_dm->qA14RSV1, {{"NMR_", nmr}}));
+                    // Section 6 of each period: its persons' rows.
+                    for (const int nmp : {form == 2014 ? 14302 : 15302, form == 2014 ? 14301 : 15301})
+                        shown[QStringLiteral("окно: qA14R6B")] +=
+                            paper::windowRows(*A14R6_dm->qA14R6B, {{"NMR_", nmr}, {"NMP_", nmp}, {"INS_", QVariant()}});
+                    return shown;
+                },
+                [nmr] {
+                    rsv1::UnformReport(nmr);
+                    personcopies::TakeFirstCopies(db(), QStringLiteral("A10ADV62B"), nmr);
+                    rsv1::FormReport(nmr, 77, nullptr);
+                }};
+    return c;
 }
 
 const QString kCalc = QStringLiteral("ФайлПФР/ПачкаВходящихДокументов/*/");
@@ -407,3 +462,5 @@ PAPER_ROW("РСВ-1 2015: расчет", [] { return calculation(2015); });
 PAPER_ROW("РСВ-1 2015: пачка раздела 6", [] { return section6(2015); });
 PAPER_ROW("РСВ-1 2015: опись пачек", [] { return inventory(2015); });
 PAPER_ROW("РСВ-1 2015: пачка СЗВ-6-4", [] { return szv64(2015); });
+PAPER_TABLE_ROW("РСВ-1 2014", "РСВ-1 2014-2015", [] { return formedForTable(2014); });
+PAPER_TABLE_ROW("РСВ-1 2015", "РСВ-1 2014-2015", [] { return formedForTable(2015); });

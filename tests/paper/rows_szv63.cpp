@@ -4,6 +4,7 @@
 
 #include "core/zr_dm.h"
 #include "personified/avertan_dm.h"
+#include "personified/person_copies.h"
 #include "personified/szv63/a11szv63_dm.h"
 #include "personified/szv63/a11szv63_ops.h"
 #include "personified/szv63/a11szv63_pp.h"
@@ -16,13 +17,14 @@
 #include <QApplication>
 #include <QDir>
 
-PAPER_ROW("СЗВ-6-3 2012", [] {
+PAPER_FORMED_ROW("СЗВ-6-3 2012", "СЗВ-6-3", [] {
     Database &db = zr_dm->db;
     if (!AVERTAN_dm)
         AVERTAN_dm = new TAVERTAN_dm(qApp);
     if (!A11SZV63_dm)
         A11SZV63_dm = new TA11SZV63_dm(qApp);
     testkit::installTemplate(QStringLiteral("p_a11szv63"));
+    testkit::installTemplate(QStringLiteral("p_a11szv63v"));
 
     const qint64 nmr = db.nextId();
     db.execute(QStringLiteral("insert into AVERTAN (NMR, DAT, FRM, NMP, GODP) values (:N, '2013-02-14', 'szv-6-3', "
@@ -54,43 +56,63 @@ PAPER_ROW("СЗВ-6-3 2012", [] {
                        .arg(cols.join(QStringLiteral(", ")), params.join(QStringLiteral(", "))),
                    v);
     }
-    paper::need(szv63::FormReport(db, nmr, 40) == 40, QStringLiteral("the report was not formed into one pack"));
+    const auto form = [nmr] {
+        szv63::UnformReport(zr_dm->db, nmr);
+        personcopies::TakeFirstCopies(zr_dm->db, QStringLiteral("A11SZV63A"), nmr);   // as the window forms
+        paper::need(szv63::FormReport(zr_dm->db, nmr, 40) == 40, QStringLiteral("the report was not formed into one pack"));
+    };
+    form();
 
-    // Printed as the report window prints "Сведения, передаваемые в ПФР".
-    DataSet *reg = AVERTAN_dm->qAVERTAN;
-    reg->close();
-    reg->setParam(QStringLiteral("IND_"), QStringLiteral("DAT"));
-    reg->open();
-    paper::need(reg->locate(QStringLiteral("NMR"), nmr), QStringLiteral("the register has no report"));
-    TA11SZV63_dm *d = A11SZV63_dm;
-    QList<DataSet *> sets{d->qA11SZV63, d->qP_A11ADV64, d->qP_A11SZV63};
-    for (DataSet *ds : sets) {
-        ds->close();
-        ds->setParam(QStringLiteral("NMR_"), nmr);
-        ds->open();
-    }
-    d->qP_A11ADV64->first();
-    QString pdf;
-    {
+    // Printed as the report window prints "Сведения, передаваемые в ПФР" and the statement.
+    const auto printed = [nmr](const QString &name) {
+        DataSet *reg = AVERTAN_dm->qAVERTAN;
+        reg->close();
+        reg->setParam(QStringLiteral("IND_"), QStringLiteral("DAT"));
+        reg->open();
+        paper::need(reg->locate(QStringLiteral("NMR"), nmr), QStringLiteral("the register has no report"));
+        TA11SZV63_dm *d = A11SZV63_dm;
+        const QList<DataSet *> sets = name == QLatin1String("p_a11szv63")
+                                          ? QList<DataSet *>{d->qA11SZV63, d->qP_A11ADV64, d->qP_A11SZV63}
+                                          : QList<DataSet *>{d->qA11SZV63, d->qP_A11SZV63V, d->qP_A11SZV63V_KAT};
+        for (DataSet *ds : sets) {
+            ds->close();
+            ds->setParam(QStringLiteral("NMR_"), nmr);
+            ds->open();
+        }
+        sets.at(1)->first();
         TA11SZV63_pp pp;
-        pp.ReportName = QStringLiteral("p_a11szv63");
+        pp.ReportName = name;
         pp.ShowPreview = false;
         pp.FormShow();
+        for (auto it = sets.crbegin(); it != sets.crend(); ++it)
+            (*it)->close();
+        reg->close();
         paper::need(pp.frxReport.errors().isEmpty(), pp.frxReport.errors().join(QLatin1Char('\n')));
-        pdf = testkit::printedPdf(pp.frxReport.pages(), QStringLiteral("szv63"));
-    }
-    for (auto it = sets.crbegin(); it != sets.crend(); ++it)
-        (*it)->close();
-    reg->close();
+        return pp.frxReport.pages();
+    };
+    const QString pdf = testkit::printedPdf(printed(QStringLiteral("p_a11szv63")), QStringLiteral("szv63"));
 
     const QString folder = testkit::tempDir() + QStringLiteral("/paper_szv63");
-    QDir(folder).removeRecursively();
-    QDir().mkpath(folder);
-    const QStringList files = szv63::WriteFiles(folder, szv63::LoadExport(db, nmr));
-    paper::need(files.size() == 1, QStringLiteral("not one pack file"));
-    const QString xml = files.first();
+    const auto written = [nmr, folder] {
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        const QStringList files = szv63::WriteFiles(folder, szv63::LoadExport(zr_dm->db, nmr));
+        paper::need(files.size() == 1, QStringLiteral("not one pack file"));
+        return files.first();
+    };
+    const QString xml = written();
 
     PaperCase c{pdf, xml, {}};
+    c.formed = {nmr, [=] {
+                    const QString file = written();
+                    return paper::Shown{{"p_a11szv63", paper::texts(printed(QStringLiteral("p_a11szv63")))},
+                                        {"p_a11szv63v", paper::texts(printed(QStringLiteral("p_a11szv63v")))},
+                                        {"файл 1", testkit::xmlFields(file)},
+                                        {"окно: qA11SZV63", paper::windowRows(*A11SZV63_dm->qA11SZV63, {{"NMR_", nmr}})},
+                                        {"окно: qA11SZV63_DOC", paper::windowRows(*A11SZV63_dm->qA11SZV63_DOC, {{"NMR_", nmr}, {"NMB_", QVariant()}})},
+                                        {"окно: qA11SZV63A", paper::windowRows(*A11SZV63_dm->qA11SZV63A, {{"NMR_", nmr}, {"INS_", QVariant()}})}};
+                },
+                form};
     const QString pack = QStringLiteral("ФайлПФР/ПачкаВходящихДокументов/");
     const QString inv = pack + QStringLiteral("ВХОДЯЩАЯ_ОПИСЬ_ПО_СУММАМ_ВЫПЛАТ/");
     testkit::addFileValues(c.values, xml, inv + QStringLiteral("СоставительПачки/РегистрационныйНомер"),

@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <utility>
 
 namespace {
 
@@ -52,7 +53,7 @@ QString longDate(const QString &date)
 
 }
 
-PAPER_ROW("СЗВ-К 2012", [] {
+PAPER_FORMED_ROW("СЗВ-К 2012", "СЗВ-К", [] {
     if (!AVERTAN_dm)
         AVERTAN_dm = new TAVERTAN_dm(qApp);
     if (!A02SZVK_dm)
@@ -80,32 +81,51 @@ PAPER_ROW("СЗВ-К 2012", [] {
     const qint64 shop = insertRow(QStringLiteral("A02SZVKB"), "NMB", {{"NMA", second}, {"ORG", QStringLiteral("Цех Точный")},
                                                                       {"P15", QStringLiteral("РАБОТА")}});
     insertRow(QStringLiteral("A02SZVKC"), "NMC", {{"NMB", shop}, {"DAT1", QDate(1975, 4, 14)}, {"DAT2", QDate(1992, 6, 30)}});
-    szvk::FormReport(db(), nmr, 10500);
-
-    DataSet *r = AVERTAN_dm->qAVERTAN;
-    r->close();
-    r->setParam(QStringLiteral("IND_"), QStringLiteral("DAT"));
-    r->open();
-    paper::need(r->locate(QStringLiteral("NMR"), nmr), QStringLiteral("the register has no report"));
-    DataSet *h = A02SZVK_dm->qA02SZVK;
-    h->close();
-    h->setParam(QStringLiteral("NMR_"), nmr);
-    h->open();
-    Tzr_dlgAnswers answers;
-    TA02SZVK_pp pp(nullptr, nmr);
-    paper::need(answers.Seen.isEmpty() && pp.frxReport.errors().isEmpty(), pp.frxReport.errors().join(QLatin1Char('\n')));
+    const auto form = [nmr] {
+        szvk::UnformReport(db(), nmr);
+        szvk::FormReport(db(), nmr, 10500);
+    };
+    form();
 
     const QString folder = testkit::tempDir() + QStringLiteral("/paper_szvk");
-    QDir(folder).removeRecursively();
-    QDir().mkpath(folder);
-    const szvk::ExportData data = szvk::LoadExport(db(), nmr);
-    const TRefusals refused = szvk::Problems(data);
-    paper::need(refused.isEmpty(), QStringLiteral("the export refused the report: ") + refused.Text());
-    const QStringList files = szvk::WriteFiles(folder, data);
-    paper::need(!files.isEmpty(), QStringLiteral("no file written"));
-    h->close();
-    r->close();
-    PaperCase c{testkit::printedPdf(pp.frxReport.pages(), QStringLiteral("szvk")), files.first(), {}};
+    // Its packs printed as the report window prints them (every template of the form in
+    // one preview), and its files.
+    const auto print = [nmr, folder] {
+        DataSet *r = AVERTAN_dm->qAVERTAN;
+        r->close();
+        r->setParam(QStringLiteral("IND_"), QStringLiteral("DAT"));
+        r->open();
+        paper::need(r->locate(QStringLiteral("NMR"), nmr), QStringLiteral("the register has no report"));
+        DataSet *h = A02SZVK_dm->qA02SZVK;
+        h->close();
+        h->setParam(QStringLiteral("NMR_"), nmr);
+        h->open();
+        Tzr_dlgAnswers answers;
+        TA02SZVK_pp pp(nullptr, nmr);
+        paper::need(answers.Seen.isEmpty() && pp.frxReport.errors().isEmpty(), pp.frxReport.errors().join(QLatin1Char('\n')));
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        const szvk::ExportData data = szvk::LoadExport(db(), nmr);
+        const TRefusals refused = szvk::Problems(data);
+        paper::need(refused.isEmpty(), QStringLiteral("the export refused the report: ") + refused.Text());
+        const QStringList files = szvk::WriteFiles(folder, data);
+        paper::need(!files.isEmpty(), QStringLiteral("no file written"));
+        h->close();
+        r->close();
+        return std::pair{pp.frxReport.pages(), files};
+    };
+    const auto [pages, files] = print();
+    PaperCase c{testkit::printedPdf(pages, QStringLiteral("szvk")), files.first(), {}};
+    c.formed = {nmr, [=] {
+                    const auto [printed, written] = print();
+                    paper::Shown shown{{TA02SZVK_pp::TemplateNames().join(QLatin1Char('+')), paper::texts(printed)}};
+                    paper::addFiles(shown, written);
+                    shown.insert(QStringLiteral("окно: qA02SZVK"), paper::windowRows(*A02SZVK_dm->qA02SZVK, {{"NMR_", nmr}}));
+                    shown.insert(QStringLiteral("окно: qA02SZVKA"),
+                                 paper::windowRows(*A02SZVK_dm->qA02SZVKA, {{"NMR_", nmr}, {"NMD_", QVariant()}}));
+                    return shown;
+                },
+                form};
 
     // A file per pack, printed in pack order: the pack's inventory, then its documents.
     QStringList inventory;

@@ -26,7 +26,7 @@ QString formTypeWord(const QString &code)
 
 }
 
-PAPER_ROW("СЗВ-М 2017", [] {
+PAPER_FORMED_ROW("СЗВ-М 2017", "СЗВ-М", [] {
     Database &db = zr_dm->db;
     if (!ASZVM_dm)
         ASZVM_dm = new TASZVM_dm(qApp);
@@ -58,36 +58,56 @@ PAPER_ROW("СЗВ-М 2017", [] {
 
     // Formed, then printed and exported from the report's register row, as its window does.
     DataSet *reg = ASZVM_dm->qASZVM;
-    reg->close();
-    reg->setParam(QStringLiteral("IND_"), QStringLiteral("DAT"));
-    reg->open();
-    paper::need(reg->locate(QStringLiteral("NMR"), nmr), QStringLiteral("the register has no report"));
-    paper::need(A16SZVM_dm->FormReport(*reg) == 3, QStringLiteral("the report was not formed"));
-
-    DataSet *rep = A16SZVM_dm->qA16SZVM, *per = A16SZVM_dm->qA16SZVMA;
-    rep->close();
-    rep->setParam(QStringLiteral("NMR_"), nmr);
-    rep->open();
-    per->close();
-    per->setParam(QStringLiteral("NMR_"), nmr);
-    per->setParam(QStringLiteral("IND_"), QStringLiteral("NPP"));
-    per->open();
-    TA16SZVM_pp pp;
-    pp.ReportName = QStringLiteral("p_a16szvm");
-    pp.ShowPreview = false;
-    pp.FormShow();
-    per->close();
-    rep->close();
-    paper::need(pp.frxReport.errors().isEmpty(), pp.frxReport.errors().join(QLatin1Char('\n')));
-
+    const auto onRegister = [reg, nmr] {
+        reg->close();
+        reg->setParam(QStringLiteral("IND_"), QStringLiteral("DAT"));
+        reg->open();
+        paper::need(reg->locate(QStringLiteral("NMR"), nmr), QStringLiteral("the register has no report"));
+    };
+    const auto form = [=] {
+        zr_dm->db.execute(QStringLiteral("update ASZVM set STS = '' where NMR = :N"), {{"N", nmr}});   // unformed
+        onRegister();
+        paper::need(A16SZVM_dm->FormReport(*reg) == 3, QStringLiteral("the report was not formed"));
+        reg->close();
+    };
+    form();
     const QString folder = testkit::tempDir() + QStringLiteral("/paper_szvm");
     QDir().mkpath(folder);
-    const TRefusals refused = ExportSzvmFile(folder, QStringLiteral("szvm"));
-    paper::need(refused.isEmpty(), QStringLiteral("the export refused the report: ") + refused.Text());
-    reg->close();
+    const auto print = [=] {
+        onRegister();
+        DataSet *rep = A16SZVM_dm->qA16SZVM, *per = A16SZVM_dm->qA16SZVMA;
+        rep->close();
+        rep->setParam(QStringLiteral("NMR_"), nmr);
+        rep->open();
+        per->close();
+        per->setParam(QStringLiteral("NMR_"), nmr);
+        per->setParam(QStringLiteral("IND_"), QStringLiteral("NPP"));
+        per->open();
+        TA16SZVM_pp pp;
+        pp.ReportName = QStringLiteral("p_a16szvm");
+        pp.ShowPreview = false;
+        pp.FormShow();
+        per->close();
+        rep->close();
+        paper::need(pp.frxReport.errors().isEmpty(), pp.frxReport.errors().join(QLatin1Char('\n')));
+        const TRefusals refused = ExportSzvmFile(folder, QStringLiteral("szvm"));
+        paper::need(refused.isEmpty(), QStringLiteral("the export refused the report: ") + refused.Text());
+        reg->close();
+        return pp.frxReport.pages();
+    };
+    const QVector<report::PreparedPage> pages = print();
 
     const QString xml = folder + QStringLiteral("/szvm.xml");
-    PaperCase c{testkit::printedPdf(pp.frxReport.pages(), QStringLiteral("szvm")), xml, {}};
+    PaperCase c{testkit::printedPdf(pages, QStringLiteral("szvm")), xml, {}};
+    c.formed = {nmr, [=] {
+                    return paper::Shown{
+                        {"p_a16szvm", paper::texts(print())},
+                        {"файл 1", testkit::xmlFields(xml)},
+                        {"окно: qA16SZVM", paper::windowRows(*A16SZVM_dm->qA16SZVM, {{"NMR_", nmr}})},
+                        {"окно: qA16SZVM_DOC", paper::windowRows(*A16SZVM_dm->qA16SZVM_DOC, {{"NMR_", nmr}, {"IND_", "FIO"}})},
+                        {"окно: qA16SZVMA", paper::windowRows(*A16SZVM_dm->qA16SZVMA, {{"NMR_", nmr}, {"IND_", "FIO"}})}};
+                },
+                form};
     const QString f = QStringLiteral("ЭДПФР/СЗВ-М/");
     const QStringList surnames = testkit::xmlValues(xml, f + QStringLiteral("СписокЗЛ/ЗЛ/ФИО/Фамилия"));
     paper::need(surnames.contains(QString::fromUtf8(persons[1][0]), Qt::CaseInsensitive),

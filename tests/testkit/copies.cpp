@@ -2,9 +2,11 @@
 
 #include "platform/db/database.h"
 #include "platform/db/query.h"
+#include "core/zrchecks.h"
 
 #include <QSet>
 #include <QTest>
+#include <algorithm>
 
 namespace testkit {
 
@@ -108,7 +110,32 @@ QString differenceLine(const QString &caption, const QString &report, const QStr
     return person.isEmpty() ? value : person + QStringLiteral(", ") + value;
 }
 
-CardsAsReport::CardsAsReport(Database &db, const requisites::Declaration &declared, qint64 key) : m_db(db)
+CardWrites::~CardWrites()
+{
+    for (auto it = m_written.crbegin(); it != m_written.crend(); ++it) {
+        QVariantMap set{{QStringLiteral("V"), it->before}};
+        if (!it->employee.isNull())
+            set.insert(QStringLiteral("E"), it->employee);
+        m_db.execute(it->sql, set);
+    }
+}
+
+void CardWrites::write(const QString &column, const QVariant &employee, const QVariant &value)
+{
+    const bool person = !employee.isNull();
+    const QString card = person ? QStringLiteral("PASPO") : QStringLiteral("S_OFF");
+    const QString where = person ? QStringLiteral(" where INS = :E") : QString();
+    const QVariantMap who = person ? QVariantMap{{QStringLiteral("E"), employee}} : QVariantMap{};
+    Written w{.sql = QStringLiteral("update %1 set %2 = :V%3").arg(card, column, where),
+              .employee = employee,
+              .before = m_db.selectValue(QStringLiteral("select first 1 %1 from %2%3").arg(column, card, where), who)};
+    QVariantMap set = who;
+    set.insert(QStringLiteral("V"), value);
+    m_db.execute(w.sql, set);
+    m_written.append(w);
+}
+
+CardsAsReport::CardsAsReport(Database &db, const requisites::Declaration &declared, qint64 key) : CardWrites(db)
 {
     const QString keyName = QStringLiteral("K");
     // The organisation card's values the report holds and the card lacks are not
@@ -139,29 +166,103 @@ CardsAsReport::CardsAsReport(Database &db, const requisites::Declaration &declar
             params.insert(QStringLiteral("E"), d.employee);
             where += QStringLiteral(" and %1 = :E").arg(employeeColumn);
         }
-        const QVariant copied =
-            db.selectValue(QStringLiteral("select first 1 %1 from %2 where %3").arg(d.copy->column, d.table, where), params);
-        const QString card = person ? QStringLiteral("PASPO") : QStringLiteral("S_OFF");
-        const QString cardWhere = person ? QStringLiteral(" where INS = :E") : QString();
-        Written w{.sql = QStringLiteral("update %1 set %2 = :V%3").arg(card, d.copy->orgColumn(), cardWhere),
-                  .employee = d.employee,
-                  .before = db.selectValue(QStringLiteral("select first 1 %1 from %2%3").arg(d.copy->orgColumn(), card, cardWhere),
-                                           person ? QVariantMap{{QStringLiteral("E"), d.employee}} : QVariantMap{})};
-        QVariantMap set{{QStringLiteral("V"), copied}};
-        if (person)
-            set.insert(QStringLiteral("E"), d.employee);
-        db.execute(w.sql, set);
-        m_written.append(w);
+        write(d.copy->orgColumn(), d.employee,
+              db.selectValue(QStringLiteral("select first 1 %1 from %2 where %3").arg(d.copy->column, d.table, where), params));
     }
 }
 
-CardsAsReport::~CardsAsReport()
+namespace {
+
+// The checks a number of the card passes, that its mended value must pass too.
+bool checkedAlike(const QString &was, const QString &now)
 {
-    for (auto it = m_written.crbegin(); it != m_written.crend(); ++it) {
-        QVariantMap set{{QStringLiteral("V"), it->before}};
-        if (!it->employee.isNull())
-            set.insert(QStringLiteral("E"), it->employee);
-        m_db.execute(it->sql, set);
+    for (const auto check : {+[](const QString &v) { return InnValid(v); }, +[](const QString &v) { return SnilsValid(v); },
+                             +[](const QString &v) { return OgrnValid(v); }, +[](const QString &v) { return OgrnipValid(v); }})
+        if (check(was) && !check(now))
+            return false;
+    return true;
+}
+
+// The character `step` places further in its own run (digits, Latin or Cyrillic
+// letters of its case), wrapping round; other characters unchanged.
+QChar shifted(QChar c, int step)
+{
+    const auto in = [&](QChar first, int count) {
+        return QChar(first.unicode() + (c.unicode() - first.unicode() + step) % count);
+    };
+    if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+        return in(QLatin1Char('0'), 10);
+    if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+        return in(QLatin1Char('a'), 26);
+    if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+        return in(QLatin1Char('A'), 26);
+    if (c >= QChar(0x0430) && c <= QChar(0x044F))
+        return in(QChar(0x0430), 32);
+    if (c >= QChar(0x0410) && c <= QChar(0x042F))
+        return in(QChar(0x0410), 32);
+    return c;
+}
+
+}
+
+QString mendedValue(const QString &value)
+{
+    QList<qsizetype> at;   // the letters and digits, last first
+    for (qsizetype i = value.size() - 1; i >= 0; --i)
+        if (shifted(value.at(i), 1) != value.at(i))
+            at << i;
+    if (at.isEmpty())
+        return value;
+    // The last two shifted; where a check digit then fails, the last four are tried in
+    // turn until the checks agree.
+    const int tried = int(std::min<qsizetype>(at.size(), 4));
+    for (int n = 1; n < 10000; ++n) {
+        QString now = value;
+        int rest = n;
+        for (int k = 0; k < tried; ++k, rest /= 10)
+            now[at[k]] = shifted(value.at(at[k]), k < 2 ? 1 + rest % 9 : rest % 10);
+        if (checkedAlike(value, now))
+            return now;
+    }
+    return value;
+}
+
+MendedCards::MendedCards(Database &db, const requisites::Declaration &declared, qint64 key) : CardWrites(db)
+{
+    QSet<QString> done;
+    const auto mend = [&](const QString &column, const QVariant &employee) {
+        const bool person = !employee.isNull();
+        const QString card = (person ? QStringLiteral("PASPO.") : QStringLiteral("S_OFF.")) + column;
+        const QString whose = card + QLatin1Char('|') + employee.toString();
+        if (done.contains(whose))
+            return;
+        done.insert(whose);
+        const QVariant was = person ? db.selectValue(QStringLiteral("select %1 from PASPO where INS = :E").arg(column),
+                                                     {{QStringLiteral("E"), employee}})
+                                    : db.selectValue(QStringLiteral("select first 1 %1 from S_OFF").arg(column));
+        // A code of up to three characters (the kind of organisation, of signer, a
+        // citizenship) is chosen from a list, not typed: it is left as it is.
+        const QString text = was.toString().trimmed();
+        if (text.size() < 4 || was.typeId() != QMetaType::QString)
+            return;
+        const QString now = mendedValue(text);
+        write(column, employee, now);
+        m_mends.append({card, employee, text, now});
+    };
+    for (const requisites::Copy &c : declared.organisation.fields)
+        if (!c.fromCard)
+            mend(c.orgColumn(), QVariant());
+    for (const requisites::CopiedPersons &p : declared.persons) {
+        Query q(db, QStringLiteral("select distinct %1 from %2 where %3 = :K and %1 is not null").arg(p.employee, p.table, p.key));
+        q.setParam(QStringLiteral("K"), key);
+        q.open();
+        QVariantList employees;
+        while (q.next())
+            employees << q.value(0);
+        for (const QVariant &e : employees)
+            for (const requisites::Copy &c : p.fields)
+                if (!c.fromCard)
+                    mend(c.orgColumn(), e);
     }
 }
 

@@ -40,24 +40,61 @@ QString saidOnceNaming(const QList<Tzr_dlgSeen> &seen, const QStringList &named)
 QString differenceLine(const QString &caption, const QString &report, const QString &card,
                        const QString &person = QString());
 
-// The cards made to say what report `key` copied from them, as a report made from those
-// cards would (a fixture's report with values of its own): every copy the declaration
-// `declared` finds differing is written onto its card (S_OFF, or the person's PASPO
-// row), so forming asks nothing. The cards' own values are put back on destruction.
-class CardsAsReport {
+// Values written onto the cards (S_OFF, a person's PASPO row) for the length of a test:
+// the cards' own values are put back on destruction, the last written first.
+class CardWrites {
 public:
-    CardsAsReport(Database &db, const requisites::Declaration &declared, qint64 key);
-    ~CardsAsReport();
-    CardsAsReport(const CardsAsReport &) = delete;
-    CardsAsReport &operator=(const CardsAsReport &) = delete;
+    explicit CardWrites(Database &db) : m_db(db) {}
+    ~CardWrites();
+    CardWrites(const CardWrites &) = delete;
+    CardWrites &operator=(const CardWrites &) = delete;
+
+protected:
+    // Writes `value` into the organisation card's column (`employee` null) or the
+    // employee card's of that person.
+    void write(const QString &column, const QVariant &employee, const QVariant &value);
+    Database &m_db;
 
 private:
     struct Written {
         QString sql;   // the card's update, :V the value, :E the person
         QVariant employee, before;
     };
-    Database &m_db;
     QList<Written> m_written;
+};
+
+// The cards made to say what report `key` copied from them, as a report made from those
+// cards would (a fixture's report with values of its own): every copy the declaration
+// `declared` finds differing is written onto its card (S_OFF, or the person's PASPO
+// row), so forming asks nothing.
+class CardsAsReport : public CardWrites {
+public:
+    CardsAsReport(Database &db, const requisites::Declaration &declared, qint64 key);
+};
+
+// A value of the same form as `value` that differs from it in its last letters or
+// digits (the check digits of an INN, SNILS, OGRN or OGRNIP made right again), so that
+// neither holds the other; an empty value stays empty.
+QString mendedValue(const QString &value);
+
+// Every card value report `key` copied, as its declaration `declared` names them,
+// mended on its card as a user mends it after forming: each column of the
+// organisation card the report copies, and each column of the employee card of every
+// person of its rows (a value composed of several columns is mended through them).
+// An empty card value, or a code of up to three characters chosen from a list, is
+// left as it is.
+class MendedCards : public CardWrites {
+public:
+    struct Mend {
+        QString card;      // "S_OFF.ORG", "PASPO.FM"
+        QVariant employee; // the person (PASPO), null for the organisation
+        QString was, now;  // the card's value before the mend, and after
+    };
+    MendedCards(Database &db, const requisites::Declaration &declared, qint64 key);
+    const QList<Mend> &mends() const { return m_mends; }
+
+private:
+    QList<Mend> m_mends;
 };
 
 }

@@ -7,10 +7,12 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace testkit {
@@ -140,6 +142,24 @@ QStringList valuesAt(const XmlNode &from, const QString &path)
 QStringList xmlValues(const QString &xml, const QString &path)
 {
     return valuesAt(readXml(xml), path);
+}
+
+QStringList xmlFields(const QString &xml)
+{
+    QStringList out;
+    const std::function<void(const XmlNode &, const QString &)> walk = [&](const XmlNode &n, const QString &path) {
+        QHash<QString, int> seen;
+        for (const XmlNode &c : n.children) {
+            const QString at = path + QLatin1Char('/') + c.name + QStringLiteral("[%1]").arg(++seen[c.name]);
+            for (const QXmlStreamAttribute &a : c.attributes)
+                out << at + QStringLiteral("/@") + a.name().toString() + QLatin1Char('=') + a.value().toString();
+            if (c.children.empty())
+                out << at + QLatin1Char('=') + c.text;
+            walk(c, at);
+        }
+    };
+    walk(readXml(xml), QString());
+    return out;
 }
 
 void addFileValues(QVector<PaperValue> &values, const QString &xml, const QString &path,

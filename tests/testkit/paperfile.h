@@ -30,6 +30,11 @@ QVector<QStringList> pdfLines(const QString &pdf);
 // "A[2]" the second A of its parent. A file in windows-1251 is read as such.
 QStringList xmlValues(const QString &xml, const QString &path);
 
+// Every value of the file as "path=value", in document order: each attribute
+// ("/Файл[1]/Документ[1]/@КНД=1151111") and the text of each element without children
+// ("/ЭДПФР[1]/СЗВ-М[1]/Страхователь[1]/ИНН[1]=7706543210").
+QStringList xmlFields(const QString &xml);
+
 // What must stand on paper: the value on a line holding the caption, on that page
 // (from 1; 0: any page). Where a caption repeats (a line code in each table of a
 // form), `under` names the headings the value's table stands below, each found
