@@ -998,22 +998,24 @@ void TestRegisters::longNamesMoveNoWindow_data()
     QTest::addColumn<QString>("form");
     const int personified = MenuTag::Personified / 10 - 1;
     QTest::newRow("СЗВ-6-3") << personified << QStringLiteral("szv-6-3");
+    QTest::newRow("СЗВ-К") << personified << QStringLiteral("szv-k");
     QTest::newRow("АДВ-6-2") << personified << QStringLiteral("adv-6-2");
     QTest::newRow("РСВ") << MenuTag::Rsv / 10 - 1 << QStringLiteral("rsv");
     QTest::newRow("РСВ-1 2014") << MenuTag::Rsv1 / 10 - 1 << QStringLiteral("rsv-1-2014");
     QTest::newRow("2-НДФЛ") << MenuTag::Ndfl2 / 10 - 1 << QStringLiteral("2-ndfl");
 }
 
-// A person of a 40-character surname, first name and patronymic in a report: its
-// window (Return on the register's row) and every window and card its rows open keep
-// the width they opened with, within the main window, whichever row is current, and
-// every field that shows the name shows it whole or takes the keyboard to scroll it.
+// A person of a 40-character surname, first name and patronymic in a report of an
+// organisation of a 120-character name: its window (Return on the register's row) and
+// every window and card its rows open keep the width they opened with, within the main
+// window, whichever row is current; every field and label that shows a name shows it
+// readable (nameShownFaults), and no card is taken past the main window by the names.
 void TestRegisters::longNamesMoveNoWindow()
 {
     QFETCH(int, top);
     QFETCH(QString, form);
     qint64 nmr = 0;
-    if (form == QLatin1String("szv-6-3")) {
+    if (form == QLatin1String("szv-6-3") || form == QLatin1String("szv-k")) {
         nmr = registerreports::makePersonifiedReport(form);
     } else if (form == QLatin1String("2-ndfl")) {
         makeReport[top](9);
