@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QLabel>
+#include <QLayout>
 #include <QSet>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -349,21 +350,59 @@ QString numberSample(const TZRNumberEditEh *e)
 constexpr int kLongestShownName = 28;
 // The characters a surname, first name or patronymic field holds.
 constexpr int kNameLength = 40;
+// What a text's measured width may fall short of the edit's own by (its letters'
+// fractions of a pixel rounded).
+constexpr int kTextSlack = 2;
+// Marks a text editor this layout wrapped (not the card itself): a later fit starts
+// from one line again.
+const char *const kWrappedToFit = "zrWrappedToFit";
 
-// A text editor the keyboard never reaches: read only, and no Tab stop.
+// Marks a read-only text given a Tab stop for being cut (LetCutTextsScroll).
+const char *const kCutTextStop = "zrCutTextStop";
+const char *const kPolicyBefore = "zrPolicyBefore";
+
+// A text editor the keyboard never reaches: read only, and no Tab stop but the one a
+// cut text was given to be scrolled.
 bool unreachable(const QLineEdit *e)
 {
-    return e->isReadOnly() && !(e->focusPolicy() & Qt::TabFocus) && !qobject_cast<const TZRNumberEditEh *>(e)
-           && !qobject_cast<const TZRDateTimeEditEh *>(e);
+    return e->isReadOnly() && (!(e->focusPolicy() & Qt::TabFocus) || e->property(kCutTextStop).toBool())
+           && !qobject_cast<const TZRNumberEditEh *>(e) && !qobject_cast<const TZRDateTimeEditEh *>(e);
+}
+
+// A text editor of names and notes (neither masked nor of a code's few characters):
+// the one kind a name's rules lay out.
+bool nameLike(const QLineEdit *e)
+{
+    auto *t = qobject_cast<const TZREditEh *>(e);
+    const int length = t ? t->maxLength() : e->maxLength();
+    return !(t && !t->editMask().isEmpty()) && length > 14;
+}
+
+// The room a long name keeps where others stand beside it on its row: a long surname's.
+int longSurnameRoom(const QWidget *w)
+{
+    return w->fontMetrics().horizontalAdvance(QString(kLongestShownName, QChar(0x043E)));
 }
 
 // A long text in an editor the keyboard never reaches, with other widgets beside it
-// on its row: it keeps a long surname's width, as an editor that can be scrolled does.
-int besideOthersWidth(const QLineEdit *e)
+// on its row: it keeps `room` pixels of text (a long surname's, less where the card
+// has no more), to be scrolled by the keyboard; 0 where it keeps the card's width.
+int besideOthersWidth(const QLineEdit *e, int room)
 {
-    if (e->text().isEmpty())
+    if (e->text().isEmpty() || room <= 0)
         return 0;
-    return std::min(advance(e, e->text()), advance(e, QString(kLongestShownName, QChar(0x043E)))) + lineEditExtra(e);
+    return std::min(e->fontMetrics().horizontalAdvance(e->text()) + kTextSlack, room) + lineEditExtra(e);
+}
+
+// The height a text editor drawn wrapped needs at `width` for its whole text.
+int wrappedHeight(const TZREditEh *e, int width)
+{
+    const QFontMetrics fm = e->fontMetrics();
+    // The paint's room: the frame, the text margins and two pixels each side.
+    const int inside = std::max(1, width - lineEditExtra(e) - 4);
+    const int text = fm.boundingRect(QRect(0, 0, inside, 100000), Qt::TextWordWrap,
+                                     Fmt::breakableAfter(e->text(), u"/\\")).height();
+    return std::max(text, 2 * fm.lineSpacing()) + lineEditHeight(e) - fm.height() + 4;
 }
 
 // A list as wide as its longest item: the size hint a shown list keeps from its first
@@ -409,7 +448,7 @@ int neededWidth(QWidget *w)
                 return 0;
             const int most = unreachable(e) ? advance(e, e->text().left(kNameLength))
                                             : advance(e, QString(kLongestShownName, QChar(0x043E)));
-            return std::min(advance(e, e->text()), most) + lineEditExtra(e);
+            return std::min(advance(e, e->text()), most) + lineEditExtra(e) + (unreachable(e) ? kTextSlack : 0);
         }
         return std::max(advance(e, sample), advance(e, e->text())) + lineEditExtra(e);
     }
@@ -429,7 +468,8 @@ int neededWidth(QWidget *w)
 
 int neededHeight(QWidget *w)
 {
-    // A text shown wrapped holds two lines (the paint's room inside the frame counted).
+    // A text shown wrapped holds two lines at least (the paint's room inside the frame
+    // counted); fitOnce gives it as many as its text needs.
     if (auto *t = qobject_cast<TZREditEh *>(w); t && t->wordWrap())
         return lineEditHeight(w) + t->fontMetrics().lineSpacing() + 4;
     if (qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w))
@@ -481,22 +521,48 @@ bool isHandPlacedPanel(const QWidget *w)
 } // namespace
 
 namespace {
-QSize fitOnce(QWidget *blank, bool capNames);
+QSize fitOnce(QWidget *blank, int room);
 }
 
 QSize FitToFont(QWidget *blank, int mostWidth)
 {
-    const QSize grow = fitOnce(blank, false);
-    // Names that would make the blank wider than it may be keep a long surname's
-    // width, the rest to be scrolled by the keyboard (LetCutTextsScroll).
-    if (mostWidth > 0 && blank->width() > mostWidth)
-        return fitOnce(blank, true);
-    return grow;
+    // What an earlier fit wrapped starts on one line again: its text may be another.
+    for (TZREditEh *e : blank->findChildren<TZREditEh *>(Qt::FindDirectChildrenOnly))
+        if (e->property(kWrappedToFit).toBool()) {
+            e->setWordWrap(false);
+            e->setProperty(kWrappedToFit, false);
+        }
+    const QSize grow = fitOnce(blank, -1);
+    if (mostWidth <= 0 || blank->width() <= mostWidth)
+        return grow;
+    // Names that would make the blank wider than it may be: one alone on its row wraps
+    // at the width the card gave it; those beside others share the room left, a long
+    // surname's at most, the rest to be scrolled by the keyboard (LetCutTextsScroll).
+    // The widest room that keeps the blank within `mostWidth`, found by halves.
+    int lo = 0, hi = longSurnameRoom(blank);
+    QSize fitted = fitOnce(blank, hi);
+    if (blank->width() <= mostWidth)
+        return fitted;
+    while (hi - lo > 4) {
+        const int mid = (lo + hi) / 2;
+        fitOnce(blank, mid);
+        (blank->width() <= mostWidth ? lo : hi) = mid;
+    }
+    return fitOnce(blank, lo);
 }
 
 namespace {
 
-QSize fitOnce(QWidget *blank, bool capNames)
+// Whether `b` stands on `a`'s row (their design places share a line).
+template <class Item>
+bool sameRow(const Item &a, const Item &b)
+{
+    return a.at.top() < b.at.bottom() && b.at.top() < a.at.bottom();
+}
+
+// `room` < 0: names grow to their whole value where nothing stands right of them;
+// otherwise the second fit of FitToFont, names beside others keeping `room` pixels.
+QSize fitOnce(QWidget *blank, int room)
 {
     const QVariant fittedSize = blank->property(kFitted);
     QSize design = blank->size();
@@ -542,21 +608,41 @@ QSize fitOnce(QWidget *blank, bool capNames)
     }
     // A text the keyboard cannot reach grows to its whole value only where nothing
     // stands right of it on its row (the card grows on that side); beside others it
-    // keeps the width of a text that can be scrolled (LetCutTextsScroll).
+    // keeps the width of a text that can be scrolled (LetCutTextsScroll). One alone on
+    // its row whose whole value is longer than a name field holds, or would take the
+    // blank past its width (the second fit), wraps onto the lines it needs instead.
     for (Item &a : items) {
         auto *e = qobject_cast<QLineEdit *>(a.w);
-        if (!e || !unreachable(e) || e->text().isEmpty())
+        if (!e || !unreachable(e) || !nameLike(e) || e->text().isEmpty())
             continue;
-        if (capNames) {
-            a.needW = besideOthersWidth(e);
-            continue;
-        }
+        bool right = false, beside = false;
         for (const Item &b : std::as_const(items))
-            if (b.w != a.w && b.left >= a.at.left() + a.at.width() && a.at.top() < b.at.bottom()
-                && b.at.top() < a.at.bottom()) {
-                a.needW = besideOthersWidth(e);
-                break;
+            if (b.w != a.w && sameRow(a, b)) {
+                beside = true;
+                right = right || b.left >= a.at.left() + a.at.width();
             }
+        auto *t = qobject_cast<TZREditEh *>(e);
+        const int wholeWidth = advance(e, e->text()) + lineEditExtra(e) + kTextSlack;
+        const int width = room < 0 ? std::max(a.needW, a.at.width()) : a.at.width();
+        const bool wrap = t && !beside && wholeWidth > width;
+        if (t && (wrap || t->property(kWrappedToFit).toBool())) {
+            t->setWordWrap(wrap);
+            t->setProperty(kWrappedToFit, wrap);
+            a.needH = neededHeight(t);
+        }
+        if (wrap)
+            a.needW = room < 0 ? width : 0;
+        else if (room >= 0 || right)
+            a.needW = besideOthersWidth(e, room < 0 ? longSurnameRoom(e) : room);
+    }
+    // A text shown wrapped (a field's text or label) is as high as its lines at the
+    // width it has at least.
+    for (Item &a : items) {
+        const int width = std::max(a.at.width(), a.needW);
+        if (auto *t = qobject_cast<TZREditEh *>(a.w); t && t->wordWrap())
+            a.needH = std::max(a.needH, wrappedHeight(t, width));
+        else if (auto *l = qobject_cast<TDBText *>(a.w); l && l->wordWrap() && !l->text().isEmpty())
+            a.needH = std::max(a.needH, l->heightForWidth(width));
     }
     // A widget that overlaps the next one of its row in the design (an editor whose
     // minimum width is more than the place it was given) ends where that one
@@ -615,9 +701,35 @@ QSize fitOnce(QWidget *blank, bool capNames)
 void LetCutTextsScroll(QWidget *blank)
 {
     for (QLineEdit *e : blank->findChildren<QLineEdit *>()) {
-        if (!unreachable(e) || !e->isVisibleTo(blank) || !e->isEnabled())
+        if (!unreachable(e) || !e->isVisibleTo(blank) || !e->isEnabled() || e->hasFocus())
             continue;
-        if (advance(e, e->text()) + lineEditExtra(e) > e->width())
-            e->setFocusPolicy(Qt::StrongFocus);
+        // Shown from its first letter, as a text never entered is (a text set in code
+        // leaves the caret at its end).
+        e->setCursorPosition(0);
+        auto *t = qobject_cast<TZREditEh *>(e);
+        // A wrapped text shows whole on its lines.
+        const bool cut = !(t && t->wordWrap()) && advance(e, e->text()) + lineEditExtra(e) + kTextSlack > e->width();
+        if (cut == e->property(kCutTextStop).toBool())
+            continue;
+        if (cut)
+            e->setProperty(kPolicyBefore, int(e->focusPolicy()));
+        e->setFocusPolicy(cut ? Qt::StrongFocus : Qt::FocusPolicy(e->property(kPolicyBefore).toInt()));
+        e->setProperty(kCutTextStop, cut);
+    }
+}
+
+void WrapCutLabels(QWidget *blank)
+{
+    const QLayout *root = blank->layout();
+    if (!root)
+        return;
+    const QMargins m = root->contentsMargins();
+    const int room = blank->width() - m.left() - m.right();
+    for (QLabel *l : blank->findChildren<QLabel *>()) {
+        if (l->wordWrap() || !l->isVisibleTo(blank) || l->text().contains(QLatin1Char('\n'))
+            || !l->parentWidget()->layout() || l->sizeHint().width() <= room)
+            continue;
+        // Its lines take the height the layout gives it from the lists below it.
+        l->setWordWrap(true);
     }
 }

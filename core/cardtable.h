@@ -108,14 +108,23 @@ private:
 // are kept as its design: a later call lays them out afresh for new fonts, and a
 // widget the card moved itself since takes its new place as its design. A read-only
 // text the keyboard cannot reach grows to its whole value where nothing stands right
-// of it; where that would make the blank wider than `mostWidth` (0: no limit), such
-// texts keep a long surname's width.
+// of it; one alone on its row whose value is longer than a name field holds wraps
+// onto the lines it needs instead. Where growing would make the blank wider than
+// `mostWidth` (0: no limit), one alone on its row wraps at the card's width and those
+// beside others share the room left, a long surname's width at most (LetCutTextsScroll
+// lets the keyboard scroll them). A wrapped text editor is as high as its lines.
 // Returns how much wider and taller the blank's contents became.
 QSize FitToFont(QWidget *blank, int mostWidth = 0);
 
 // Every read-only text of `blank` that its editor cuts (where others beside it kept
-// it from growing) takes a Tab stop, so the keyboard can scroll it to be read whole.
+// it from growing) takes a Tab stop, so the keyboard can scroll it to be read whole;
+// every read-only text shows from its first letter. One shown whole again loses the
+// stop. A card whose read-only texts change after it is laid out calls it again.
 void LetCutTextsScroll(QWidget *blank);
+
+// In a blank laid out by a layout (the section 6 person card), every label wider than
+// the blank wraps onto the lines it needs: a label cannot be scrolled.
+void WrapCutLabels(QWidget *blank);
 
 class Tzr_bk;
 // Keeps the card's editors of computed fields showing what the edited row computes

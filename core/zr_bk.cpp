@@ -231,6 +231,7 @@ void Tzr_bk::FitLayout()
 {
     placeButtons();   // a show handler may have renamed a button ("Загрузить")
     if (pBlank->layout()) {
+        WrapCutLabels(pBlank);
         if (width() < ButtonsWidth()) {
             setMinimumSize(0, 0);
             setFixedSize(ButtonsWidth(), height());

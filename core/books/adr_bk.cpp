@@ -3,6 +3,7 @@
 #include "core/address.h"
 #include "core/books/kladr_dm.h"
 #include "core/books/kladr_fm.h"
+#include "core/cardtable.h"
 #include "core/dbrefusal.h"
 #include "core/zr_fm.h"
 #include "core/main_fm.h"
@@ -274,6 +275,8 @@ void TADRBlank::CheckAddress()
             m_code = padCode(reg);
         }
     }
+    // A region's name longer than its field: from its first letter, and a Tab stop.
+    LetCutTextsScroll(pBlank);
     if (!m_sp || !m_sp->Connected())
         return;
 

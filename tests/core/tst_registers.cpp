@@ -17,6 +17,8 @@
 #include "personified/personified.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
+#include "platform/common/formats.h"
+#include "core/zrcontrols.h"
 #include "platform/report/previewwidget.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/guards.h"
@@ -173,40 +175,157 @@ void giveFortyCharacterName(const QStringList &surnames)
                          {{"F", name[0]}, {"I", name[1]}, {"O", name[2]}, {"S", surname}});
 }
 
-// Where `w` shows the 40-character name so that it cannot be read whole: an editor
-// that cuts it and that the keyboard cannot reach to scroll it (read only with no Tab
-// stop), a label that cuts it (the status line under a list elides it: its card shows
-// it whole).
-QStringList nameShownFaults(QWidget *w, const QString &where)
+// An organisation's name as long as the name fields of the reports take it.
+const QString &longOrganisationName()
+{
+    static const QString name = QStringLiteral("Общество с ограниченной ответственностью «Северо-Западная "
+                                               "строительно-монтажная и проектно-изыскательская фирма Вертана»");
+    return name;
+}
+
+// The organisation takes the 120-character name in every table that keeps a copy of
+// it (as much of it as the column holds).
+void giveLongOrganisationName()
+{
+    Query q(db(), QStringLiteral("select trim(f.RDB$RELATION_NAME), d.RDB$CHARACTER_LENGTH from RDB$RELATION_FIELDS f "
+                                 "join RDB$RELATIONS r on r.RDB$RELATION_NAME = f.RDB$RELATION_NAME join RDB$FIELDS d "
+                                 "on d.RDB$FIELD_NAME = f.RDB$FIELD_SOURCE where f.RDB$FIELD_NAME = 'ORG' "
+                                 "and r.RDB$VIEW_BLR is null and coalesce(r.RDB$SYSTEM_FLAG, 0) = 0"));
+    q.open();
+    QList<std::pair<QString, int>> columns;
+    while (q.next())
+        columns.append({q.value(0).toString(), q.value(1).toInt()});
+    q.close();
+    for (const auto &[table, length] : columns)
+        db().execute(QStringLiteral("update %1 set ORG = :O").arg(table), {{"O", longOrganisationName().left(length)}});
+}
+
+// Whether `text` shows one of the long names (or as much of one as a field holds).
+bool showsLongName(const QString &text)
+{
+    QStringList names = fortyCharacterName();
+    names << longOrganisationName().left(100);
+    return std::any_of(names.begin(), names.end(), [&text](const QString &n) { return text.contains(n); });
+}
+
+// The room a line edit draws its text in, as its frame leaves it.
+QRect textRoom(QLineEdit *e)
+{
+    QStyleOptionFrame opt;
+    opt.initFrom(e);
+    opt.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
+    return e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e).marginsRemoved(e->textMargins())
+        .adjusted(2, 1, -2, -1);
+}
+
+// Where `w` shows a long name (the 40-character person, the 120-character
+// organisation) so that it cannot be read whole: an editor that cuts it, neither
+// wrapped onto lines enough for it nor taking the keyboard to scroll it to its end
+// (nor wrapped where it is wider than the main window, `mainWidth`);
+// a label that cuts it, on one line or on too few (the status line under a list
+// elides it: its card shows it whole).
+QStringList nameShownFaults(QWidget *w, const QString &where, int mainWidth)
 {
     QStringList faults;
-    const QStringList &name = fortyCharacterName();
     for (QLineEdit *e : w->findChildren<QLineEdit *>()) {
-        if (!e->isVisibleTo(w) || e->window() != w || !name.contains(e->text().trimmed()))
+        if (!e->isVisibleTo(w) || e->window() != w || !showsLongName(e->text()))
             continue;
-        QStyleOptionFrame opt;
-        opt.initFrom(e);
-        opt.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
-        const int room = e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e)
-                             .marginsRemoved(e->textMargins()).width() - 4;
-        const int needs = e->fontMetrics().horizontalAdvance(e->text());
-        const bool reachable = e->isEnabled() && (e->focusPolicy() & Qt::TabFocus);
-        if (needs > room && !reachable)
+        const QRect room = textRoom(e);
+        const QFontMetrics fm = e->fontMetrics();
+        if (auto *t = qobject_cast<TZREditEh *>(e); t && t->wordWrap() && !t->hasFocus()) {
+            const int needs = fm.boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap,
+                                              Fmt::breakableAfter(t->text(), u"/\\")).height();
+            if (needs > room.height())
+                faults << QStringLiteral("%1: %2 \"%3\" wrapped needs %4 px high, has %5")
+                              .arg(where, e->objectName(), e->text()).arg(needs).arg(room.height());
+            continue;
+        }
+        const int needs = fm.horizontalAdvance(e->text());
+        if (needs <= room.width())
+            continue;
+        // A name longer than the main window is wide cannot be read scrolled by a
+        // field's width at a time: it is wrapped.
+        if (needs > mainWidth) {
+            faults << QStringLiteral("%1: %2 \"%3\" shows %4 of %5 px on one line")
+                          .arg(where, e->objectName(), e->text()).arg(room.width()).arg(needs);
+            continue;
+        }
+        if (!e->isEnabled() || !(e->focusPolicy() & Qt::TabFocus)) {
             faults << QStringLiteral("%1: %2 \"%3\" shows %4 of %5 px and takes no keyboard")
-                          .arg(where, e->objectName(), e->text()).arg(room).arg(needs);
+                          .arg(where, e->objectName(), e->text()).arg(room.width()).arg(needs);
+            continue;
+        }
+        // Entered, End brings its last letter into sight and Home its first.
+        QWidget *had = QApplication::focusWidget();
+        e->setFocus(Qt::TabFocusReason);
+        // (drawn at once: the edit scrolls its text as it draws it)
+        QTest::keyClick(e, Qt::Key_End);
+        e->repaint();
+        const int last = e->cursorPositionAt(QPoint(room.right() - 1, e->height() / 2));
+        QTest::keyClick(e, Qt::Key_Home);
+        e->repaint();
+        const int first = e->cursorPositionAt(QPoint(room.left() + 1, e->height() / 2));
+        if (had)
+            had->setFocus(Qt::OtherFocusReason);
+        if (last < e->text().size() - 1 || first > 0)
+            faults << QStringLiteral("%1: %2 \"%3\" scrolled by the keyboard shows up to %4 and from %5")
+                          .arg(where, e->objectName(), e->text()).arg(last).arg(first);
     }
     for (QLabel *l : w->findChildren<QLabel *>()) {
-        if (!l->isVisibleTo(w) || l->window() != w || l->wordWrap()
-            || l->objectName() == QLatin1String("lFIO_G"))
+        if (!l->isVisibleTo(w) || l->window() != w || l->objectName() == QLatin1String("lFIO_G")
+            || !showsLongName(l->text()))
             continue;
-        if (std::none_of(name.begin(), name.end(), [l](const QString &n) { return l->text().contains(n); }))
+        if (l->wordWrap()) {
+            const int needs = l->heightForWidth(l->width());
+            if (needs > l->height())
+                faults << QStringLiteral("%1: label %2 \"%3\" wrapped needs %4 px high, has %5")
+                              .arg(where, l->objectName(), l->text()).arg(needs).arg(l->height());
             continue;
+        }
+        const QRect room = l->contentsRect();
         const int needs = l->fontMetrics().horizontalAdvance(l->text());
-        if (needs > l->contentsRect().width())
+        if (needs > room.width())
             faults << QStringLiteral("%1: label %2 \"%3\" shows %4 of %5 px")
-                          .arg(where, l->objectName(), l->text()).arg(l->contentsRect().width()).arg(needs);
+                          .arg(where, l->objectName(), l->text()).arg(room.width()).arg(needs);
     }
     return faults;
+}
+
+// A card that long names take past the main window's size (its frame `mainFrame`):
+// one wider or taller than the main window that is so by its names, being smaller
+// laid out again with short ones in their place (a card of figures wider by design
+// stays as wide as it is).
+QStringList cardSizeFaults(QWidget *w, const QString &where, const QRect &mainFrame)
+{
+    auto *bk = qobject_cast<Tzr_bk *>(w);
+    const QSize size = w->frameGeometry().size();
+    if (!bk || (size.width() <= mainFrame.width() && size.height() <= mainFrame.height()))
+        return {};
+    QList<std::pair<QLineEdit *, QString>> edits;
+    QList<std::pair<QLabel *, QString>> labels;
+    for (QLineEdit *e : w->findChildren<QLineEdit *>())
+        if (showsLongName(e->text()))
+            edits.append({e, e->text()});
+    for (QLabel *l : w->findChildren<QLabel *>())
+        if (showsLongName(l->text()))
+            labels.append({l, l->text()});
+    for (const auto &[e, text] : edits)
+        e->setText(QStringLiteral("Иванов"));
+    for (const auto &[l, text] : labels)
+        l->setText(QStringLiteral("Иванов"));
+    bk->FitLayout();
+    const QSize shortNamed = w->frameGeometry().size();
+    for (const auto &[e, text] : edits)
+        e->setText(text);
+    for (const auto &[l, text] : labels)
+        l->setText(text);
+    bk->FitLayout();
+    if ((size.width() <= std::max(mainFrame.width(), shortNamed.width()))
+        && (size.height() <= std::max(mainFrame.height(), shortNamed.height())))
+        return {};
+    return {QStringLiteral("%1: %2 x %3 px, past the main window's %4 x %5 (%6 x %7 with short names)")
+                .arg(where).arg(size.width()).arg(size.height()).arg(mainFrame.width()).arg(mainFrame.height())
+                .arg(shortNamed.width()).arg(shortNamed.height())};
 }
 
 // The faults of the 40-character name in `w` and in every window and card a row of its
@@ -216,7 +335,7 @@ QStringList nameShownFaults(QWidget *w, const QString &where)
 QStringList longNameFaults(QWidget *w, const QString &where, const QRect &mainFrame, int depth)
 {
     testkit::settle();
-    QStringList faults = nameShownFaults(w, where);
+    QStringList faults = nameShownFaults(w, where, mainFrame.width()) + cardSizeFaults(w, where, mainFrame);
     if (w->findChild<DBGrid *>() && !qobject_cast<Tzr_bk *>(w))
         faults << testkit::widthFaults(w, mainFrame);
     auto *g = qobject_cast<DBGrid *>(w->focusWidget());
@@ -231,7 +350,7 @@ QStringList longNameFaults(QWidget *w, const QString &where, const QRect &mainFr
                 QTest::keyClick(g, Qt::Key_Down);
             testkit::settle();
             const QString at = QStringLiteral("%1 row %2").arg(where).arg(row + 1);
-            faults << nameShownFaults(w, at);
+            faults << nameShownFaults(w, at, mainFrame.width());
             if (!qobject_cast<Tzr_bk *>(w))
                 faults << testkit::widthFaults(w, mainFrame);
             if (w->width() != opened)
@@ -318,6 +437,8 @@ private slots:
     void longNamesMoveNoWindow();
     void rowWithoutRecordSaysWhy_data();
     void rowWithoutRecordSaysWhy();
+    void reportCardsShowLongNamesWhole_data();
+    void reportCardsShowLongNamesWhole();
     void mainMenuBarKeys();
 
 private:
@@ -340,6 +461,8 @@ private:
     // The register's current row, once Down or Up have been pressed.
     int rowAfter(int key);
     void openByKeys(int top);
+    // The register opened by keys with its row of the report `nmr` current.
+    void openOnRow(int top, qint64 nmr);
     // Return on the register's row: `look` at the report window it opens, which Esc
     // then closes; Esc closes the register.
     void throughReportWindow(const std::function<void(QWidget *)> &look);
@@ -432,6 +555,15 @@ int TestRegisters::rowAfter(int key)
     press(key);
     TModule_mf *mf = module();
     return mf && mf->Register() ? mf->Register()->recNo() : -2;
+}
+
+void TestRegisters::openOnRow(int top, qint64 nmr)
+{
+    openByKeys(top);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(module()->Register()->locate(QStringLiteral("NMR"), nmr));
+    testkit::settle();
 }
 
 void TestRegisters::openByKeys(int top)
@@ -874,22 +1006,24 @@ void TestRegisters::longNamesMoveNoWindow_data()
     QTest::addColumn<QString>("form");
     const int personified = MenuTag::Personified / 10 - 1;
     QTest::newRow("СЗВ-6-3") << personified << QStringLiteral("szv-6-3");
+    QTest::newRow("СЗВ-К") << personified << QStringLiteral("szv-k");
     QTest::newRow("АДВ-6-2") << personified << QStringLiteral("adv-6-2");
     QTest::newRow("РСВ") << MenuTag::Rsv / 10 - 1 << QStringLiteral("rsv");
     QTest::newRow("РСВ-1 2014") << MenuTag::Rsv1 / 10 - 1 << QStringLiteral("rsv-1-2014");
     QTest::newRow("2-НДФЛ") << MenuTag::Ndfl2 / 10 - 1 << QStringLiteral("2-ndfl");
 }
 
-// A person of a 40-character surname, first name and patronymic in a report: its
-// window (Return on the register's row) and every window and card its rows open keep
-// the width they opened with, within the main window, whichever row is current, and
-// every field that shows the name shows it whole or takes the keyboard to scroll it.
+// A person of a 40-character surname, first name and patronymic in a report of an
+// organisation of a 120-character name: its window (Return on the register's row) and
+// every window and card its rows open keep the width they opened with, within the main
+// window, whichever row is current; every field and label that shows a name shows it
+// readable (nameShownFaults), and no card is taken past the main window by the names.
 void TestRegisters::longNamesMoveNoWindow()
 {
     QFETCH(int, top);
     QFETCH(QString, form);
     qint64 nmr = 0;
-    if (form == QLatin1String("szv-6-3")) {
+    if (form == QLatin1String("szv-6-3") || form == QLatin1String("szv-k")) {
         nmr = registerreports::makePersonifiedReport(form);
     } else if (form == QLatin1String("2-ndfl")) {
         makeReport[top](9);
@@ -915,13 +1049,16 @@ void TestRegisters::longNamesMoveNoWindow()
                      {{"N", nmr}});
         db().execute("insert into A10ADV62 (NMR) values (:N)", {{"N", nmr}});
         db().execute("insert into A10ADV62A (NMA, NMR, NMP) values (gen_id(NMR_ID, 1), :N, 14302)", {{"N", nmr}});
+        // A person of the long name in it, whose card names him in its heading.
+        db().execute("insert into A14R6B (NMB, NMR, NMP, INS, SVE, NST, FM, IM, OT) select gen_id(NMR_ID, 1), :N, "
+                     "14302, INS, '3', NST, FM, IM, OT from PASPO where FM = 'Константинопольская-Берг'",
+                     {{"N", nmr}});
     }
     giveFortyCharacterName({QStringLiteral("Константинопольская"), QStringLiteral("Константинопольская-Берг")});
-    openByKeys(top);
+    giveLongOrganisationName();
+    openOnRow(top, nmr);
     if (QTest::currentTestFailed())
         return;
-    QVERIFY(module()->Register()->locate(QStringLiteral("NMR"), nmr));
-    testkit::settle();
     QStringList faults;
     const QRect mainFrame = m_main->frameGeometry();
     throughReportWindow([&](QWidget *w) {
@@ -1123,6 +1260,63 @@ void TestRegisters::rowWithoutRecordSaysWhy()
     QVERIFY(looked);
     // Nothing was made, opened into a new row or deleted.
     QCOMPARE(testkit::programState(), records);
+}
+
+void TestRegisters::reportCardsShowLongNamesWhole_data()
+{
+    QTest::addColumn<int>("top");
+    QTest::addColumn<QString>("form");
+    for (int top = 0; top < int(std::size(makeReport)); ++top)
+        if (FindFamily((top + 1) * 10))
+            QTest::newRow(qPrintable(m_main->TopItem(top)->text())) << top << QString();
+    const int personified = MenuTag::Personified / 10 - 1;
+    QTest::newRow("СЗВ-6-3") << personified << QStringLiteral("szv-6-3");
+    QTest::newRow("СЗВ-К") << personified << QStringLiteral("szv-k");
+}
+
+// The card of every family's report ("Открыть", Backspace on the register's row) over
+// an organisation of a 120-character name: every field and label that shows the name
+// shows it whole, wrapped onto lines enough, or takes the keyboard to scroll it, and
+// the card keeps within the main window.
+void TestRegisters::reportCardsShowLongNamesWhole()
+{
+    QFETCH(int, top);
+    QFETCH(QString, form);
+    qint64 nmr = 0;
+    if (form.isEmpty()) {
+        // A report of its own where an earlier test left none of that period.
+        try {
+            makeReport[top](3);
+        } catch (const DbError &) {
+        }
+        static const char *const registers[] = {"ASZVM", "AFSS4", "ARSV", "ANDFL6", "ANDFL2", "ARSV1", "AVERTAN"};
+        nmr = db().selectValue(QStringLiteral("select max(NMR) from %1%2")
+                                   .arg(QLatin1String(registers[top]),
+                                        top == 6 ? QStringLiteral(" where FRM = 'adv-6-2'") : QString()))
+                  .toLongLong();
+    } else {
+        nmr = registerreports::makePersonifiedReport(form);
+    }
+    giveLongOrganisationName();
+    openOnRow(top, nmr);
+    if (QTest::currentTestFailed())
+        return;
+    QStringList faults;
+    bool shown = false;
+    const QRect mainFrame = m_main->frameGeometry();
+    testkit::whenModal([](QWidget *w) { return qobject_cast<Tzr_bk *>(w) != nullptr; }, [&](QWidget *w) {
+        shown = true;
+        testkit::settle();
+        const QString where = QString::fromLatin1(w->metaObject()->className());
+        faults << nameShownFaults(w, where, mainFrame.width()) + cardSizeFaults(w, where, mainFrame);
+        QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, Qt::Key_Escape);
+    });
+    press(Qt::Key_Backspace);
+    QCOMPARE(testkit::pendingSteps(), 0);
+    QVERIFY(shown);
+    press(Qt::Key_Escape);
+    QVERIFY(!module());
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
 TESTKIT_MAIN(TestRegisters)

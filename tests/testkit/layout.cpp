@@ -186,7 +186,11 @@ QStringList blankFaults(QWidget *window, QWidget *blank)
                 faults << QStringLiteral("%1: its caption is the field name \"%2\"").arg(nameOf(w), c->dataField());
             if (auto *e = qobject_cast<QLineEdit *>(w)) {
                 fillWidest(e);
-                if (const QString cut = valueCut(e); !cut.isEmpty())
+                // A name shown read-only that its card could not give its whole width
+                // takes the keyboard to be scrolled (a Tab stop): read, not cut.
+                const bool scrolled = e->isReadOnly() && (e->focusPolicy() & Qt::TabFocus)
+                                      && !qobject_cast<TZRNumberEditEh *>(e) && !qobject_cast<TZRDateTimeEditEh *>(e);
+                if (const QString cut = valueCut(e); !cut.isEmpty() && !scrolled)
                     faults << cut;
             } else if (auto *c = qobject_cast<QComboBox *>(w)) {
                 if (const QString cut = itemCut(c); !cut.isEmpty())

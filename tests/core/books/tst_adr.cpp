@@ -160,6 +160,38 @@ private slots:
         QCOMPARE(r.adr.toString(), text);
     }
 
+    // A region's name longer than its field shows (43 characters) shows from its first
+    // letter; Tab from the code reaches it, End brings its last letter into sight, and
+    // left it shows from its first again.
+    void longRegionNameReadByTheKeyboard()
+    {
+        const QString name = QStringLiteral("Ханты-Мансийский Автономный округ - Югра АО");
+        const auto shownAt = [](QLineEdit *e, int x) {
+            e->repaint();   // the edit scrolls its text as it draws it
+            return e->cursorPositionAt(QPoint(x, e->height() / 2));
+        };
+        int opened = -1, last = -1, left = -1;
+        QString shown, afterCode;
+        runCard(",86,,,,,,,", [&](TADRBlank *bk) {
+            QLineEdit *e = bk->eSUB;
+            shown = e->text();
+            opened = shownAt(e, e->contentsRect().left() + 4);
+            bk->eREG->setFocus();
+            QTest::keyClick(bk->eREG, Qt::Key_Tab);
+            afterCode = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+            QTest::keyClick(e, Qt::Key_End);
+            last = shownAt(e, e->contentsRect().right() - 4);
+            QTest::keyClick(e, Qt::Key_Tab);
+            left = shownAt(e, e->contentsRect().left() + 4);
+            key(bk, Qt::Key_Escape);
+        });
+        QCOMPARE(shown, name);
+        QCOMPARE(opened, 0);
+        QCOMPARE(afterCode, QStringLiteral("eSUB"));
+        QVERIFY2(last >= name.size() - 1, qPrintable(QString::number(last)));
+        QCOMPARE(left, 0);
+    }
+
     void emptyingEveryPartSavesAnEmptyText()
     {
         const CardResult r = runCard("123456,77,,,,Арбат,1,,", [](TADRBlank *bk) {
