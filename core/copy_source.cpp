@@ -19,28 +19,6 @@ const QStringList &identity()
     return c;
 }
 
-// The one-column primary key of `table` (the merge writes each row through it).
-QString primaryKey(Database &db, const QString &table)
-{
-    static QMutex lock;
-    static QHash<QString, QString> known;
-    QMutexLocker l(&lock);
-    if (const auto it = known.constFind(table); it != known.cend())
-        return *it;
-    Query q(db, QStringLiteral("select trim(S.RDB$FIELD_NAME) from RDB$RELATION_CONSTRAINTS C "
-                               "join RDB$INDEX_SEGMENTS S on S.RDB$INDEX_NAME = C.RDB$INDEX_NAME "
-                               "where C.RDB$RELATION_NAME = :T and C.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY'"));
-    q.setParam(QStringLiteral("T"), table);
-    q.open();
-    QStringList columns;
-    while (q.next())
-        columns << q.value(0).toString();
-    if (columns.size() != 1)
-        throw std::logic_error("requisites: copies are written to a table with a one-column primary key");
-    known.insert(table, columns.first());
-    return columns.first();
-}
-
 // Whether each of PASPO's `columns` is a text (its empty value then is '', not null).
 QHash<QString, bool> textColumns(Database &db, const QStringList &columns)
 {
@@ -111,37 +89,51 @@ QString KeptOrCard(const CopiedPersons &persons, const QString &row, const QStri
     return out.join(QStringLiteral(", "));
 }
 
-void TakeCopies(Database &db, const CopiedPersons &persons, qint64 key, CopyRows rows, const Numbering &number)
+int TakeCopies(Database &db, const CopiedPersons &persons, qint64 key, CopyRows rows, const Numbering &number)
 {
     const QStringList columns = CopiedColumns(persons);
     QStringList book;
     for (const QString &column : columns)
         book << persons.find(column)->orgColumn();
     const QHash<QString, bool> text = textColumns(db, book);
-    const QString pk = primaryKey(db, persons.table);
-    QStringList source = {QStringLiteral("R.%1 as K$").arg(pk)};
+    // One block walks the rows in the number's order and rewrites, through the row's
+    // own address, only those whose values change: a sort and one pass, where a
+    // window function over the set cost several times as much. The block's variables
+    // are written ": V$" (a blank after the colon): so the client takes none of them
+    // for its parameters, and the report's key alone is bound.
+    QStringList declare = {QStringLiteral("declare D$ char(8) character set octets;")};
+    QStringList read = {QStringLiteral("R.RDB$DB_KEY")}, into = {QStringLiteral(": D$")};
     QStringList changed, set;
     for (qsizetype i = 0; i < columns.size(); ++i) {
-        source << (text.value(book[i].toUpper()) ? QStringLiteral("coalesce(P.%1, '') as C$%2")
-                                                 : QStringLiteral("P.%1 as C$%2"))
-                      .arg(book[i])
-                      .arg(i);
-        changed << QStringLiteral("T.%1 is distinct from S.C$%2").arg(columns[i]).arg(i);
-        set << QStringLiteral("%1 = S.C$%2").arg(columns[i]).arg(i);
+        const QString v = QStringLiteral("C$%1").arg(i);
+        declare << QStringLiteral("declare %1 type of column PASPO.%2;").arg(v, book[i]);
+        read << (text.value(book[i].toUpper()) ? QStringLiteral("coalesce(P.%1, '')") : QStringLiteral("P.%1")).arg(book[i]);
+        into << QStringLiteral(": ") + v;
+        changed << QStringLiteral("%1 is distinct from : %2").arg(columns[i], v);
+        set << QStringLiteral("%1 = : %2").arg(columns[i], v);
     }
     if (!number.column.isEmpty()) {
-        source << QStringLiteral("row_number() over (order by %1) as N$").arg(number.order);
-        changed << QStringLiteral("T.%1 is distinct from S.N$").arg(number.column);
-        set << QStringLiteral("%1 = S.N$").arg(number.column);
+        changed << QStringLiteral("%1 is distinct from : N$").arg(number.column);
+        set << QStringLiteral("%1 = : N$").arg(number.column);
     }
     const QString only = rows == CopyRows::KeepingNone ? QStringLiteral(" and not %1").arg(KeepsCopy(persons, QStringLiteral("R")))
                                                       : QString();
-    db.execute(QStringLiteral("merge into %1 T using (select %2 from %1 R join PASPO P on P.INS = R.%3 "
-                              "where R.%4 = :KEY%5) S on T.%6 = S.K$ "
-                              "when matched and (%7) then update set %8")
-                   .arg(persons.table, source.join(QStringLiteral(", ")), persons.employee, persons.key, only, pk,
-                        changed.join(QStringLiteral(" or ")), set.join(QStringLiteral(", "))),
-               {{QStringLiteral("KEY"), key}});
+    const QString order = number.column.isEmpty() ? QString() : QStringLiteral(" order by ") + number.order;
+    Query q(db, QStringLiteral("execute block (K$ bigint = :KEY) returns (N$ integer) as %1 begin N$ = 0; "
+                               "for select %2 from %3 R join PASPO P on P.INS = R.%4 where R.%5 = : K$%6%7 into %8 do "
+                               "begin N$ = N$ + 1; update %3 set %9 where RDB$DB_KEY = : D$ and (%10); end suspend; end")
+                    .arg(declare.join(QLatin1Char(' ')), read.join(QStringLiteral(", ")), persons.table,
+                         persons.employee, persons.key, only, order, into.join(QStringLiteral(", ")),
+                         set.join(QStringLiteral(", ")))
+                    .arg(changed.join(QStringLiteral(" or "))));
+    q.setParam(QStringLiteral("KEY"), key);
+    // A selectable block runs in the read transaction but inside a write scope.
+    WriteScope w(db);
+    q.open();
+    const int walked = q.next() ? q.value(0).toInt() : 0;
+    q.close();
+    w.commit();
+    return walked;
 }
 
 }

@@ -79,7 +79,8 @@ struct Numbering {
 // Writes the book's values of CopiedColumns (texts empty, never null) into the rows of
 // report `key`, and the number when one is given, in ONE statement; a row whose values
 // already stand is not rewritten. Rows whose employee is not in the book are left.
-void TakeCopies(Database &db, const CopiedPersons &persons, qint64 key, CopyRows rows = CopyRows::All,
+// Returns the number of rows walked (those with their employee in the book).
+int TakeCopies(Database &db, const CopiedPersons &persons, qint64 key, CopyRows rows = CopyRows::All,
                 const Numbering &number = {});
 
 }

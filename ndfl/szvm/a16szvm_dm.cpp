@@ -130,13 +130,9 @@ int TA16SZVM_dm::FormReport(DataSet &reg, const QDateTime &now)
         // mended in the employee book later; forming again takes the book's values),
         // numbered 1..n in name order, in one statement.
         const requisites::Declaration declared = Copies();
-        requisites::TakeCopies(db, declared.persons.first(), nmr, requisites::CopyRows::All,
-                               {.column = QStringLiteral("NPP"), .order = QStringLiteral("P.FM, P.IM, P.OT, R.NMA")});
-        Query num(db, QStringLiteral("select count(*) from A16SZVMA where NMR = :NMR_"));
-        num.setParam(QStringLiteral("NMR_"), nmr);
-        num.open();
-        const int count = num.next() ? num.value(0).toInt() : 0;
-        num.close();
+        const int count = requisites::TakeCopies(
+            db, declared.persons.first(), nmr, requisites::CopyRows::All,
+            {.column = QStringLiteral("NPP"), .order = QStringLiteral("P.FM, P.IM, P.OT, R.NMA")});
         if (count == 0)
             return 0;   // the scope rolls back: nothing was written
 
