@@ -1255,9 +1255,11 @@ void TestPersonified::formedPapersNameWhatTheyKeep()
     };
     form(false);
     db().execute(QStringLiteral("update PASPO set FM = 'Сидорина' where INS = :I"), {{"I", ins}});
+    // The journal's print writes names in capitals.
     QString printed;
     paper(printed);
-    QVERIFY2(printed.contains(QStringLiteral("Сидорова")) && !printed.contains(QStringLiteral("Сидорина")), qPrintable(printed));
+    QVERIFY2(printed.toUpper().contains(QStringLiteral("СИДОРОВА")) && !printed.toUpper().contains(QStringLiteral("СИДОРИНА")),
+             qPrintable(printed));
 
     Tzr_dlgAnswers answers;
     answers.Push(Tzr_dlg::mrYes);   // "Расформировать отчет"
@@ -1265,7 +1267,8 @@ void TestPersonified::formedPapersNameWhatTheyKeep()
     form(true);
     QVERIFY(testkit::comparisonAsked(answers.Seen) >= 0);
     paper(printed);
-    QVERIFY2(printed.contains(QStringLiteral("Сидорина")) && !printed.contains(QStringLiteral("Сидорова")), qPrintable(printed));
+    QVERIFY2(printed.toUpper().contains(QStringLiteral("СИДОРИНА")) && !printed.toUpper().contains(QStringLiteral("СИДОРОВА")),
+             qPrintable(printed));
 }
 
 // "Создать" on an employee without a record in a period's list: the record card shows
