@@ -8,7 +8,6 @@
 #include "core/copy_source.h"
 #include "core/requisites.h"
 #include "core/zr_dm.h"
-#include "fss4/afss4_dm.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
@@ -16,9 +15,7 @@
 #include "testkit/program.h"
 #include "testkit/suite.h"
 
-#include <QDate>
 #include <QTest>
-#include <utility>
 
 #ifndef Q_MOC_RUN
 namespace { namespace tst_copy_source {
@@ -68,15 +65,7 @@ void TestCopySource::initTestCase()
     registerreports::makePersonifiedReport(QStringLiteral("szv-k"));
     registerreports::makePersonifiedReport(QStringLiteral("szv-6-3"));
     registerreports::makeReportWithRows(QStringLiteral("rsv"));
-    // The earlier editions of 4-FSS and RSV-1, which the registers' reports are not of.
-    for (int nmp : {12201, 14201})
-        TAFSS4_dm::CreateReport(db(), db().nextId(), QDate(nmp / 1000 + 2000, 10, 1), nmp);
-    for (const auto &[nmp, table] : {std::pair{10401, "A10RSV1"}, std::pair{12401, "A12RSV1"}, std::pair{13401, "A13RSV1"}}) {
-        const qint64 nmr = db().nextId();
-        db().execute(QStringLiteral("insert into ARSV1 (NMR, DAT, NMP, KOR, STS, STR) values (:N, :D, :P, 0, '', '')"),
-                     {{"N", nmr}, {"D", QDate(nmp / 1000 + 2000, 7, 1)}, {"P", nmp}});
-        db().execute(QStringLiteral("insert into %1 (NMR) values (:N)").arg(QLatin1String(table)), {{"N", nmr}});
-    }
+    registerreports::makeEarlierEditionReports();
 }
 
 void TestCopySource::cleanupTestCase() { testkit::tearDownProgram(); }
