@@ -90,8 +90,9 @@ void setUpDatabase()
     ASZVM_dm->qASZVM->locate(QStringLiteral("NMR"), g_nmr);
 }
 
-// Forming: numbering 100,000 persons in name order and stamping the register row,
-// one transaction. First forming: every person gets its number.
+// Forming: 100,000 persons numbered in name order with the copies of their names,
+// SNILS and INN, and the register row stamped, one transaction. First forming: every
+// person gets its number.
 void BM_Form(benchmark::State &state)
 {
     for (auto _ : state) {
@@ -105,15 +106,20 @@ void BM_Form(benchmark::State &state)
     state.counters["persons"] = kPersons;
 }
 
-// The floor: one bare server-side UPDATE that writes every person of the report once,
-// as the first forming must (same rows, same database, same run).
+// The floor: one bare server-side statement that writes what the first forming writes
+// (every person of the report once: the number and the names, SNILS and INN copied
+// from the employee book), without the name-order sort (same rows, same database,
+// same run).
 void BM_BareUpdate(benchmark::State &state)
 {
     for (auto _ : state) {
         state.PauseTiming();
         zr_dm->db.execute(QStringLiteral("update A16SZVMA set NPP = 0"));
         state.ResumeTiming();
-        zr_dm->db.execute(QStringLiteral("update A16SZVMA set NPP = NMA where NMR = :N"), {{"N", g_nmr}});
+        zr_dm->db.execute(QStringLiteral("merge into A16SZVMA A using PASPO P on P.INS = A.INS and A.NMR = :N "
+                                         "when matched then update set NPP = A.NMA, FM = P.FM, IM = P.IM, OT = P.OT, "
+                                         "NST = P.NST, INN = P.INN"),
+                          {{"N", g_nmr}});
     }
     A16SZVM_dm->FormReport(*ASZVM_dm->qASZVM);   // the numbering forming gives, for what follows
 }

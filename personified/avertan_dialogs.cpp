@@ -1,6 +1,6 @@
 #include "personified/avertan_dialogs.h"
-#include "personified/person_copies.h"
 
+#include "core/copy_source.h"
 #include "core/packnumbers.h"
 #include "core/pfr700/pfr700.h"
 #include "core/prms.h"
@@ -279,7 +279,9 @@ bool RunFormingCommand(QWidget *parent, DataSet *reg, bool &formed, const QStrin
     }
     const requisites::Declaration copies = steps.copies ? steps.copies() : requisites::Declaration{};
     if (!steps.firstCopiesIn.isEmpty())
-        personcopies::TakeFirstCopies(zr_dm->db, steps.firstCopiesIn, steps.nmr);
+        for (const requisites::CopiedPersons &persons : copies.persons)
+            if (persons.table == steps.firstCopiesIn)
+                requisites::TakeCopies(zr_dm->db, persons, steps.nmr, requisites::CopyRows::KeepingNone);
     if (steps.copies) {
         const TRefusals refused = CompareInsurerCopies(steps, copies, parent);
         reg->refresh();

@@ -1,10 +1,12 @@
 #include "rsv/a17rsv_dm.h"
 #include "rsv/rsv_text.h"
 
+#include "core/copy_source.h"
 #include "core/zr_dm.h"
 #include "core/zrfuncs.h"
 #include "platform/db/dataset.h"
 #include "rsv/a17rsv_calc.h"
+#include "rsv/a17rsv_doc.h"
 #include "rsv/a17rsv_tables.h"
 #include "rsv/a17rsv_v_dop.h"
 #include "rsv/a17rsv_v_kat.h"
@@ -163,12 +165,9 @@ TA17RSV_dm::TA17RSV_dm(QObject *owner) : TBase_dm(owner)
     // A formed report's persons read as it formed them (its copies, which its paper and
     // file carry); before forming, and for an employee outside the section, as the
     // employee book has them now (forming takes them from there).
-    const QString identity = [] {
-        QStringList cols;
-        for (const QString &c : IdentityColumns())
-            cols << S("iif(G.STS = '*' and X.NM3 is not null, X.%1, D.%1) as %1").arg(c);
-        return cols.join(S(", "));
-    }();
+    const requisites::Declaration declared = TA17RSV_doc::Copies();
+    const requisites::CopiedPersons &section3 = declared.persons.first();
+    const QString identity = requisites::KeptOrCard(section3, S("X"), S("D"), S("G.STS = '*'"), IdentityColumns());
     const QString listed = S("select D.NM3, D.NMR, D.INS, ") + identity
                            + S(", D.OPS, D.OMS, D.OSS, D.NPP, D.KAT, D.VPK, D.OPK, D.GPK, D.SVK, D.TAR, D.DPK, D.DVK "
                                "from %1 D left join A17RSVR3 X on X.NM3 = D.NM3 left join ARSV G on G.NMR = D.NMR");
@@ -189,13 +188,10 @@ TA17RSV_dm::TA17RSV_dm(QObject *owner) : TBase_dm(owner)
     // A person's identity: in a formed report the copy forming wrote (what its paper and
     // file carry); before forming the employee book's as it stands now (forming takes it
     // from there). The row's own columns are its marks and number.
-    const QString persons = [] {
-        QString sql = S("select X.NM3, X.NMR, X.INS");
-        for (const QString &c : IdentityColumns())
-            sql += S(", iif(G.STS = '*', X.%1, P.%1) as %1").arg(c);
-        return sql + S(", X.OPS, X.OMS, X.OSS, X.NPP from A17RSVR3 X join PASPO P on P.INS = X.INS "
-                       "join ARSV G on G.NMR = X.NMR ");
-    }();
+    const QString persons = S("select X.NM3, X.NMR, X.INS, ")
+                            + requisites::KeptOrCard(section3, S("X"), S("P"), S("G.STS = '*'"), IdentityColumns())
+                            + S(", X.OPS, X.OMS, X.OSS, X.NPP from A17RSVR3 X join PASPO P on P.INS = X.INS "
+                                "join ARSV G on G.NMR = X.NMR ");
     qA17RSVR3 = makeDataSet(this, "qA17RSVR3", persons + S("where X.NMR = :NMR_ order by 4, 5, 6, X.NM3"),
                             persons + S("where X.NM3 = :NM3"), rsvtables::A17RSVR3());
     AddCalcField(*qA17RSVR3, S("SUDL_G"), ftString, 8);

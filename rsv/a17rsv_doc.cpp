@@ -4,6 +4,7 @@
 #include "core/appinfo.h"
 #include "core/mainwindow.h"
 #include "core/report_rows.h"
+#include "core/copy_source.h"
 #include "core/requisites.h"
 #include "core/taxxml.h"
 #include "core/windowframe.h"
@@ -276,11 +277,9 @@ TRefusals TA17RSV_doc::Form(qint64 nmr)
     TRefusals problems = TA17RSV_exp_class::Problems(data);
     if (!problems.isEmpty())
         return problems;   // rolled back with the scope
-    db.execute(S("merge into A17RSVR3 R using (") + TA17RSV_exp_class::FormedPersonsSql()
-                   + S(") S on R.NM3 = S.NM3 when matched then update set FM = S.FM, IM = S.IM, OT = S.OT, DR = S.DR, "
-                       "MG = S.MG, GRA = S.GRA, KUDL = S.KUDL, NUDL = S.NUDL, DUDL = S.DUDL, VUDL = S.VUDL, INN = S.INN, "
-                       "NST = S.NST, NPP = S.NPP"),
-               {{S("NMR_"), nmr}});
+    const requisites::Declaration declared = Copies();
+    requisites::TakeCopies(db, declared.persons.first(), nmr, requisites::CopyRows::All,
+                           {.column = S("NPP"), .order = S("P.FM, P.IM, P.OT, R.NM3")});
     // Another session may have changed an employee or the list since it was read:
     // what was written is then checked as stored.
     if (!TA17RSV_exp_class::StoredAsLoaded(data)) {

@@ -896,11 +896,6 @@ QString FormedPersons(const char *npp)
 
 } // namespace
 
-QString TA17RSV_exp_class::FormedPersonsSql()
-{
-    return FormedPersons("row_number() over (order by P.FM, P.IM, P.OT, X.NM3)");
-}
-
 bool TA17RSV_exp_class::StoredAsLoaded(const RsvFileData &data)
 {
     QHash<qint64, const QVariantMap *> loaded;

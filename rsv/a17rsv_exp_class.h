@@ -94,9 +94,6 @@ public:
     // The report nmr (the title row's computed values through the report data
     // module, which is left on the row it was on); one query per table.
     static RsvFileData Load(qint64 nmr, Persons persons = Persons::AsStored);
-    // The persons of report :NMR_ as forming writes them, a row by NM3 with the
-    // stored columns (unordered).
-    static QString FormedPersonsSql();
     // True when the stored persons of data's report are data's persons, column by
     // column (read in the caller's transaction).
     static bool StoredAsLoaded(const RsvFileData &data);

@@ -1,5 +1,6 @@
 /* The employee list of a period or batch and the contribution statements of
-   an ADV-6-2 report. Names, SNILS and birth dates are the employee book's.
+   an ADV-6-2 report. Names and SNILS are those the report's records keep
+   (A10ADV62B_PERSON), birth dates the employee book's.
 
    Statement modes PFR_:
    "o" (reporting): the report's own records of the period, one row per
@@ -169,6 +170,26 @@ BEGIN
     DO SUSPEND;
 END^
 
+/* The SNILS and names an employee's records in a report show on its papers:
+   as the first record of him there (in period NMP_, in any when null) that
+   keeps them, else as the employee book has him. A record keeps what it was
+   made or first formed with; a mend of the employee card reaches a formed
+   report only by forming it again. */
+CREATE PROCEDURE A10ADV62B_PERSON (NMR_ INTEGER, INS_ INTEGER, NMP_ INTEGER)
+RETURNS (NST VARCHAR(14), FM VARCHAR(40), IM VARCHAR(40), OT VARCHAR(40))
+AS
+BEGIN
+  NST = ''; FM = ''; IM = ''; OT = '';
+  SELECT COALESCE(NST, ''), COALESCE(FM, ''), COALESCE(IM, ''), COALESCE(OT, '') FROM PASPO WHERE INS = :INS_
+    INTO :NST, :FM, :IM, :OT;
+  SELECT FIRST 1 NST, FM, IM, OT FROM A10ADV62B
+    WHERE NMR = :NMR_ AND INS = :INS_ AND (:NMP_ IS NULL OR NMP = :NMP_)
+      AND (NST <> '' OR FM <> '' OR IM <> '' OR OT <> '')
+    ORDER BY NMB
+    INTO :NST, :FM, :IM, :OT;
+  SUSPEND;
+END^
+
 /* The contribution statement of a period: one row per employee, category
    and contract, by name (the order in which a distribution walks them). */
 CREATE PROCEDURE P_A10ADV62U (NMR_ INTEGER, NMP_ INTEGER, PFR_ VARCHAR(1))
@@ -216,7 +237,7 @@ BEGIN
                    OR (A.STR = '*'
                        AND (COALESCE(A.DAT, DATE '1900-01-01') < :D
                             OR (COALESCE(A.DAT, DATE '1900-01-01') = :D AND A.NMR < :NMR_))))) X
-      JOIN PASPO E ON E.INS = X.INS
+      LEFT JOIN A10ADV62B_PERSON(:NMR_, X.INS, NULL) E ON 1 = 1
       ORDER BY E.FM, E.IM, E.OT, X.INS, X.KAT, X.DGV
       INTO :INS, :KAT, :DGV, :FM, :IM, :OT
   DO BEGIN
@@ -410,7 +431,7 @@ BEGIN
   D = NULL;
   SELECT COALESCE(DAT, DATE '1900-01-01') FROM AVERTAN WHERE NMR = :NMR_ INTO :D;
   FM = ''; IM = ''; OT = '';
-  SELECT FM, IM, OT FROM PASPO WHERE INS = :INS_ INTO :FM, :IM, :OT;
+  SELECT FM, IM, OT FROM A10ADV62B_PERSON(:NMR_, :INS_, NULL) INTO :FM, :IM, :OT;
   FOR SELECT DISTINCT B.NMP, B.KAT, B.DGV
       FROM A10ADV62B B JOIN AVERTAN A ON A.NMR = B.NMR
       WHERE B.INS = :INS_ AND (:NMP_ IS NULL OR B.NMP <= :NMP_)

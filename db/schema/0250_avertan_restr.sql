@@ -1,6 +1,7 @@
 /* The journal of record copies handed to employees: one row per employee
    with records in a report (in one period, or in all its periods), its mark
-   kept in AVERTAN_RESTR. Where the records behind a row differ, the row
+   kept in AVERTAN_RESTR, the employee named as the copy handed out names him
+   (what his records keep, A10ADV62B_PERSON). Where the records behind a row differ, the row
    shows NMP -1, FRM, KAT, DGV and SVE "*"; its period columns are then
    empty. */
 
@@ -50,7 +51,8 @@ BEGIN
   STS = 0;
   SELECT STS FROM AVERTAN_RESTR WHERE NMR = :NMR_ AND INS = :INS_ INTO :STS;
   FM = ''; IM = ''; OT = ''; DR = NULL; NST = '';
-  SELECT FM, IM, OT, DR, NST FROM PASPO WHERE INS = :INS_ INTO :FM, :IM, :OT, :DR, :NST;
+  SELECT DR FROM PASPO WHERE INS = :INS_ INTO :DR;
+  SELECT NST, FM, IM, OT FROM A10ADV62B_PERSON(:NMR_, :INS_, :NMP_) INTO :NST, :FM, :IM, :OT;
   GOD = ''; MS1 = ''; MS2 = ''; PER = '';
   SELECT GOD, MS1, MS2, PER FROM V_PER WHERE NMP = :NMP INTO :GOD, :MS1, :MS2, :PER;
   SUSPEND;
@@ -79,10 +81,11 @@ RETURNS (
 AS
 DECLARE VARIABLE K INTEGER;
 BEGIN
-  FOR SELECT E.INS FROM PASPO E
-      WHERE EXISTS (SELECT 1 FROM A10ADV62B B
-                    WHERE B.NMR = :NMR_ AND B.INS = E.INS AND (:NMP_ IS NULL OR B.NMP = :NMP_))
-      ORDER BY E.FM, E.IM, E.OT, E.INS
+  FOR SELECT X.INS
+      FROM (SELECT DISTINCT B.INS FROM A10ADV62B B
+            WHERE B.NMR = :NMR_ AND (:NMP_ IS NULL OR B.NMP = :NMP_)) X
+      LEFT JOIN A10ADV62B_PERSON(:NMR_, X.INS, :NMP_) E ON 1 = 1
+      ORDER BY E.FM, E.IM, E.OT, X.INS
       INTO :K
   DO
     FOR SELECT NMR, INS, NMP, FRM, KAT, DGV, SVE, STS, FM, IM, OT, DR, NST, GOD, MS1, MS2, PER
@@ -123,8 +126,10 @@ RETURNS (
 AS
 BEGIN
   FOR SELECT B.NMB, B.NMR, B.INS, B.NMP, K.FRM, B.KAT, B.DGV, B.SVE,
-             COALESCE(NULLIF(E.FM, ''), B.FM), COALESCE(NULLIF(E.IM, ''), B.IM),
-             COALESCE(NULLIF(E.OT, ''), B.OT), COALESCE(NULLIF(E.NST, ''), B.NST),
+             IIF(B.NST <> '' OR B.FM <> '' OR B.IM <> '' OR B.OT <> '', B.FM, COALESCE(E.FM, '')),
+             IIF(B.NST <> '' OR B.FM <> '' OR B.IM <> '' OR B.OT <> '', B.IM, COALESCE(E.IM, '')),
+             IIF(B.NST <> '' OR B.FM <> '' OR B.IM <> '' OR B.OT <> '', B.OT, COALESCE(E.OT, '')),
+             IIF(B.NST <> '' OR B.FM <> '' OR B.IM <> '' OR B.OT <> '', B.NST, COALESCE(E.NST, '')),
              V.GOD, V.MS1, V.MS2, V.PER
       FROM A10ADV62B B
       LEFT JOIN PASPO E ON E.INS = B.INS

@@ -1,5 +1,6 @@
 #include "ndfl/szvm/a16szvm_dm.h"
 
+#include "core/copy_source.h"
 #include "core/zr_dm.h"
 #include "core/zrfuncs.h"
 #include "ndfl/szvm/aszvm_dm.h"
@@ -29,15 +30,11 @@ TA16SZVM_dm::TA16SZVM_dm(QObject *owner) : TBase_dm(owner)
     qA16SZVM_DOC->setObjectName(QStringLiteral("qA16SZVM_DOC"));
     // A formed report's persons read as it formed them (its copies: what its paper and
     // file carry); before forming, and an employee not in it, as the employee book has
-    // them now (forming takes them from there). A report formed before the persons were
-    // kept (no surname copied) reads the book as it did.
-    const auto asFormed = [] {
-        QString out;
-        for (const char *c : {"FM", "IM", "OT", "NST", "INN"})
-            out += QStringLiteral(", iif(G.STS = '*' and A.NMA is not null and coalesce(A.FM, '') <> '', A.%1, D.%1) as %1")
-                       .arg(QLatin1String(c));
-        return out;
-    }();
+    // them now (forming takes them from there).
+    const requisites::Declaration declared = Copies();
+    const QString asFormed = QStringLiteral(", ")
+                             + requisites::KeptOrCard(declared.persons.first(), QStringLiteral("A"), QStringLiteral("D"),
+                                                      QStringLiteral("G.STS = '*'"));
     // The order the procedures give, on the values shown.
     const auto byIndex = [](int fm) {
         return QStringLiteral(" order by iif(cast(:IND_ as varchar(3)) = 'NPP', coalesce(D.NPP, 2147483647), 0), %1, %2, %3, ")
@@ -107,23 +104,35 @@ void TA16SZVM_dm::CopyPersons(qint64 source, qint64 target)
     q.execute();
 }
 
+requisites::Declaration TA16SZVM_dm::Copies()
+{
+    requisites::Declaration d{.name = QStringLiteral("СЗВ-М"), .organisation = {.table = QStringLiteral("A16SZVM")}};
+    requisites::CopiedPersons persons{.table = QStringLiteral("A16SZVMA"), .renewedByForming = true};
+    for (const char *f : {"FM", "IM", "OT", "NST", "INN"})
+        persons.fields.append({.column = QLatin1String(f)});
+    d.persons = {persons};
+    for (const char *f : {"LIC", "ORG", "FML", "IML", "OTL", "INN", "KPP"})
+        d.organisation.fields.append({.column = QLatin1String(f)});
+    d.organisation.fields.append({.column = QStringLiteral("RPFR"),
+                                  .follow = {{QStringLiteral("OPFR"), [](const QString &rpfr) {
+                                                  return QVariant(OpfrOf(rpfr));
+                                              }}}});
+    return d;
+}
+
 int TA16SZVM_dm::FormReport(DataSet &reg, const QDateTime &now)
 {
     Database &db = zr_dm->db;
     const qint64 nmr = reg.value(QStringLiteral("NMR")).toLongLong();
     try {
         WriteScope scope(db);
-        // The report keeps its persons as formed: what its file carries whatever is
-        // mended in the employee book later (forming again takes the book's values).
-        db.execute(QStringLiteral("merge into A16SZVMA A using PASPO P on P.INS = A.INS and A.NMR = :NMR_ "
-                                  "when matched then update set FM = coalesce(P.FM, ''), IM = coalesce(P.IM, ''), "
-                                  "OT = coalesce(P.OT, ''), NST = coalesce(P.NST, ''), INN = coalesce(P.INN, '')"),
-                   {{QStringLiteral("NMR_"), nmr}});
-        Query num(db, QStringLiteral("select CNT from A16SZVMA_NUM(:NMR_)"));
-        num.setParam(QStringLiteral("NMR_"), nmr);
-        num.open();
-        const int count = num.next() ? num.value(0).toInt() : 0;
-        num.close();
+        // The report keeps its persons as formed (what its file carries whatever is
+        // mended in the employee book later; forming again takes the book's values),
+        // numbered 1..n in name order, in one statement.
+        const requisites::Declaration declared = Copies();
+        const int count = requisites::TakeCopies(
+            db, declared.persons.first(), nmr, requisites::CopyRows::All,
+            {.column = QStringLiteral("NPP"), .order = QStringLiteral("P.FM, P.IM, P.OT, R.NMA")});
         if (count == 0)
             return 0;   // the scope rolls back: nothing was written
 

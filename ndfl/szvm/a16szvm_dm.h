@@ -4,6 +4,7 @@
 // it (A16SZVM_DOC_SEL), with the multi-row commands that must succeed or fail whole.
 #include <QDateTime>
 #include "core/base_dm.h"
+#include "core/requisites.h"
 
 #include <QObject>
 #include <QString>
@@ -29,6 +30,12 @@ public:
     static QString InitialsName(const QString &fm, const QString &im, const QString &ot);
     // A new GUID: 36 characters, upper-case hexadecimal digits and four hyphens.
     static QString NewGuid();
+
+    // What a report copies from the cards: the organisation's details when it is made
+    // (the Fund's office follows the registration number); the persons' names, SNILS
+    // and INN written from the employee book by each forming, a formed report showing,
+    // printing and writing them as formed.
+    static requisites::Declaration Copies();
 
     // Copies the persons of report `source` into report `target` under new keys, in
     // the caller's transaction (the card runs it inside the copy's write scope).

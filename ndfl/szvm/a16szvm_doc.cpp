@@ -40,26 +40,7 @@ using ndflhelpers::text;
 ::DataSet *szvmList() { return A16SZVM_dm->qA16SZVM_DOC; }
 ::DataSet *persons() { return A16SZVM_dm->qA16SZVMA; }
 
-// The organisation's details a report copies when it is made; the Fund's office
-// follows the registration number. The persons' names, SNILS and INN are written from
-// the employee book by each forming; a formed report shows, prints and writes them as
-// formed.
-requisites::Declaration szvmCopies()
-{
-    requisites::Declaration d{.name = QStringLiteral("СЗВ-М"), .organisation = {.table = QStringLiteral("A16SZVM")}};
-    requisites::CopiedPersons persons{.table = QStringLiteral("A16SZVMA"), .renewedByForming = true};
-    for (const char *f : {"FM", "IM", "OT", "NST", "INN"})
-        persons.fields.append({.column = QLatin1String(f)});
-    d.persons = {persons};
-    for (const char *f : {"LIC", "ORG", "FML", "IML", "OTL", "INN", "KPP"})
-        d.organisation.fields.append({.column = QLatin1String(f)});
-    d.organisation.fields.append({.column = QStringLiteral("RPFR"),
-                                  .follow = {{QStringLiteral("OPFR"), [](const QString &rpfr) {
-                                                  return QVariant(TA16SZVM_dm::OpfrOf(rpfr));
-                                              }}}});
-    return d;
-}
-const requisites::Declared szvmDeclared(&szvmCopies);
+const requisites::Declared szvmDeclared(&TA16SZVM_dm::Copies);
 
 // The file's refusals of the report the register is on as forming would write it
 // (a file number, the moment, the persons numbered), `copies` in place of the
@@ -212,7 +193,7 @@ void TA16SZVM_doc::FormShow()
 
 void TA16SZVM_doc::SayDifferences()
 {
-    requisites::SayDifferences(zr_dm->db, szvmCopies(), Prms->GetValue(QStringLiteral("NMR_")).toLongLong(), this);
+    requisites::SayDifferences(zr_dm->db, TA16SZVM_dm::Copies(), Prms->GetValue(QStringLiteral("NMR_")).toLongLong(), this);
 }
 
 void TA16SZVM_doc::hideEvent(QHideEvent *event)
@@ -495,7 +476,7 @@ void TA16SZVM_doc::FormExecute()
         }
         // The report's copies of the organisation's details compared with the card
         // (its values taken by one question), then what the file would refuse.
-        static const requisites::Declaration copies = szvmCopies();
+        static const requisites::Declaration copies = TA16SZVM_dm::Copies();
         const TRefusals refused = requisites::CompareAndCheck(zr_dm->db, copies,
                                                               r->value(QStringLiteral("NMR")).toLongLong(),
                                                               formingProblems, g);

@@ -2,6 +2,7 @@
 #include "personified/field_values.h"
 #include "personified/person_copies.h"
 
+#include "core/copy_source.h"
 #include "core/requisites.h"
 #include "core/zrexport.h"
 #include "platform/db/database.h"
@@ -157,7 +158,8 @@ ExportData LoadExport(Database &db, qint64 nmr)
                         "B.DA1, B.DA2, B.DA3, B.DB1, B.DB2, B.DB3 "
                         "from A10ADV62B B left join PASPO P on P.INS = B.INS "
                         "where B.NMR = :NMR_ and B.NMD is not null order by B.NMD, B.NZL")
-                        .arg(personcopies::KeptOrBook(QStringLiteral("B"), QStringLiteral("P"))));
+                        .arg(requisites::KeptOrCard(requisites::PersonsIn(QStringLiteral("A10ADV62B")), QStringLiteral("B"),
+                                               QStringLiteral("P"), {}, personcopies::Identity())));
         q.setParam(QStringLiteral("NMR_"), nmr);
         q.open();
         while (q.next()) {

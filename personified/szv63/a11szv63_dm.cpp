@@ -1,6 +1,7 @@
 #include "personified/szv63/a11szv63_dm.h"
 #include "personified/field_values.h"
 
+#include "core/copy_source.h"
 #include "core/zr_dm.h"
 #include "core/zrfuncs.h"
 #include "personified/adv62/a10adv62_dm.h"
@@ -107,7 +108,8 @@ TA11SZV63_dm::TA11SZV63_dm(QObject *owner) : TBase_dm(owner)
     cols << QStringLiteral("NMB") << QStringLiteral("NZL");
     const QString withBook =
         QStringLiteral("select S.NMA, S.%1, %2, S.DR, S.PCH from %3 S left join PASPO E on E.INS = S.INS")
-            .arg(cols.join(QStringLiteral(", S.")), personcopies::KeptOrBook(QStringLiteral("S"), QStringLiteral("E")),
+            .arg(cols.join(QStringLiteral(", S.")), requisites::KeptOrCard(requisites::PersonsIn(QStringLiteral("A11SZV63A")), QStringLiteral("S"), QStringLiteral("E"),
+                                                         {}, personcopies::Identity()),
                  QStringLiteral("%1"));
     qA11SZV63A = makeDataSet(
         this, QStringLiteral("qA11SZV63A"),

@@ -1,5 +1,6 @@
 #include "rsv1/a14/a14rsv1_doc.h"
 
+#include "core/copy_source.h"
 #include "core/mainwindow.h"
 #include "core/packnumbers.h"
 #include "core/requisites.h"
@@ -12,7 +13,6 @@
 #include "personified/adv62/a10adv62d_fm.h"
 #include "personified/field_values.h"
 #include "personified/list_helpers.h"
-#include "personified/person_copies.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
 #include "platform/db/dberror.h"
@@ -473,9 +473,12 @@ void TA14RSV1_doc::FormReport()
             // (the cards' values taken on "Да"), then what the file would refuse of them.
             // A record of an earlier period that has not yet taken its person takes him
             // from the employee book: it has nothing to compare.
-            personcopies::TakeFirstCopies(zr_dm->db, QStringLiteral("A10ADV62B"), nmr);
+            const requisites::Declaration copies = rsv1::Copies2014();
+            for (const requisites::CopiedPersons &persons : copies.persons)
+                if (persons.table == QLatin1String("A10ADV62B"))
+                    requisites::TakeCopies(zr_dm->db, persons, nmr, requisites::CopyRows::KeepingNone);
             TRefusals refused = requisites::CompareAndCheck(
-                zr_dm->db, rsv1::Copies2014(), nmr,
+                zr_dm->db, copies, nmr,
                 [this, nmr](const QVariantHash &) {
                     return requisites::OfCopies(rsv1xml::Problems(rsv1xml::LoadExport(zr_dm->db, nmr, m_year.form)));
                 },

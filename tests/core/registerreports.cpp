@@ -12,6 +12,7 @@
 #include "platform/db/database.h"
 
 #include <QDate>
+#include <utility>
 
 namespace registerreports {
 
@@ -198,6 +199,19 @@ qint64 makeReportWithRows(const QString &form)
                "'РКС', 99.99)",
                {{"C", db.nextId()}, {"B", nmb}});
     return nmr;
+}
+
+void makeEarlierEditionReports()
+{
+    Database &db = zr_dm->db;
+    for (int nmp : {12201, 14201})
+        TAFSS4_dm::CreateReport(db, db.nextId(), QDate(nmp / 1000 + 2000, 10, 1), nmp);
+    for (const auto &[nmp, table] : {std::pair{10401, "A10RSV1"}, std::pair{12401, "A12RSV1"}, std::pair{13401, "A13RSV1"}}) {
+        const qint64 nmr = db.nextId();
+        db.execute(QStringLiteral("insert into ARSV1 (NMR, DAT, NMP, KOR, STS, STR) values (:N, :D, :P, 0, '', '')"),
+                   {{"N", nmr}, {"D", QDate(nmp / 1000 + 2000, 7, 1)}, {"P", nmp}});
+        db.execute(QStringLiteral("insert into %1 (NMR) values (:N)").arg(QLatin1String(table)), {{"N", nmr}});
+    }
 }
 
 std::unique_ptr<TMain_fm> startProgram()

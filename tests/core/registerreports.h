@@ -21,6 +21,10 @@ extern void (*const makeReport[7])(int n);
 // with an employee in it (in SZV-6-3 a record of a civil-law contract); its key.
 qint64 makePersonifiedReport(const QString &form);
 
+// A report of each earlier edition of 4-FSS (2012-2013, 2014) and RSV-1 (2010, 2012,
+// 2013), which the registers' reports are not of.
+void makeEarlierEditionReports();
+
 // A report with the rows a user's lists hold, names as long as the cards take and
 // amounts of eight whole digits: "rsv" a tax RSV report with three persons in its
 // section 3, "adv-6-2" an ADV-6-2 report with an employee's record of three periods of

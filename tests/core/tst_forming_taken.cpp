@@ -51,15 +51,7 @@ void TestFormingTaken::initTestCase()
     // A report of every register, and of the editions a register makes by its period.
     for (auto make : registerreports::makeReport)
         make(1);
-    // The earlier editions of 4-FSS and RSV-1, which the registers' reports are not of.
-    for (int nmp : {12201, 14201})
-        TAFSS4_dm::CreateReport(db(), db().nextId(), QDate(nmp / 1000 + 2000, 10, 1), nmp);
-    for (const auto &[nmp, table] : {std::pair{10401, "A10RSV1"}, std::pair{12401, "A12RSV1"}, std::pair{13401, "A13RSV1"}}) {
-        const qint64 nmr = db().nextId();
-        db().execute(QStringLiteral("insert into ARSV1 (NMR, DAT, NMP, KOR, STS, STR) values (:N, :D, :P, 0, '', '')"),
-                     {{"N", nmr}, {"D", QDate(nmp / 1000 + 2000, 7, 1)}, {"P", nmp}});
-        db().execute(QStringLiteral("insert into %1 (NMR) values (:N)").arg(QLatin1String(table)), {{"N", nmr}});
-    }
+    registerreports::makeEarlierEditionReports();
     registerreports::makePersonifiedReport(QStringLiteral("szv-k"));
     registerreports::makePersonifiedReport(QStringLiteral("szv-6-3"));
 }

@@ -40,6 +40,7 @@
 #include "testkit/mainwindow.h"
 #include "testkit/menus.h"
 #include "testkit/modal.h"
+#include "testkit/printed.h"
 #include "testkit/program.h"
 #include "testkit/suite.h"
 #include "testkit/testkit.h"
@@ -52,6 +53,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTest>
 #include "copies_check.h"
@@ -115,6 +117,28 @@ qint64 reportOfTwoPeriods(const QString &own, const QString &corrected)
                                     "values (gen_id(NMR_ID, 1), :N, :P, :I, 'НР', 't', :S)"),
                      {{"N", nmr}, {"P", nmp}, {"I", ins}, {"S", QString::fromLatin1(sve)}});
     return nmr;
+}
+
+// Forms the report `nmr` (the register's current row) in its report window, first
+// batch number 10011; unformed first when asked.
+void formThroughWindow(qint64 nmr, bool unformFirst)
+{
+    TA10ADV62A_fm fm;
+    fm.Prms->SetValue(QStringLiteral("NMR_"), nmr);
+    when<TA10ADV62A_fm>([&](TA10ADV62A_fm *w) {
+        if (unformFirst) {
+            w->FormBatches();
+            QVERIFY(!w->Formed);
+        }
+        when<TAVERTAN_pch>([](TAVERTAN_pch *d) {
+            d->ePCH->setText(QStringLiteral("10011"));
+            d->aSave->trigger();
+        });
+        w->FormBatches();
+        QVERIFY(w->Formed);
+        w->close();
+    });
+    fm.exec();
 }
 
 // Chooses the kind in the list of "Создать" (null: closes the list without a choice).
@@ -244,6 +268,8 @@ private slots:
     void formingStopsAtTheLastPack_data();
     void formingStopsAtTheLastPack();
     void formedShowsWhatItKeeps();
+    void formedPapersNameWhatTheyKeep_data();
+    void formedPapersNameWhatTheyKeep();
     void newRecordShowsItsPerson();
     void statementDates_data();
     void statementDates();
@@ -1080,22 +1106,7 @@ void TestPersonified::formedShowsWhatItKeeps()
     };
     const auto form = [&](bool unformFirst) {
         locate();
-        TA10ADV62A_fm fm;
-        fm.Prms->SetValue(QStringLiteral("NMR_"), nmr);
-        when<TA10ADV62A_fm>([&](TA10ADV62A_fm *w) {
-            if (unformFirst) {
-                w->FormBatches();
-                QVERIFY(!w->Formed);
-            }
-            when<TAVERTAN_pch>([](TAVERTAN_pch *d) {
-                d->ePCH->setText(QStringLiteral("10011"));
-                d->aSave->trigger();
-            });
-            w->FormBatches();
-            QVERIFY(w->Formed);
-            w->close();
-        });
-        fm.exec();
+        formThroughWindow(nmr, unformFirst);
     };
     // Each place Антонов's record is shown: "SNILS SURNAME" (the status line: surname).
     const auto shown = [&] {
@@ -1162,6 +1173,102 @@ void TestPersonified::formedShowsWhatItKeeps()
     QVERIFY(testkit::comparisonAsked(answers.Seen) >= 0);
     QCOMPARE(shown().join(QLatin1Char('\n')), everywhere(QStringLiteral("112-233-449 99"), QStringLiteral("Антонов-Вишняков"),
                                                           QStringLiteral("БОРИСОВА-КИМ")).join(QLatin1Char('\n')));
+}
+
+// The papers of a formed report that name a person beside its forms and files: the
+// statements of the records window (contributions, payments, the employee's account,
+// each as reported and as final), the journal of issued copies (its list, its status
+// line and its print). Formed as «Сидорова», the employee then mended to «Сидорина»:
+// each still names her as the report keeps her; unformed and formed again with «Да»,
+// each names her anew.
+void TestPersonified::formedPapersNameWhatTheyKeep_data()
+{
+    QTest::addColumn<int>("tag");   // the records window's print item; 0: the journal
+    QTest::newRow("statement of the period, reported") << 10;
+    QTest::newRow("statement of the period, final") << 20;
+    QTest::newRow("payments of the period, reported") << 31;
+    QTest::newRow("payments of the first month, final") << 42;
+    QTest::newRow("account of the employee, reported") << 110;
+    QTest::newRow("account of the employee, final") << 120;
+    QTest::newRow("journal of issued copies") << 0;
+}
+
+void TestPersonified::formedPapersNameWhatTheyKeep()
+{
+    QFETCH(int, tag);
+    for (const char *name : {"p_a10adv62u", "p_a10adv62v", "p_a10adv62b", "p_a10adv62r"})
+        testkit::installTemplate(QLatin1String(name));
+    const qint64 nmr = reportOfTwoPeriods(QStringLiteral("Сидорова"), QStringLiteral("Борисова"));
+    for (const char *c : {"LIC", "ORG", "INN", "KPP", "RPFR", "OKPO"})
+        db().execute(QStringLiteral("update A10ADV62 set %1 = (select first 1 %1 from S_OFF) where NMR = :N").arg(QLatin1String(c)),
+                     {{"N", nmr}});
+    const QVariant ins = db().selectValue(QStringLiteral("select INS from PASPO where FM = 'Сидорова'"));
+    DataSet *reg = AVERTAN_dm->qAVERTAN;
+    const auto form = [&](bool unformFirst) {
+        reg->close();
+        reg->setParam(QStringLiteral("IND_"), QStringLiteral("DAT"));
+        reg->open();
+        QVERIFY(reg->locate(QStringLiteral("NMR"), nmr));
+        formThroughWindow(nmr, unformFirst);
+    };
+    // Every text the paper prints (the journal: its list row and status line too).
+    const auto paper = [&](QString &text) {
+        text.clear();
+        const auto pages = [&](Tzr_pp *pp) {
+            QVERIFY2(pp->frxReport.errors().isEmpty(), qPrintable(pp->frxReport.errors().join('\n')));
+            for (const report::PreparedPage &p : pp->frxReport.pages())
+                text += testkit::pageTexts(p).join(QLatin1Char('|')) + QLatin1Char('\n');
+            pp->close();
+        };
+        testkit::closePopups(true);
+        const auto menusStayOpen = qScopeGuard([] { testkit::closePopups(false); });
+        A10ADV62_dm->qA10ADV62A->close();
+        A10ADV62_dm->qA10ADV62A->setParam(QStringLiteral("NMR_"), nmr);
+        A10ADV62_dm->qA10ADV62A->open();
+        if (tag == 0) {
+            when<TAPU_RESTR_fm>([&](TAPU_RESTR_fm *w) {
+                DataSet *l = AVERTAN_dm->qAVERTAN_RESTR;
+                QVERIFY(l->locate(QStringLiteral("INS"), ins));
+                w->g->selectRow(l->recNo());
+                text += QStringLiteral("list: ") + l->value("FIO_G").toString() + QLatin1Char('\n');
+                text += QStringLiteral("status: ") + w->lFIO_G->text() + QLatin1Char('\n');
+                when<TAPU_RESTR_pp_bk>([](TAPU_RESTR_pp_bk *bk) { bk->BookSave(); });
+                when<TAPU_RESTR_pp>([&](TAPU_RESTR_pp *pp) { pages(pp); });
+                w->PrintJournal();
+                testkit::settle();
+                w->close();
+            });
+            OpenJournal(nullptr, nmr, Q3_2012);
+        } else {
+            RegisterPeriodRecordsWindow();
+            QVERIFY(A10ADV62_dm->qA10ADV62A->locate(QStringLiteral("NMP"), Q3_2012));
+            when<TA10ADV62A_doc>([&](TA10ADV62A_doc *doc) {
+                QVERIFY(doc->DataSet->locate(QStringLiteral("INS"), ins));
+                when<TA10ADV62_pp>([&](TA10ADV62_pp *pp) { pages(pp); });
+                doc->PrintExecute(tag);
+                testkit::settle();
+                doc->close();
+            });
+            QVERIFY(OpenPeriodRecords(nullptr, nmr, Q3_2012));
+        }
+        A10ADV62_dm->qA10ADV62A->close();
+    };
+    form(false);
+    db().execute(QStringLiteral("update PASPO set FM = 'Сидорина' where INS = :I"), {{"I", ins}});
+    // The journal's print writes names in capitals.
+    QString printed;
+    paper(printed);
+    QVERIFY2(printed.toUpper().contains(QStringLiteral("СИДОРОВА")) && !printed.toUpper().contains(QStringLiteral("СИДОРИНА")),
+             qPrintable(printed));
+
+    Tzr_dlgAnswers answers;
+    answers.Push(Tzr_dlg::mrYes);   // "Расформировать отчет"
+    answers.Push(Tzr_dlg::mrYes);   // the cards' values taken
+    form(true);
+    QVERIFY(testkit::comparisonAsked(answers.Seen) >= 0);
+    paper(printed);
+    QVERIFY2(printed.toUpper().contains(QStringLiteral("СИДОРИНА")) && !printed.toUpper().contains(QStringLiteral("СИДОРОВА")),
+             qPrintable(printed));
 }
 
 // "Создать" on an employee without a record in a period's list: the record card shows
