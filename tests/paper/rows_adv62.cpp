@@ -11,7 +11,7 @@
 #include "personified/adv62/a10adv62_xml.h"
 #include "personified/avertan_dm.h"
 #include "personified/journal/apu_restr.h"
-#include "personified/person_copies.h"
+#include "core/copy_source.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
@@ -170,7 +170,7 @@ Adv62Report adv62Report(int year)
                                                    {"P10", QStringLiteral("ДЕТИ")}});
     const auto form = [nmr] {
         adv62::UnformReport(db(), nmr);
-        personcopies::TakeFirstCopies(db(), QStringLiteral("A10ADV62B"), nmr);   // as the window forms
+        requisites::TakeCopies(db(), requisites::PersonsIn(QStringLiteral("A10ADV62B")), nmr, requisites::CopyRows::KeepingNone);   // as the window forms
         paper::need(adv62::FormReport(db(), nmr, FirstPack) > FirstPack, QStringLiteral("the report was not formed"));
     };
     form();

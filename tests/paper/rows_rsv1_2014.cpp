@@ -12,7 +12,7 @@
 #include "personified/adv62/a10adv62_dm.h"
 #include "personified/adv62/a10adv62_pp.h"
 #include "personified/avertan_dm.h"
-#include "personified/person_copies.h"
+#include "core/copy_source.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "rsv1/a14/a14rsv1_dm.h"
@@ -174,7 +174,7 @@ qint64 formedReport(int form)
                      {{"N", nmr}, {"I", ins}});
         w.commit();
     }
-    personcopies::TakeFirstCopies(db(), QStringLiteral("A10ADV62B"), nmr);   // as the window forms
+    requisites::TakeCopies(db(), requisites::PersonsIn(QStringLiteral("A10ADV62B")), nmr, requisites::CopyRows::KeepingNone);   // as the window forms
     rsv1::FormReport(nmr, 77, nullptr);
     db().execute(QStringLiteral("update A14RSV1 set ST1 = 7 where NMR = :N"), {{"N", nmr}});
     return nmr;
@@ -247,7 +247,7 @@ PaperCase formedForTable(int form)
                 },
                 [nmr] {
                     rsv1::UnformReport(nmr);
-                    personcopies::TakeFirstCopies(db(), QStringLiteral("A10ADV62B"), nmr);
+                    requisites::TakeCopies(db(), requisites::PersonsIn(QStringLiteral("A10ADV62B")), nmr, requisites::CopyRows::KeepingNone);
                     rsv1::FormReport(nmr, 77, nullptr);
                 }};
     return c;

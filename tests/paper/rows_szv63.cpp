@@ -4,7 +4,7 @@
 
 #include "core/zr_dm.h"
 #include "personified/avertan_dm.h"
-#include "personified/person_copies.h"
+#include "core/copy_source.h"
 #include "personified/szv63/a11szv63_dm.h"
 #include "personified/szv63/a11szv63_ops.h"
 #include "personified/szv63/a11szv63_pp.h"
@@ -58,7 +58,7 @@ PAPER_FORMED_ROW("СЗВ-6-3 2012", "СЗВ-6-3", [] {
     }
     const auto form = [nmr] {
         szv63::UnformReport(zr_dm->db, nmr);
-        personcopies::TakeFirstCopies(zr_dm->db, QStringLiteral("A11SZV63A"), nmr);   // as the window forms
+        requisites::TakeCopies(zr_dm->db, requisites::PersonsIn(QStringLiteral("A11SZV63A")), nmr, requisites::CopyRows::KeepingNone);   // as the window forms
         paper::need(szv63::FormReport(zr_dm->db, nmr, 40) == 40, QStringLiteral("the report was not formed into one pack"));
     };
     form();
