@@ -96,15 +96,19 @@ QString saidOnceNaming(const QList<Tzr_dlgSeen> &seen, const QStringList &named)
     const QStringList said = differencesSaid(seen);
     if (said.size() != 1)
         return QStringLiteral("the notice said %1 times: %2").arg(said.size()).arg(said.join(QStringLiteral(" / ")));
+    // A value's blanks are unbreakable ones there.
+    const QString read = QString(said[0]).replace(QChar(0x00A0), QLatin1Char(' '));
     for (const QString &n : named)
-        if (!said[0].contains(n))
+        if (!read.contains(n))
             return QStringLiteral("the notice does not name \"%1\": %2").arg(n, said[0]);
     return {};
 }
 
 QString differenceLine(const QString &caption, const QString &report, const QString &card, const QString &person)
 {
-    const QString value = QStringLiteral("«%1»: в отчете \"%2\", в карточке \"%3\"").arg(caption, report, card);
+    // Each value whole on its line: its blanks do not break.
+    const auto whole = [](QString v) { return v.replace(QLatin1Char(' '), QChar(0x00A0)); };
+    const QString value = QStringLiteral("«%1»: в отчете «%2», в карточке «%3»").arg(caption, whole(report), whole(card));
     return person.isEmpty() ? value : person + QStringLiteral(", ") + value;
 }
 
