@@ -87,7 +87,7 @@ QStringList differencesSaid(const QList<Tzr_dlgSeen> &seen)
     QStringList out;
     for (const Tzr_dlgSeen &d : seen)
         if (d.Text1 == requisites::DifferencesHeading())
-            out << d.Text2;
+            out << QString(d.Text2).replace(QChar(0x00A0), QLatin1Char(' '));   // a value's unbreakable blanks
     return out;
 }
 
@@ -96,10 +96,8 @@ QString saidOnceNaming(const QList<Tzr_dlgSeen> &seen, const QStringList &named)
     const QStringList said = differencesSaid(seen);
     if (said.size() != 1)
         return QStringLiteral("the notice said %1 times: %2").arg(said.size()).arg(said.join(QStringLiteral(" / ")));
-    // A value's blanks are unbreakable ones there.
-    const QString read = QString(said[0]).replace(QChar(0x00A0), QLatin1Char(' '));
     for (const QString &n : named)
-        if (!read.contains(n))
+        if (!said[0].contains(n))
             return QStringLiteral("the notice does not name \"%1\": %2").arg(n, said[0]);
     return {};
 }
