@@ -1,5 +1,7 @@
 #include "core/address.h"
 
+#include "core/requisites.h"
+#include "core/zr_dlg.h"
 #include "core/zrexport.h"
 #include "platform/db/query.h"
 
@@ -244,6 +246,33 @@ bool AddAddressRefusal(TRefusals &out, const Address &adr, const QString &field,
     if (wrong.isEmpty())
         return false;
     out.Add(wrong, whom, field);
+    return true;
+}
+
+bool RefusedOnPaper(const QList<PaperAddress> &addresses, bool formed, QWidget *over)
+{
+    TRefusals refused;
+    for (const PaperAddress &a : addresses) {
+        TRefusals one;
+        if (!AddAddressRefusal(one, Address::Of(a.text), a.field, a.whom))
+            continue;
+        TRefusal r = one.Items().first();
+        if (formed) {
+            refused.Add(requisites::LeadingOnAfterForming(r));
+            continue;
+        }
+        // Not formed: forming takes the mended card's address, as its own refusal says.
+        const QString organisation = requisites::CardCaption(r.Field);
+        r.Reason += organisation.isEmpty()
+                        ? requisites::ToEmployeeCard(requisites::EmployeeCaptionOfField(r.Field))
+                        : QStringLiteral(" (исправьте: %1%2)")
+                              .arg(requisites::CloseWindowWords(), requisites::OnOrganisationCard(r.Field));
+        r.Field.clear();
+        refused.Add(r);
+    }
+    if (refused.isEmpty())
+        return false;
+    ShowInfo(QString(), QStringLiteral("= Запрет ="), refused.Text(), over);
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include <QVariant>
 
 class Database;
+class QWidget;
 class TRefusals;
 
 // The nine parts (index, region, district, city, settlement, street, house, building,
@@ -71,6 +72,22 @@ QString AddressProblem(const Address &adr);
 // (requisites::PersonField), so that forming leads the user to the card's field.
 // `whom`: as TRefusals::Add. Returns whether it refused.
 bool AddAddressRefusal(TRefusals &out, const Address &adr, const QString &field, const QString &whom = {});
+
+// One address a paper lays out in its parts: the text, the report's column holding it
+// (as AddAddressRefusal tags it) and whom it concerns (as the file's refusal names them).
+struct PaperAddress {
+    QVariant text;
+    QString field;
+    QString whom = {};
+};
+// The check every paper that lays an address out in its parts (boxes of index,
+// region, street …) makes before it is shown, whatever the family: an address that
+// is not whole is refused as the report's file refuses it, in the same words and led
+// to the same field (a formed report: mended on the card, then unformed and formed
+// again; one not formed: mended on the card, as forming says it), in one message
+// "= Запрет =" over `over`; the paper is not shown, and no box goes out empty without
+// a word. True when it refused. A paper that prints the text as written needs none.
+bool RefusedOnPaper(const QList<PaperAddress> &addresses, bool formed, QWidget *over);
 
 // What can be read from an address that is not the card's own text ("125009, г.
 // Москва, ул. Тверская, д. 1"): each piece put under its own part by what it is, never

@@ -9,6 +9,7 @@
 #include "platform/db/database.h"
 
 #include <QDate>
+#include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
 #include <stdexcept>
@@ -266,6 +267,25 @@ QString compared(const QVariant &v)
     return v.toString().trimmed();
 }
 
+// Whether the report's form takes the card's value: one kept in the report's own form
+// (Copy::ownForm) only where it fits that form. An emptied card is as for any copy.
+bool takesCardValue(const Copy &c, const QVariant &card)
+{
+    const QString v = compared(card);
+    return !c.ownForm || v.isEmpty()
+           || QRegularExpression(QRegularExpression::anchoredPattern(c.ownForm->pattern)).match(v).hasMatch();
+}
+
+// A value as a line of the question or the notice shows it: whole on its line. The
+// message wraps a long line at its blanks, and a value cut there ("45 10" / "998877")
+// would read as two.
+QString wholeValue(const QString &value)
+{
+    QString out = value;
+    out.replace(QLatin1Char(' '), QChar(0x00A0));
+    return out;
+}
+
 // A value the organisation card chooses from a list reads as the list's item
 // ("Юридическое лицо", not "ul").
 QString chosenItem(const QString &orgColumn, const QString &value)
@@ -363,7 +383,10 @@ std::optional<Declaration> DeclaredAs(const QString &name)
 
 QString Difference::line() const
 {
-    const QString value = QStringLiteral("«%1»: в отчете \"%2\", в карточке \"%3\"").arg(caption, report, card);
+    // The values stand in «» of their own: a name holding quotes (ООО "Альфа") reads
+    // as it is, never as quotes within quotes.
+    const QString value =
+        QStringLiteral("«%1»: в отчете «%2», в карточке «%3»").arg(caption, wholeValue(report), wholeValue(card));
     return person.isEmpty() ? value : person + QStringLiteral(", ") + value;
 }
 
@@ -381,7 +404,8 @@ QList<Difference> Differences(Database &db, const Declaration &declared, qint64 
                                            byKey));
         const QVariant own = reportRows.value(table).value(c.column);
         const QVariant theirs = cardValueOf(c, card);
-        if ((compared(theirs).isEmpty() && !cleared.contains(c.column)) || compared(theirs) == compared(own))
+        if ((compared(theirs).isEmpty() && !cleared.contains(c.column)) || compared(theirs) == compared(own)
+            || !takesCardValue(c, theirs))
             continue;
         // A field the card left empty may be null there; the report keeps an empty text.
         out.append({.copy = &c, .table = table, .caption = organisationCaption(c), .report = reads(db, c, own),
@@ -426,7 +450,7 @@ QList<Difference> Differences(Database &db, const Declaration &declared, qint64 
                     }
                     theirs = c.fromCard(row);
                 }
-                if (compared(theirs).isEmpty() || compared(theirs) == compared(own))
+                if (compared(theirs).isEmpty() || compared(theirs) == compared(own) || !takesCardValue(c, theirs))
                     continue;
                 const QString id = employee.toString() + QLatin1Char('|') + c.column;
                 if (seen.contains(id))
@@ -544,6 +568,12 @@ QString CloseWindowWords()
     return QStringLiteral("закройте окно отчета, затем ");
 }
 
+QString OnReportCard(const QString &caption)
+{
+    return CloseWindowWords()
+           + QStringLiteral("Backspace на отчете в реестре, карточка «Реквизиты отчета», поле «%1»").arg(caption);
+}
+
 namespace {
 
 // The organisation's copies the report keeps while the card's field is now empty, and
@@ -621,6 +651,12 @@ TRefusals CompareAndCheck(Database &db, const Declaration &declared, qint64 key,
                 out.Field.clear();
                 return out;
             }
+        if (const Copy *c = org.find(r.Field); c && !takesCardValue(*c, cardValueOf(*c, card))) {
+            // The card cannot hold the report's form of it: the report's card can.
+            out.Reason += QStringLiteral(" (исправьте: %1)").arg(OnReportCard(c->ownForm->caption));
+            out.Field.clear();
+            return out;
+        }
         if (const Copy *c = org.find(r.Field)) {
             out.Reason += QStringLiteral(" (исправьте: %1%2)")
                               .arg(CloseWindowWords(), c->caption.isEmpty() ? OnOrganisationCard(c->orgColumn())

@@ -85,6 +85,17 @@ struct Copy {
     // The card's value where it is not one column as it stands: made of the card's
     // row (its columns by name, upper case), in the form the report keeps.
     std::function<QString(const QVariantHash &card)> fromCard = {};
+    // Where the report's form takes the value in a form of its own the card cannot hold
+    // (RSV-1 2010's two-digit ОКОПФ while the organisation card keeps today's five
+    // digits): the pattern of that form, and the caption of the report card
+    // («Реквизиты отчета») where the user types it. A card's value off the pattern is
+    // no difference: the question and the notice never offer it, and "Да" keeps the
+    // report's value; a refusal of the value leads to the report card's field.
+    struct OwnForm {
+        QString pattern;
+        QString caption;
+    };
+    std::optional<OwnForm> ownForm = {};
 
     QString orgColumn() const { return org.isEmpty() ? column : org; }
 };
@@ -217,6 +228,9 @@ QString DifferencesWay();
 // The words CompareAndCheck adds, for tests and for families that say them elsewhere.
 QString KeptCopyWords();          // after "Нет"
 QString CloseWindowWords();       // a book the report window cannot reach
+// Where a value kept in the report's own form (Copy::ownForm) is typed: "закройте окно
+// отчета, затем Backspace на отчете в реестре, карточка «Реквизиты отчета», поле «ОКОПФ»".
+QString OnReportCard(const QString &caption);
 
 // Only the refusals of copied values (those with a Field): for a family whose forming
 // leaves the writer's other checks to its export.

@@ -221,7 +221,7 @@ int TFss4_doc::Print(bool preview)
     const int pages = entry && entry->Print ? entry->Print(this, Nmr(), name, preview) : 0;
     if (line.isValid() && list->isActive())
         list->locate(QStringLiteral("RAZ"), QVariantList{line});
-    if (pages <= 0)
+    if (pages == 0)   // refused (-1): the refusal has been said
         ShowInfo(QString(), QStringLiteral("Файл отчета не найден."), name, g);
     return pages;
 }

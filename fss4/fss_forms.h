@@ -44,7 +44,8 @@ struct FssEditionEntry {
     std::function<void(QWidget *control)> CopyReport;
     // The printed form of report `nmr` on template `templateName` (chosen by the
     // report's period): its boxes filled, shown when `preview`, else only prepared.
-    // Returns the page count; 0 when the template cannot be read.
+    // Returns the page count; 0 when the template cannot be read; -1 when the preview
+    // was refused (an address it cannot lay out, said to the user).
     std::function<int(QWidget *owner, const QVariant &nmr, const QString &templateName, bool preview)> Print;
     // The export dialog of a formed report (the register row current).
     std::function<void(QWidget *control)> ShowExport;

@@ -307,6 +307,16 @@ int PrintFss4(FssEdition edition, QWidget *owner, const QVariant &nmr, const QSt
     if (!dm)
         return 0;
     FssPrintData data(dm, nmr);
+    // The title page lays the organisation's address out in its parts.
+    if (preview) {
+        const bool formed = zr_dm->db.selectValue(QStringLiteral("select STS from AFSS4_REF(:NMR_)"),
+                                                  {{QStringLiteral("NMR_"), nmr}})
+                                .toString()
+                                .trimmed()
+                            == QLatin1String("*");
+        if (RefusedOnPaper({{dm->qYear->value(QStringLiteral("ADR")), QStringLiteral("ADR")}}, formed, owner))
+            return -1;
+    }
     TFss4_pp pp(edition, owner);
     pp.Nmr = nmr;
     pp.ReportName = templateName;

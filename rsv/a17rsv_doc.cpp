@@ -342,7 +342,7 @@ bool TA17RSV_doc::Unform(qint64 nmr)
         return false;
     WriteScope w(db);
     const QVariantMap key = {{S("NMR"), nmr}};
-    db.execute(S("update A17RSVR3 set NPP = 0 where NMR = :NMR"), key);
+    db.execute(S("update A17RSVR3 set NPP = null where NMR = :NMR"), key);
     db.execute(S("update A17RSV set ST1 = 0 where NMR = :NMR"), key);
     db.execute(S("update ARSV set STS = '' where NMR = :NMR"), key);
     w.commit();

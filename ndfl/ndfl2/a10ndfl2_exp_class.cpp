@@ -359,13 +359,18 @@ bool digits(const QString &s, int minLen, int maxLen)
 
 QString whomOf(const Ndfl2Certificate &c, TA10NDFL2_exp_class::Stage stage)
 {
-    const QString fio = (c.fm.trimmed() + QLatin1Char(' ') + c.im.trimmed() + QLatin1Char(' ') + c.ot.trimmed()).trimmed();
-    if (stage == TA10NDFL2_exp_class::Stage::Forming && c.spn == 0)
-        return fio;
-    return QStringLiteral("НомСпр %1, %2").arg(c.spn).arg(fio);
+    return TA10NDFL2_exp_class::Whom(c.spn, c.fm, c.im, c.ot, stage);
 }
 
 } // namespace
+
+QString TA10NDFL2_exp_class::Whom(int spn, const QString &fm, const QString &im, const QString &ot, Stage stage)
+{
+    const QString fio = (fm.trimmed() + QLatin1Char(' ') + im.trimmed() + QLatin1Char(' ') + ot.trimmed()).trimmed();
+    if (stage == Stage::Forming && spn == 0)
+        return fio;
+    return QStringLiteral("Номер %1, %2").arg(spn).arg(fio);
+}
 
 TRefusals TA10NDFL2_exp_class::Problems(const Ndfl2FileData &d, Stage stage)
 {

@@ -4,7 +4,7 @@
 // year (one table, Ndfl2Formats). An optional attribute is left out only when it is
 // empty; zeros are written. Before anything is written, and when the register is
 // formed, the data are checked against what the schema and the service's control
-// rules refuse, every reason naming the certificate (НомСпр, ФИО).
+// rules refuse, every reason naming the certificate (its number, ФИО).
 //
 // The data are read set-wise: the register row, its header, the persons, every
 // certificate and every line of the register in four selects.
@@ -94,6 +94,11 @@ public:
     static TRefusals Problems(const Ndfl2FileData &data, Stage stage);
 
     static Ndfl2FileData Load(qint64 nmr);
+
+    // Whom a refusal about a certificate names: the number by the caption its card
+    // draws, and the person ("Номер 1, Иванов Иван Иванович"); the person alone for a
+    // certificate not numbered yet, where forming does not ask for the number.
+    static QString Whom(int spn, const QString &fm, const QString &im, const QString &ot, Stage stage);
 
 private:
     void writeRequisites(TaxXmlWriter &w, const char *territory) const;

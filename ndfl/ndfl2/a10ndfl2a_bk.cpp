@@ -1,16 +1,19 @@
 #include "ndfl/ndfl2/a10ndfl2a_bk.h"
 #include "ndfl/ndfl_helpers.h"
 
+#include "core/address.h"
 #include "core/dbrefusal.h"
 #include "core/dberrortext.h"
 #include "core/books/oper_fm.h"
 #include "core/cardtable.h"
+#include "core/requisites.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
 #include "core/zrcontrols.h"
 #include "core/zrforms.h"
 #include "core/zrfuncs.h"
 #include "ndfl/ndfl2/a10ndfl2_dm.h"
+#include "ndfl/ndfl2/a10ndfl2_exp_class.h"
 #include "ndfl/ndfl2/a10ndfl2_pp.h"
 #include "ndfl/ndfl2/a10ndfl2b_frame.h"
 #include "ndfl/ndfl2/andfl2_dm.h"
@@ -340,6 +343,17 @@ void TA10NDFL2A_bk::BookPrint()
                       {QStringLiteral("INS_"), cert()->value(QStringLiteral("INS"))}};
         OpenScope head(*A10NDFL2_dm->qA10NDFL2, {{QStringLiteral("NMR_"), cert()->value(QStringLiteral("NMR"))}});
         OpenScope open(*ds, params);
+        // The certificate lays the address in Russia out in its parts, as the file does.
+        QList<PaperAddress> addresses;
+        const auto text = [ds](const char *f) { return ds->value(QLatin1String(f)).toString(); };
+        for (ds->first(); !ds->eof(); ds->next())
+            addresses.append({ds->value(QStringLiteral("ADRRF")),
+                              requisites::PersonField(QStringLiteral("A10NDFL2A"), QStringLiteral("ADRRF")),
+                              TA10NDFL2_exp_class::Whom(ds->value(QStringLiteral("SPN")).toInt(), text("FM"), text("IM"),
+                                                        text("OT"), Formed ? CheckStage::Writing : CheckStage::Forming)});
+        ds->first();
+        if (RefusedOnPaper(addresses, Formed, this))
+            return;
         PrintNdfl2Template(this, CertificateTemplate(year));
     } catch (const std::exception &e) {
         HandleDbError(e, true);

@@ -17,8 +17,15 @@ TA10RSV1_dm *a10dm() { return A10RSV1_dm; }
 // its person list.
 requisites::Declaration Copies2010()
 {
+    requisites::CopiedFields organisation =
+        rsv1::OrganisationCopies(QStringLiteral("A10RSV1"), rsv1::a10::OrganisationFields());
+    // The form takes the two-digit ОКОПФ of the old classifier, which the user types on
+    // the report's card: the organisation card's five digits never replace it.
+    for (requisites::Copy &c : organisation.fields)
+        if (c.column == QLatin1String("OKOPF"))
+            c.ownForm = requisites::Copy::OwnForm{.pattern = QStringLiteral("\\d{2}"), .caption = QStringLiteral("ОКОПФ")};
     return {.name = QStringLiteral("РСВ-1 2010"),
-            .organisation = rsv1::OrganisationCopies(QStringLiteral("A10RSV1"), rsv1::a10::OrganisationFields()),
+            .organisation = organisation,
             .persons = {rsv1::PersonCopies(QStringLiteral("A10RSV1B"))}};
 }
 

@@ -3,6 +3,7 @@
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
 #include "core/zrfuncs.h"
+#include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/report/report.h"
 #include "rsv1/a10/a10rsv1_dm.h"
@@ -59,13 +60,14 @@ void TA10RSV1_pp::SetupReport()
                                                       : QStringLiteral("___.___.______"));
 }
 
-bool rsv1::a10::RefusedAddress(const QVariant &adr, QWidget *owner)
+bool rsv1::a10::RefusedAddress(const QVariant &nmr, const QVariant &adr, QWidget *owner)
 {
-    const QString refusal = rsv1::a13xml::AddressRefusal(Address::Of(adr));
-    if (refusal.isEmpty())
-        return false;
-    ShowInfo(QString(), QStringLiteral("= Запрет ="), refusal, owner);
-    return true;
+    const bool formed = zr_dm->db.selectValue(QStringLiteral("select STS from ARSV1 where NMR = :NMR"),
+                                              {{QStringLiteral("NMR"), nmr}})
+                            .toString()
+                            .trimmed()
+                        == QLatin1String("*");
+    return RefusedOnPaper({{adr, QStringLiteral("ADR")}}, formed, owner);
 }
 
 void rsv1::a10::SetAddressVariables(report::Variables *script, const Address &adr)
@@ -108,7 +110,7 @@ int PrintA10Rsv1(QWidget *owner, const QVariant &nmr, bool preview)
     if (!preview && !QFile::exists(Tzr_pp::TemplatePath(QStringLiteral("p_a10rsv1"))))
         return 0;
     OpenA10Rsv1PrintData(nmr);
-    if (preview && rsv1::a10::RefusedAddress(A10RSV1_dm->qA10RSV1->value(QStringLiteral("ADR")), owner))
+    if (preview && rsv1::a10::RefusedAddress(nmr, A10RSV1_dm->qA10RSV1->value(QStringLiteral("ADR")), owner))
         return 0;
     TA10RSV1_pp pp(owner);
     if (!preview) {

@@ -21,10 +21,10 @@ QList<QPair<QString, QString>> AddressTexts(const Address &adr, const QHash<QStr
 // Sets those variables of the address `adr` in the template's script, the regions
 // named as the region table names them.
 void SetAddressVariables(report::Variables *script, const Address &adr);
-// The printed form of a report of 2010-2013 whose address (`adr`, the organisation's)
-// is not whole is refused before it shows, in the file's words (its parts would stand
-// under other parts' captions): true when refused, the message shown over `owner`.
-bool RefusedAddress(const QVariant &adr, QWidget *owner);
+// The printed form of report `nmr` of 2010-2013 whose address (`adr`, the
+// organisation's) is not whole is refused before it shows, as every paper laying the
+// parts out refuses it (RefusedOnPaper): true when refused, said over `owner`.
+bool RefusedAddress(const QVariant &nmr, const QVariant &adr, QWidget *owner);
 }
 
 class TA10RSV1_pp : public Tzr_pp {

@@ -675,12 +675,6 @@ QHash<QString, QString> RegionNames(Database &db, const Address &adr)
     return names;
 }
 
-QString AddressRefusal(const Address &adr)
-{
-    const QString problem = AddressProblem(adr);
-    return problem.isEmpty() ? problem : requisites::LeadingOnAfterForming({problem, {}, QStringLiteral("ADR")}).Reason;
-}
-
 void AddAddressProblem(TRefusals &out, const Address &adr, const QString &where)
 {
     // Tagged as the report's copy of the card's address: forming offers the card's

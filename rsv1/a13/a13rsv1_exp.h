@@ -95,11 +95,9 @@ void WriteAddress(pfr700::Writer &w, const Address &adr, const QHash<QString, QS
 void WriteClosing(pfr700::Writer &w, const QVariantMap &h, const QDate &filled);
 // The S_REG name of the region code of `adr`, by code.
 QHash<QString, QString> RegionNames(Database &db, const Address &adr);
-// Why the report's address (ADR, the organisation's) cannot be laid out in its parts,
-// on paper or in the file: one kept as free text, with the organisation card's field
-// where it is mended, as the file's refusal says it. Empty when whole.
-QString AddressRefusal(const Address &adr);
-// The same added to `out` under `where`.
+// Why the report's address (ADR, the organisation's) cannot be laid out in its parts
+// in the file, added to `out` under `where`: one kept as free text, tagged with ADR
+// for forming to lead to the organisation card's field.
 void AddAddressProblem(TRefusals &out, const Address &adr, const QString &where);
 
 // The report's data `d` (2010-2013) with `copies` (report column → value) in place of

@@ -101,7 +101,7 @@ int rsv1::a13::PrintForm(const FormYear &year, QWidget *owner, const QVariant &n
     if (!preview && !QFile::exists(Tzr_pp::TemplatePath(year.templateName)))
         return 0;
     A13Rsv1PrintData data(year, nmr);
-    if (preview && rsv1::a10::RefusedAddress(year.dm()->qA13RSV1->value(QStringLiteral("ADR")), owner))
+    if (preview && rsv1::a10::RefusedAddress(nmr, year.dm()->qA13RSV1->value(QStringLiteral("ADR")), owner))
         return 0;
     TA13RSV1_pp pp(year, owner);
     if (!preview) {

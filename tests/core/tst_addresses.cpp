@@ -5,6 +5,7 @@
 #include "core/address.h"
 #include "core/books/s_off_bk.h"
 #include "core/books/s_paspo_bk.h"
+#include "core/requisites.h"
 #include "core/dm.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
@@ -151,9 +152,18 @@ Writer rsv1of2013File()
     };
 }
 
-Writer rsv1of2013Paper()
+// A paper laying the parts out, of a formed report (the RSV-1 2010-2013 title page,
+// the 4-FSS title page: the organisation's address; the 2-NDFL certificate: the
+// person's): what it says before it would show.
+Writer paper(const QString &field)
 {
-    return [](const QString &text) { return rsv1::a13xml::AddressRefusal(Address::Of(text)); };
+    return [=](const QString &text) {
+        Tzr_dlgAnswers answers;
+        const bool refused = RefusedOnPaper({{text, field}}, true, nullptr);
+        if (refused != !answers.Seen.isEmpty())
+            return QStringLiteral("(refused %1, said %2 times)").arg(refused).arg(answers.Seen.size());
+        return answers.Seen.isEmpty() ? QString() : answers.Seen.first().Text3;
+    };
 }
 
 } // namespace
@@ -189,7 +199,9 @@ void TestAddresses::refusedOnlyWhereLaidOut_data()
         {"2-NDFL file", ndfl2File(), "employee", "ADR_P", true},
         {"4-FSS file", fss4File(), "organisation", "ADR", true},
         {"RSV-1 2010-2013 file", rsv1of2013File(), "organisation", "ADR", true},
-        {"RSV-1 2010-2013 paper", rsv1of2013Paper(), "organisation", "ADR", true},
+        {"organisation's address on paper", paper(QStringLiteral("ADR")), "organisation", "ADR", true},
+        {"2-NDFL certificate on paper", paper(requisites::PersonField(QStringLiteral("A10NDFL2A"), QStringLiteral("ADRRF"))),
+         "employee", "ADR_P", true},
     };
     const struct {
         const char *name, *text;

@@ -4,19 +4,28 @@
 // another's write scope, where its commit would be rolled back with the refusal; on a
 // report of the family, a card's value taken by "Да" is in the report after a refusal
 // for another reason and a rolled-back write, and the next comparison asks nothing.
+#include "core/books/s_off_bk.h"
+#include "core/dm.h"
+#include "core/mainwindow.h"
 #include "core/requisites.h"
 #include "core/zr_dlg.h"
+#include "core/zrforms.h"
 #include "core/zr_dm.h"
 #include "fss4/afss4_dm.h"
 #include "platform/db/database.h"
 #include "registerreports.h"
 #include "testkit/copies.h"
+#include "testkit/mainwindow.h"
+#include "testkit/modal.h"
+#include "testkit/typing.h"
 #include "testkit/program.h"
 #include "testkit/suite.h"
 #include "testkit/testkit.h"
 
 #include <QDate>
+#include <QLabel>
 #include <QTest>
+#include <QTextLayout>
 #include <algorithm>
 #include <utility>
 #include <stdexcept>
@@ -32,6 +41,68 @@ Database &db() { return zr_dm->db; }
 // The organisation card's name, as the comparison reads it.
 const QString cardName = QStringLiteral("ООО \"Взято из карточки\"");
 
+// The organisation's name mended on the card after a report of a declaration took
+// its own: the report the fixture made, its copy and the card's value set (the card's
+// put back when this goes).
+struct NameMended {
+    const requisites::Copy *copy = nullptr;
+    QString table;
+    QVariant key;
+    QString before;
+    ~NameMended()
+    {
+        if (copy)
+            db().execute(QStringLiteral("update S_OFF set ORG = :V"), {{"V", before}});
+    }
+};
+
+// Fails the running test, `m.copy` left null, where the fixture made no such report.
+void mendName(NameMended &m, const requisites::Declaration &d, const QString &reportCopy, const QString &card)
+{
+    const requisites::CopiedFields &org = d.organisation;
+    const requisites::Copy *orgName = org.find(QStringLiteral("ORG"));
+    QVERIFY(orgName);
+    m.table = orgName->table.isEmpty() ? org.table : orgName->table;
+    m.key = db().selectValue(QStringLiteral("select first 1 %1 from %2").arg(org.key, m.table));
+    QVERIFY2(m.key.isValid() && !m.key.isNull(), "the test's fixture makes no report of this form: add one");
+    db().execute(QStringLiteral("update %1 set ORG = :V where %2 = :K").arg(m.table, org.key), {{"K", m.key}, {"V", reportCopy}});
+    m.before = db().selectValue(QStringLiteral("select ORG from S_OFF")).toString();
+    db().execute(QStringLiteral("update S_OFF set ORG = :V"), {{"V", card}});
+    m.copy = orgName;
+}
+
+// The rows a label draws `paragraph` on, wrapped at its width as it wraps it.
+QStringList drawnRows(const QLabel *label, const QString &paragraph)
+{
+    QTextLayout layout(paragraph, label->font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QStringList rows;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(label->contentsRect().width());
+        rows << paragraph.mid(line.textStart(), line.textLength());
+    }
+    layout.endLayout();
+    return rows;
+}
+
+// The caption the organisation card draws beside the name.
+QString drawnNameCaption()
+{
+    dm->qS_OFF.close();
+    dm->qS_OFF.open();
+    QString caption;
+    testkit::when<TS_OFF_bk>([&](TS_OFF_bk *card) {
+        caption = card->eORG->Caption()->Caption();
+        testkit::key(card, Qt::Key_Escape);
+    });
+    TS_OFF_bk *card = nullptr;
+    ShowBook(card, 0, nullptr, nullptr);
+    return caption;
+}
+
 } // namespace
 
 class TestFormingTaken : public QObject {
@@ -43,6 +114,8 @@ private slots:
     void yesStaysTakenWhateverRefusalFollows();
     void formedReportSaysWhatDiffersOnce_data();
     void formedReportSaysWhatDiffersOnce();
+    void noticeLinesReadWhole_data();
+    void noticeLinesReadWhole();
 };
 
 void TestFormingTaken::initTestCase()
@@ -132,19 +205,14 @@ void TestFormingTaken::formedReportSaysWhatDiffersOnce()
     QFETCH(QString, name);
     const requisites::Declaration d = testkit::declaration(name);
     const requisites::CopiedFields &org = d.organisation;
-    const requisites::Copy *orgName = org.find(QStringLiteral("ORG"));
-    QVERIFY(orgName);
-    const QString table = orgName->table.isEmpty() ? org.table : orgName->table;
-    const QVariant key = db().selectValue(QStringLiteral("select first 1 %1 from %2").arg(org.key, table));
-    QVERIFY2(key.isValid() && !key.isNull(), "the test's fixture makes no report of this form: add one");
     const QString reportCopy = QStringLiteral("ООО \"Копия отчета\"");
-    db().execute(QStringLiteral("update %1 set ORG = :V where %2 = :K").arg(table, org.key), {{"K", key}, {"V", reportCopy}});
-    const QString before = db().selectValue(QStringLiteral("select ORG from S_OFF")).toString();
-    db().execute(QStringLiteral("update S_OFF set ORG = :V"), {{"V", cardName}});
-    struct Restore {
-        QString org;
-        ~Restore() { zr_dm->db.execute(QStringLiteral("update S_OFF set ORG = :V"), {{"V", org}}); }
-    } restore{before};
+    NameMended mended;
+    mendName(mended, d, reportCopy, cardName);
+    if (!mended.copy)
+        return;
+    const requisites::Copy *orgName = mended.copy;
+    const QString &table = mended.table;
+    const QVariant &key = mended.key;
     QStringList expected{testkit::differenceLine(
         orgName->caption.isEmpty() ? requisites::CardCaption(orgName->orgColumn()) : orgName->caption, reportCopy, cardName)};
     // A person of the report whose surname the report keeps: his copy made to differ.
@@ -187,6 +255,47 @@ void TestFormingTaken::formedReportSaysWhatDiffersOnce()
                      .toString()
                      .trimmed(),
                  personCopy);
+}
+
+void TestFormingTaken::noticeLinesReadWhole_data()
+{
+    yesStaysTakenWhateverRefusalFollows_data();
+}
+
+// The notice of a formed report as the user reads it, in every family, over the main
+// window of its first size: a name holding quotes and blanks stands whole in «» of its
+// own, after the caption the organisation card draws, and where its long line wraps
+// no value is cut over two rows.
+void TestFormingTaken::noticeLinesReadWhole()
+{
+    QFETCH(QString, name);
+    const requisites::Declaration d = testkit::declaration(name);
+    const QString reportCopy = QStringLiteral("ООО \"Альфа\" торгово-закупочная компания \"Северная звезда\"");
+    const QString card = QStringLiteral("ООО \"Бета\" торгово-закупочная компания \"Южный крест\" и партнеры");
+    NameMended mended;
+    mendName(mended, d, reportCopy, card);
+    if (!mended.copy)
+        return;
+    const QString caption = drawnNameCaption();
+    QVERIFY(!caption.isEmpty());
+    testkit::StandInMain program{QDate(2017, 3, 20), {808, 600}};
+    SetMainWindow(&program);
+    const auto back = qScopeGuard([] { SetMainWindow(nullptr); });
+    QString line;
+    QStringList rows;
+    testkit::when<Tzr_dlg>([&](Tzr_dlg *dlg) {
+        for (const QString &l : dlg->lText2->text().split(QLatin1Char('\n')))
+            if (l.startsWith(QStringLiteral("«%1»").arg(caption)))
+                line = l;
+        rows = drawnRows(dlg->lText2, line);
+        testkit::key(dlg, Qt::Key_Escape);
+    });
+    QVERIFY(requisites::SayDifferences(db(), d, mended.key.toLongLong(), nullptr));
+    const auto whole = [](QString v) { return v.replace(QLatin1Char(' '), QChar(0x00A0)); };
+    QCOMPARE(line, QStringLiteral("«%1»: в отчете «%2», в карточке «%3»").arg(caption, whole(reportCopy), whole(card)));
+    QVERIFY2(rows.size() > 1, qPrintable(line));   // the line is wider than the message
+    for (const QString &row : rows)
+        QVERIFY2(row.count(QStringLiteral("«")) == row.count(QStringLiteral("»")), qPrintable(rows.join(QStringLiteral(" / "))));
 }
 
 TESTKIT_MAIN(TestFormingTaken)

@@ -80,8 +80,8 @@ void TestFuncs::questionListsAtMostThirty_data()
     QTest::addColumn<int>("differ");
     QTest::addColumn<int>("lines");
     QTest::addColumn<QString>("last");
-    QTest::newRow("one") << 1 << 1 << QString("Лицо 1, «СНИЛС»: в отчете \"\", в карточке \"1\"");
-    QTest::newRow("thirty") << 30 << 30 << QString("Лицо 30, «СНИЛС»: в отчете \"\", в карточке \"30\"");
+    QTest::newRow("one") << 1 << 1 << QString("Лицо 1, «СНИЛС»: в отчете «», в карточке «1»");
+    QTest::newRow("thirty") << 30 << 30 << QString("Лицо 30, «СНИЛС»: в отчете «», в карточке «30»");
     QTest::newRow("thirty one") << 31 << 31 << QString("… и еще 1 (все они берутся ответом «Да»)");
     QTest::newRow("two hundred") << 200 << 31 << QString("… и еще 170 (все они берутся ответом «Да»)");
 }
@@ -100,7 +100,7 @@ void TestFuncs::questionListsAtMostThirty()
     const QStringList shown = requisites::QuestionList(all).split(QLatin1Char('\n'));
     QCOMPARE(shown.size(), lines);
     QCOMPARE(shown.last(), last);
-    QCOMPARE(shown.first(), QString("Лицо 1, «СНИЛС»: в отчете \"\", в карточке \"1\""));
+    QCOMPARE(shown.first(), QString("Лицо 1, «СНИЛС»: в отчете «», в карточке «1»"));
 }
 
 void TestFuncs::rounding_data()

@@ -941,10 +941,11 @@ void TestFssCards::formingComparesEveryCopyWithTheCard()
     QVERIFY2(!question.Text3.contains('\n'), qPrintable(question.Text3));   // the one value that differs
     const QString caption = person ? requisites::EmployeeCardCaption(column) : requisites::CardCaption(column);
     QVERIFY2(question.Text3.startsWith((person ? QStringLiteral("Петров Пётр Петрович, ") : QString())
-                                       + QStringLiteral("«%1»: в отчете \"%2\", в карточке \"").arg(caption, old)),
+                                       + testkit::differenceLine(caption, old, QString()).chopped(1)),
              qPrintable(question.Text3));
     if (column == QLatin1String("ADR"))   // as it reads, not as stored
-        QVERIFY2(!question.Text3.contains(card) && question.Text3.contains(QStringLiteral("ул. Тверская")), qPrintable(question.Text3));
+        QVERIFY2(!question.Text3.contains(card) && question.Text3.contains(QStringLiteral("ул.\u00A0Тверская")),
+                 qPrintable(question.Text3));
     const QString stored = value(QStringLiteral("select %1 from %2 where NMR = :N").arg(column, table), nmr).toString();
     const QString file = Cp1251::decode(fss::xml::Text(fss::xml::Load(db(), nmr)));
     if (answer == Tzr_dlg::mrYes) {

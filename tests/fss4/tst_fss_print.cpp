@@ -1,6 +1,7 @@
 // The printed 4-FSS forms: the boxes each edition's preparation sets from the
 // register and year rows, and the eight templates prepared offscreen over a report
 // with every table filled, read back from their PDF.
+#include "core/zr_dlg.h"
 #include "core/zr_dm.h"
 #include "core/zr_pp.h"
 #include "fss4/a12/a12fss4_dm.h"
@@ -17,6 +18,7 @@
 #include "platform/db/dataset.h"
 #include "platform/report/exporter.h"
 #include "platform/report/value.h"
+#include "testkit/modal.h"
 #include "testkit/printed.h"
 #include "testkit/program.h"
 #include "testkit/suite.h"
@@ -253,6 +255,8 @@ private slots:
     void longestValuesStayInTheirBoxes();
     void baseTableAsItsEditor_data();
     void baseTableAsItsEditor();
+    void titleRefusesAFreeTextAddress_data();
+    void titleRefusesAFreeTextAddress();
 };
 
 void TestFssPrint::initTestCase()
@@ -632,6 +636,52 @@ void TestFssPrint::baseTableAsItsEditor()
                      qPrintable(QStringLiteral("line %1, column %2: %3 %4").arg(l.code, col->number, c.field, shown)));
         }
     }
+}
+
+void TestFssPrint::titleRefusesAFreeTextAddress_data()
+{
+    QTest::addColumn<int>("nmp");
+    QTest::addColumn<QString>("templ");
+    QTest::newRow("2013 first quarter") << 13201 << "p_a12fss4";
+    QTest::newRow("2013 half-year") << 13202 << "p_a13fss4";
+    QTest::newRow("2014") << 14201 << "p_a14fss4";
+    QTest::newRow("2015") << 15203 << "p_a15fss4";
+    QTest::newRow("2016 half-year") << 16202 << "p_a16fss4";
+    QTest::newRow("2016 nine months") << 16203 << "p_a16fss4_3";
+    QTest::newRow("2017 half-year") << 17202 << "p_a17fss4";
+    QTest::newRow("2017 nine months") << 17203 << "p_a17fss4_3";
+}
+
+// Every template's title page lays the address out in its parts: a formed report
+// whose address is free text is refused before the preview in the file's words, led
+// to the organisation card and to forming again, and no box is printed empty; the
+// address entered by parts, the title prints every one of them.
+void TestFssPrint::titleRefusesAFreeTextAddress()
+{
+    QFETCH(int, nmp);
+    QFETCH(QString, templ);
+    const FssEdition e = FssEditionForPeriod(nmp);
+    const qint64 nmr = titledReport(nmp, {{"STS", "*"}}, {{"ADR", "125009, г. Москва, ул. Тверская, д. 1, кв. 3"}});
+    {
+        Tzr_dlgAnswers answers;
+        QCOMPARE(PrintFss4(e, nullptr, nmr, templ, true), -1);   // no preview
+        QCOMPARE(answers.Seen.size(), 1);
+        QCOMPARE(answers.Seen[0].Text2, QStringLiteral("= Запрет ="));
+        QCOMPARE(answers.Seen[0].Text3,
+                 QStringLiteral("адрес записан текстом, не по частям карточки адреса (исправьте: закройте окно отчета, затем "
+                                "Справочники → Организация, поле «Адрес», затем расформируйте и сформируйте отчет заново)"));
+    }
+    set(FssYearOf(e).table, QStringLiteral("NMR"), nmr,
+        {{"ADR", "101000,77,Центральный,Москва г,Зеленоград,Тверская ул,1,2,3"}});
+    QString printed;
+    testkit::when<Tzr_pp>([&](Tzr_pp *pp) {
+        for (const report::PreparedPage &page : pp->frxReport.pages())
+            printed += testkit::pageTexts(page).join(QLatin1Char('|')) + QLatin1Char('|');
+        pp->close();
+    });
+    QVERIFY(PrintFss4(e, nullptr, nmr, templ, true) > 0);
+    for (const char *part : {"101000", "Москва г", "Центральный", "Зеленоград", "Тверская ул"})
+        QVERIFY2(printed.contains(QString::fromUtf8(part)), qPrintable(QString::fromUtf8(part) + QStringLiteral(": ") + printed.left(600)));
 }
 
 TESTKIT_REGISTER(TestFssPrint)

@@ -3,7 +3,10 @@
 // copying (whole or not at all) and deleting registers, the line and certificate
 // rules, forming and its locks, and printing.
 #include "core/appinfo.h"
+#include "core/books/adr_bk.h"
+#include "core/books/kladr_fm.h"
 #include "core/books/oper_fm.h"
+#include "core/books/s_paspo_bk.h"
 #include "core/books/v_per_fm.h"
 #include "core/dm.h"
 #include "core/families.h"
@@ -11,6 +14,7 @@
 #include "core/zr_dm.h"
 #include "core/zr_pp.h"
 #include "core/zrcontrols.h"
+#include "core/zrforms.h"
 #include "ndfl/ndfl2/a10ndfl2_bk.h"
 #include "ndfl/ndfl2/a10ndfl2_doc.h"
 #include "ndfl/ndfl2/a10ndfl2_dm.h"
@@ -281,6 +285,8 @@ private slots:
     void printTemplates();
     void certificateAddressNeverByCommas_data();
     void certificateAddressNeverByCommas();
+    void certificatePrintLeadsAFreeTextAddressOn_data();
+    void certificatePrintLeadsAFreeTextAddressOn();
     void certificateIncomeHeader_data();
     void certificateIncomeHeader();
     void registerCountAndPdf();
@@ -1015,7 +1021,7 @@ void TestNdfl2Windows::formingComparesCertificatesPersonsWithTheirCards()
         said << seen.Text1 + '/' + seen.Text2 + '/' + seen.Text3;
     const int asked = testkit::comparisonAsked(answers.Seen);
     QVERIFY2(asked == 0, qPrintable(said.join('\n')));
-    QVERIFY2(answers.Seen[0].Text3.startsWith(name + QStringLiteral(", «%1»: в отчете \"")
+    QVERIFY2(answers.Seen[0].Text3.startsWith(name + QStringLiteral(", «%1»: в отчете «")
                                                          .arg(requisites::EmployeeCardCaption(copy->orgColumn()))),
              qPrintable(said.join('\n')));
     QVERIFY2(!answers.Seen[0].Text3.contains('\n'), qPrintable(said.join('\n')));
@@ -1376,6 +1382,106 @@ void TestNdfl2Windows::certificateAddressNeverByCommas()
     for (const char *f : {"IND_G", "REG_G", "RAI_G", "GOR_G", "PUN_G", "ULI_G", "DOM_G", "KOR_G", "KVA_G"})
         got << A10NDFL2_dm->qP_A11NDFL2A->value(QLatin1String(f)).toString().trimmed();
     QCOMPARE(got.join(QLatin1Char('|')), parts);
+}
+
+void TestNdfl2Windows::certificatePrintLeadsAFreeTextAddressOn_data()
+{
+    QTest::addColumn<int>("year");
+    for (const int year : {2010, 2012, 2014, 2016})   // each certificate template
+        QTest::newRow(qPrintable(QString::number(year))) << year;
+}
+
+// A certificate whose person's «Место жительства» is free text, printed from its card
+// (Backspace, Ctrl+P), lays no address box out empty: it is refused as forming refuses
+// the file, the same line; followed (the address entered by parts on the employee
+// card, the register formed taking it with «Да»), the certificate prints every part.
+void TestNdfl2Windows::certificatePrintLeadsAFreeTextAddressOn()
+{
+    QFETCH(int, year);
+    testkit::installTemplate(TA10NDFL2A_bk::CertificateTemplate(year));
+    const qint64 nmr = makeRegister(year);
+    db().execute(QStringLiteral("update A10NDFL2 set FMO = 'Петров', IMO = 'Петр' where NMR = :N"), {{"N", nmr}});
+    const qint64 ins = makePerson(QStringLiteral("Адресов"), QStringLiteral("Адам"));
+    db().execute(QStringLiteral("update PASPO set ADR_P = :A where INS = :I"),
+                 {{"A", QStringLiteral("125009, г. Москва, ул. Тверская, д. 1, корп. 2, кв. 3")}, {"I", ins}});
+    const qint64 nma = makeCertificate(nmr, ins, 13);   // takes the person's card
+    makeLine(nma, QStringLiteral("d"), QVariant(), QStringLiteral("01"), QStringLiteral("2000"), QStringLiteral("1000"));
+    Register r(nmr);
+    QString printRefusal, formingRefusal, asked;
+    QStringList printed;
+    bool formed = false;
+    // Backspace on the person, Ctrl+P on the certificate's card (`preview`: the step
+    // of the preview it opens).
+    const auto printFromCard = [](TA10NDFL2_doc *w, const std::function<void()> &preview = {}) {
+        when<TA10NDFL2A_bk>([preview](TA10NDFL2A_bk *bk) {
+            if (preview)
+                preview();
+            testkit::key(bk, Qt::Key_P, Qt::ControlModifier);
+            bk->aCancel->trigger();
+        });
+        testkit::key(w->g, Qt::Key_Backspace);
+    };
+    when<TA10NDFL2_doc>([&](TA10NDFL2_doc *w) {
+        QVERIFY(w->DataSet->locate(QStringLiteral("INS"), ins));
+        {
+            Tzr_dlgAnswers answers;
+            printFromCard(w);   // no preview may open
+            QCOMPARE(answers.Seen.size(), 1);
+            QCOMPARE(answers.Seen[0].Text2, QStringLiteral("= Запрет ="));
+            printRefusal = answers.Seen[0].Text3;
+        }
+        const QList<Tzr_dlgSeen> refused = formByKeys(w);
+        formingRefusal = refused.isEmpty() ? QString() : refused.last().Text3;
+
+        // The way on: the employee card's «Место жительства» entered by its parts.
+        dm->qPASPO.close();
+        dm->qPASPO.setParam(QStringLiteral("STS_"), QStringLiteral(" "));
+        dm->qPASPO.open();
+        QVERIFY(dm->qPASPO.locate(QStringLiteral("INS"), ins));
+        when<TS_PASPO_bk>([](TS_PASPO_bk *bk) {
+            when<TADRBlank>([](TADRBlank *adr) {
+                adr->eREG->setFocus();
+                when<TS_REG_fm>([](TS_REG_fm *reg) {
+                    QVERIFY(reg->DataSet->locate(QStringLiteral("REG"), QStringLiteral("77")));
+                    testkit::key(reg, Qt::Key_Return);
+                });
+                QTest::keyClick(adr->eREG, Qt::Key_Insert);
+                testkit::key(adr, Qt::Key_Return, Qt::ControlModifier);
+            });
+            bk->eADR_P->setFocus();
+            QTest::keyClick(bk->eADR_P, Qt::Key_Insert);
+            testkit::key(bk, Qt::Key_Return, Qt::ControlModifier);
+        });
+        TS_PASPO_bk *card = nullptr;
+        QCOMPARE(ShowBook(card, 0, w, nullptr), int(Tzr_bk::mrOk));
+        dm->qPASPO.close();
+
+        const QList<Tzr_dlgSeen> taken = formByKeys(w, {Tzr_dlg::mrYes, Tzr_dlg::mrYes});
+        asked = taken.isEmpty() ? QString() : taken.first().Text3;
+        formed = w->Formed;
+        QVERIFY(w->DataSet->locate(QStringLiteral("INS"), ins));
+        printFromCard(w, [&] {
+            when<TA10NDFL2_pp>([&](TA10NDFL2_pp *pp) {
+                for (const report::PreparedPage &page : pp->frxReport.pages())
+                    printed << testkit::pageTexts(page);
+                pp->close();
+            });
+        });
+        w->close();
+    });
+    r.mf.aEntExecute();
+    const QString words = QStringLiteral("адрес записан текстом, не по частям карточки адреса (исправьте: закройте окно отчета, "
+                                         "затем Справочники → Работники, поле «Место жительства»)");
+    QVERIFY2(printRefusal.endsWith(words), qPrintable(printRefusal));
+    QVERIFY2(printRefusal.startsWith(QStringLiteral("Адресов Адам")), qPrintable(printRefusal));
+    QVERIFY2(formingRefusal.split(QLatin1Char('\n')).contains(printRefusal), qPrintable(formingRefusal));
+    QVERIFY2(asked.contains(QStringLiteral("«Место жительства»")), qPrintable(asked));
+    QVERIFY(formed);
+    QCOMPARE(scalar(QStringLiteral("select ADRRF from A10NDFL2A where NMA = :A"), {{"A", nma}}).toString(),
+             QStringLiteral("125009,77,,,,Тверская ул,1,2,3"));
+    for (const QString &part : {QStringLiteral("125009"), QStringLiteral("77"), QStringLiteral("Тверская ул"),
+                                QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")})
+        QVERIFY2(printed.contains(part), qPrintable(part + QStringLiteral(" not in: ") + printed.join(QLatin1Char('|'))));
 }
 
 void TestNdfl2Windows::certificateIncomeHeader_data()

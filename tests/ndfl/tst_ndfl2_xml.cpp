@@ -279,8 +279,8 @@ void TestNdfl2Xml::refusals_data()
     QTest::addColumn<QString>("change");
     QTest::addColumn<QString>("reason");
     QTest::addColumn<QString>("whom");
-    const QString ivanov = QStringLiteral("НомСпр 1, Иванов Иван Иванович");
-    const QString onil = QStringLiteral("НомСпр 2, O'Нил Джон");
+    const QString ivanov = QStringLiteral("Номер 1, Иванов Иван Иванович");
+    const QString onil = QStringLiteral("Номер 2, O'Нил Джон");
     QTest::newRow("oktmo") << "okato=4538" << "ОКТМО" << "";
     QTest::newRow("kodno") << "ifns2=77" << "КодНО" << "";
     QTest::newRow("priznak") << "spp=3" << "ПризнакФ" << "";
@@ -294,13 +294,13 @@ void TestNdfl2Xml::refusals_data()
     QTest::newRow("status") << "sta=20" << "Статус" << ivanov;
     QTest::newRow("birth date") << "dr=" << "ДатаРожд" << ivanov;
     QTest::newRow("citizenship") << "gra=64" << "Гражд" << ivanov;
-    QTest::newRow("surname") << "fm=" << "Фамилия" << "НомСпр 1,";
+    QTest::newRow("surname") << "fm=" << "Фамилия" << "Номер 1,";
     QTest::newRow("document code") << "kudl=2" << "КодУдЛичн" << ivanov;
     QTest::newRow("document number") << "nudl=" << "СерНомДок" << ivanov;
     QTest::newRow("person inn") << "pinn=7712" << "ИННФЛ" << ivanov;
     QTest::newRow("person inn check digits") << "pinn=771234567858"
                                              << "ИНН 771234567858 неверен: не сходятся контрольные цифры" << ivanov;
-    QTest::newRow("number") << "spn=0" << "НомСпр" << "НомСпр 0, Иванов";
+    QTest::newRow("number") << "spn=0" << "НомСпр" << "Номер 0, Иванов";
     QTest::newRow("region") << "adrrf=101000,,,Москва г,,,,," << "КодРегион" << ivanov;
     // A four-digit index is not the address card's text: its pieces are not placed.
     QTest::newRow("index") << "adrrf=1010,77,,,,,,," << "адрес записан текстом, не по частям карточки адреса" << ivanov;
@@ -319,7 +319,7 @@ void TestNdfl2Xml::refusals_data()
     QTest::newRow("deduction code") << "vkod=1260" << "КодВычет" << ivanov;
     QTest::newRow("notice without table") << "table=" << "уведомление без вычетов" << ivanov;
     QTest::newRow("notice incomplete") << "udoku=" << "НомерУвед" << ivanov;
-    QTest::newRow("code page") << "fm=Иванов漢" << "windows-1251" << "НомСпр 1, Иванов漢";
+    QTest::newRow("code page") << "fm=Иванов漢" << "windows-1251" << "Номер 1, Иванов漢";
     QTest::newRow("more than 3000") << "many=3001" << "3000" << "";
 }
 

@@ -809,7 +809,7 @@ void TestSzvmWindows::formingOffersTheMendedCardsValue()
         return;
     }
     QCOMPARE(first.Text2, QStringLiteral("Взять значения из карточек?"));
-    QCOMPARE(first.Text3, QStringLiteral("«%1»: в отчете \"%2\", в карточке \"%3\"").arg(caption, refused, mended));
+    QCOMPARE(first.Text3, testkit::differenceLine(caption, refused, mended));
     QCOMPARE(first.FocusButton, quint8(0));
     QStringList said;
     for (const Tzr_dlgSeen &d : answers.Seen)

@@ -162,7 +162,7 @@ void checkAsked(const QList<Tzr_dlgSeen> &seen, const QString &caption, const QS
     QVERIFY2(listed.contains(QStringLiteral("«%1»: в отчете").arg(caption)), qPrintable(listed));
     // The kind reads as the card's choice names it, a date as a date.
     if (column != QLatin1String("LIC") && column != QLatin1String("DR"))
-        QVERIFY2(listed.contains(QStringLiteral("в отчете \"%1\", в карточке \"%2\"").arg(shown(old), shown(mended))),
+        QVERIFY2(listed.contains(testkit::differenceLine(caption, shown(old), shown(mended))),
                  qPrintable(listed));
     QCOMPARE(seen[asked].FocusButton, quint8(0));
     QCOMPARE(stored, take ? mended : old);

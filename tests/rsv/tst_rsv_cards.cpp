@@ -181,6 +181,7 @@ private slots:
     void sectionThreeListInsOpensTheCard();
     void sectionThreeListEmployeeCard();
     void sectionThreeListFormed();
+    void sectionThreeNumberOnlyWhenFormed();
     void sectionThreeCardShowsTheEmployeeBook_data();
     void sectionThreeCardShowsTheEmployeeBook();
     void tariffPickerRefusesTheReportsOtherTariff();
@@ -785,6 +786,39 @@ void TestRsvCards::sectionThreeListFormed()
     });
     QCOMPARE(answers.Pending(), 1);
     QCOMPARE(count(QStringLiteral("select count(*) from A17RSVR3 where NMR = :N"), {{"N", m_nmr}}), 1);
+}
+
+// «п/п» is the number forming gives: a person new in Section 3 has none on his card
+// (made by Ins) or in the list, a formed report shows its numbers, and unforming
+// leaves every person without one again.
+void TestRsvCards::sectionThreeNumberOnlyWhenFormed()
+{
+    addPetrov();
+    const auto numbers = [this](bool insert) {
+        QStringList seen;   // the list's «п/п» and the card's, of Petrov
+        inSectionThree(m_nmr, [&](TA17RSV_R3_doc *w) {
+            QCOMPARE(visibleTitles(w->g).value(1), QStringLiteral("п/п"));
+            QVERIFY(sectionThree()->locate(QStringLiteral("INS"), 2));
+            w->g->selectRow(sectionThree()->recNo());
+            when<TA17RSV_R3_bk>([&](TA17RSV_R3_bk *bk) {
+                seen << bk->findChild<TZRNumberEditEh *>(QStringLiteral("eNPP"))->text().trimmed();
+                bk->aCancelExecute();
+            });
+            testkit::key(w, insert ? Qt::Key_Insert : Qt::Key_Return);
+            QVERIFY(sectionThree()->locate(QStringLiteral("INS"), 2));
+            seen.prepend(currentLine(w->g).section(QLatin1Char('/'), 1, 1));
+        });
+        return seen;
+    };
+    QCOMPARE(numbers(true), (QStringList{QString(), QString()}));
+    // Formed: Petrov second by name.
+    db().execute(QStringLiteral("update A17RSVR3 set NPP = case when INS = 2 then 2 else 1 end where NMR = :N"),
+                 {{"N", m_nmr}});
+    set(QStringLiteral("ARSV"), QStringLiteral("NMR"), m_nmr, {{"STS", "*"}});
+    QCOMPARE(numbers(false), (QStringList{QStringLiteral("2"), QStringLiteral("2")}));
+    QVERIFY(TA17RSV_doc::Unform(m_nmr));
+    QCOMPARE(numbers(false), (QStringList{QString(), QString()}));
+    QCOMPARE(count(QStringLiteral("select count(*) from A17RSVR3 where NMR = :N and NPP is not null"), {{"N", m_nmr}}), 0);
 }
 
 // The employee card mended after the person was put in Section 3 (a surname typed

@@ -491,7 +491,7 @@ qint64 TestRsvFile::report(int persons)
     const qint64 nmr = newReport(quarter(2017, 1), Work);
     for (int i = 1; i <= persons; ++i) {
         const qint64 nm3 = addPerson(nmr, i);
-        set(QStringLiteral("A17RSVR3"), QStringLiteral("NM3"), nm3, {{"NPP", 0}, {"OPS", "1"}, {"OMS", "1"}, {"OSS", "1"}});
+        set(QStringLiteral("A17RSVR3"), QStringLiteral("NM3"), nm3, {{"NPP", QVariant()}, {"OPS", "1"}, {"OMS", "1"}, {"OSS", "1"}});
         addCategory(nm3, QStringLiteral("НР"), {{"VP1", 10000}, {"OP1", 10000}, {"SV1", 2200}});
     }
     openRegisterOn(nmr);
@@ -514,7 +514,7 @@ void TestRsvFile::formNumbersNamesAndUnforms()
     QVERIFY(QRegularExpression(QStringLiteral("^[0-9A-F]{8}-([0-9A-F]{4}-){3}[0-9A-F]{12}$")).match(guid1).hasMatch());
 
     QVERIFY(TA17RSV_doc::Unform(nmr));
-    QCOMPARE(count(QStringLiteral("select count(*) from A17RSVR3 where NMR = :N and NPP = 0"), key), 3);
+    QCOMPARE(count(QStringLiteral("select count(*) from A17RSVR3 where NMR = :N and NPP is null"), key), 3);
     QCOMPARE(db().selectValue(QStringLiteral("select STS from ARSV where NMR = :N"), key).toString().trimmed(), QString());
     QCOMPARE(db().selectValue(QStringLiteral("select FNM3 from ARSV where NMR = :N"), key).toString(), guid1);
     QVERIFY(TA17RSV_doc::Form(nmr).isEmpty());
@@ -547,7 +547,7 @@ void TestRsvFile::formRefusedChangesNothing()
     QCOMPARE(db().selectValue(QStringLiteral("select coalesce(STS, '') || coalesce(FNM2, '') from ARSV where NMR = :N"), key)
                  .toString().trimmed(),
              QString());
-    QCOMPARE(count(QStringLiteral("select count(*) from A17RSVR3 where NMR = :N and NPP = 0 and DR is null"), key), 2);
+    QCOMPARE(count(QStringLiteral("select count(*) from A17RSVR3 where NMR = :N and NPP is null and DR is null"), key), 2);
     // The file takes the report's persons, not every employee of the book.
     QCOMPARE(count(QStringLiteral("select count(*) from PASPO")), 3);
     QCOMPARE(TA17RSV_exp_class::Load(nmr).persons.size(), 2);
@@ -663,7 +663,7 @@ void TestRsvFile::formChecksWhatItWrites()
                           QStringLiteral("Работник 3 Сидоров С.С.: Категория \"ё\": нет в формате 5.01"),
                           QStringLiteral("Работник 3 Сидоров С.С.: Категория \"я\": нет в формате 5.01")}));
     // Nothing written: the stored name and the numbers stay.
-    QCOMPARE(count(QStringLiteral("select count(*) from A17RSVR3 where NMR = :N and NPP = 0"), key), 3);
+    QCOMPARE(count(QStringLiteral("select count(*) from A17RSVR3 where NMR = :N and NPP is null"), key), 3);
     QCOMPARE(db().selectValue(QStringLiteral("select FM from A17RSVR3 where NMR = :N and INS = 3"), key).toString(),
              QStringLiteral("Аааа"));
     QCOMPARE(db().selectValue(QStringLiteral("select coalesce(STS, '') from ARSV where NMR = :N"), key).toString().trimmed(),
@@ -742,7 +742,7 @@ void TestRsvFile::formChecksAgainWhatWasWrittenOtherwise()
     QCOMPARE(problems.Lines(), QStringList{QStringLiteral("Работник 3 Сидоров С.С.: Гражданство \"6\": нужны 3 цифры (исправьте: %1)")
                                                .arg(requisites::CloseWindowWords()
                                                     + requisites::OnEmployeeCard(requisites::EmployeeCardCaption(QStringLiteral("GRA"))))});
-    QCOMPARE(count(QStringLiteral("select count(*) from A17RSVR3 where NMR = :N and NPP = 0 and GRA = '643'"), key), 3);
+    QCOMPARE(count(QStringLiteral("select count(*) from A17RSVR3 where NMR = :N and NPP is null and GRA = '643'"), key), 3);
     QCOMPARE(db().selectValue(QStringLiteral("select coalesce(STS, '') from ARSV where NMR = :N"), key).toString().trimmed(),
              QString());
 }

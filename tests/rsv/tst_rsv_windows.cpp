@@ -249,7 +249,7 @@ void TestRsvWindows::copyBringsEveryRow()
     QCOMPARE(db().selectValue(QStringLiteral("select IFNS1 || '/' || ST1 || '/' || P2P0601 from A17RSV where NMR = :N"),
                               {{"N", copy}}).toString(),
              QStringLiteral("5001/3/100.00"));
-    QCOMPARE(count(QStringLiteral("select count(*) from A17RSVR3 where NMR = :N and NPP <> 0"), {{"N", copy}}), 0);
+    QCOMPARE(count(QStringLiteral("select count(*) from A17RSVR3 where NMR = :N and NPP is not null"), {{"N", copy}}), 0);
     QCOMPARE(count(QStringLiteral("select count(*) from A17RSVD where NMR = :N and NPP = 3"), {{"N", source}}), 1);
     QCOMPARE(count(QStringLiteral("select count(*) from A17RSVR3A A join A17RSVR3 R on R.NM3 = A.NM3 "
                                   "where R.NMR = :N and A.KAT = 'НР' and A.VP1 = 10"), {{"N", copy}}),

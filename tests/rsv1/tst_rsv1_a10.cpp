@@ -4,6 +4,7 @@
 // rows in memory and read back through the data module; the three lists over one
 // table and the section list; a new report's rows, a copy, forming and unforming,
 // and failures midway that leave nothing.
+#include "core/books/s_off_bk.h"
 #include "core/books/s_paspo_fm.h"
 #include "core/address.h"
 #include "core/books/v_per_fm.h"
@@ -291,6 +292,7 @@ private slots:
     void formingRefusesWhatTheFileWould_data();
     void formingRefusesWhatTheFileWould();
     void printRefusesAFreeTextAddress();
+    void ownOkopfKeptThroughForming();
     void exportThroughWindow();
 
 private:
@@ -1474,8 +1476,80 @@ void TestRsv1A10::printRefusesAFreeTextAddress()
     QCOMPARE(PrintA10Rsv1(f.w.get(), nmr, true), 0);
     QCOMPARE(answers.Seen.size(), 1);
     QCOMPARE(answers.Seen[0].Text2, QStringLiteral("= Запрет ="));
-    QCOMPARE(answers.Seen[0].Text3, rsv1::a13xml::AddressRefusal(Address::Of(QStringLiteral("125009, г. Москва, ул. Тверская, д. 1"))));
-    QVERIFY(answers.Seen[0].Text3.contains(QStringLiteral("Справочники → Организация, поле «Адрес»")));
+    QCOMPARE(answers.Seen[0].Text3,
+             QStringLiteral("адрес записан текстом, не по частям карточки адреса (исправьте: закройте окно отчета, затем "
+                            "Справочники → Организация, поле «Адрес», затем расформируйте и сформируйте отчет заново)"));
+}
+
+// The form's two-digit ОКОПФ typed on the report's card is the report's own: the
+// organisation card's five digits are never offered over it. The card mended later,
+// unforming and forming with «Да» take the mend and keep «65»; the formed report's
+// notice names the mend alone. A report left with the five digits it copied is refused
+// naming the report card's field, where the two digits are typed.
+void TestRsv1A10::ownOkopfKeptThroughForming()
+{
+    installA10Template();
+    const qint64 nmr = a10exportFixture();   // formed, «65» typed over the card's code
+    const QVariantMap n{{"N", nmr}};
+    a10db().execute(QStringLiteral("update A10RSV1 set OKVED = '52.11' where NMR = :N"), n);   // as the card takes it
+    a10db().execute(QStringLiteral("update S_OFF set OKOPF = '12300'"));
+    const auto restore = qScopeGuard([] {
+        a10db().execute(QStringLiteral("update S_OFF set OKOPF = '65'"));
+        dm->qS_OFF.close();
+    });
+    const testkit::CardsAsReport cards(a10db(), testkit::declaration(QStringLiteral("РСВ-1 2010")), nmr);
+    // The organisation card mended: its phone.
+    dm->qS_OFF.close();
+    dm->qS_OFF.open();
+    when<TS_OFF_bk>([](TS_OFF_bk *bk) {
+        bk->eTLF->setFocus();
+        bk->eTLF->selectAll();
+        testkit::typeText(bk->eTLF, QStringLiteral("84957654321"));
+        testkit::key(bk, Qt::Key_Return, Qt::ControlModifier);
+    });
+    TS_OFF_bk *card = nullptr;
+    {
+        Tzr_dlgAnswers saving;
+        const int saved = ShowBook(card, 0, nullptr, nullptr);
+        QVERIFY2(saved == int(Tzr_bk::mrOk),
+                 qPrintable(saving.Seen.isEmpty() ? QString() : saving.Seen[0].Text2 + QLatin1Char('/') + saving.Seen[0].Text3));
+    }
+    QString notice, asked;
+    {
+        Tzr_dlgAnswers answers;
+        A10Window f(nmr);   // the formed report's notice, said as it opens
+        notice = testkit::differencesSaid(answers.Seen).value(0);
+        answers.Push(Tzr_dlg::mrYes);   // "Расформировать отчет"
+        f.w->FormReport();
+        QVERIFY(!f.w->Formed);
+        answers.Push(Tzr_dlg::mrYes);   // the cards' values
+        when<TARSV1_pch>([](TARSV1_pch *d) { d->aSave->trigger(); });
+        f.w->FormReport();
+        QVERIFY2(f.w->Formed, qPrintable(answers.Seen.last().Text3));
+        const int at = testkit::comparisonAsked(answers.Seen);
+        QVERIFY(at >= 0);
+        asked = answers.Seen[at].Text3;
+    }
+    for (const QString &said : {notice, asked}) {
+        QVERIFY2(said.contains(QStringLiteral("«Телефон»")), qPrintable(said));
+        QVERIFY2(!said.contains(QStringLiteral("ОКОПФ")), qPrintable(said));
+    }
+    QCOMPARE(column(QStringLiteral("select OKOPF || '|' || TLF from A10RSV1 where NMR = :N"), nmr),
+             QStringList{QStringLiteral("65|84957654321")});
+
+    // The card's five digits copied into the report: refused, led to the report card.
+    rsv1::a10::UnformReport(nmr);
+    a10db().execute(QStringLiteral("update A10RSV1 set OKOPF = '12300' where NMR = :N"), n);
+    A10RSV1_dm->ForgetReportRows();
+    Tzr_dlgAnswers answers;
+    A10Window f(nmr);
+    f.w->FormReport();
+    QVERIFY(!f.w->Formed);
+    QCOMPARE(answers.Seen.size(), 1);   // nothing asked
+    QVERIFY2(answers.Seen[0].Text3.contains(
+                 QStringLiteral("код по ОКОПФ \"12300\" неверен (нужно 2 цифры) (исправьте: закройте окно отчета, затем "
+                                "Backspace на отчете в реестре, карточка «Реквизиты отчета», поле «ОКОПФ»)")),
+             qPrintable(answers.Seen[0].Text3));
 }
 
 // "Выгрузить" of the 2010 window opens the 2010 dialog: with a refusal nothing is

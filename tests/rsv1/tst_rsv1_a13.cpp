@@ -1574,7 +1574,7 @@ void TestRsv1A13::everyAddressMendedAsTheRefusalSaysFormsInPlace()
     QCOMPARE(m.shown, parts);
     QCOMPARE(m.mended, parts.join(QLatin1Char(',')));
     QCOMPARE(m.formed, m.mended);
-    const QString offered = QStringLiteral("«Адрес»: в отчете \"%1\", в карточке \"%2\"").arg(text, reads);
+    const QString offered = testkit::differenceLine(QStringLiteral("Адрес"), text, reads);
     QVERIFY2(m.question.contains(offered), qPrintable(m.question));
     const QStringList captions = {"Почтовый индекс", "Регион", "Район", "Город", "Населенный пункт",
                                   "Улица", "Дом", "Корпус", "Квартира"};
@@ -1692,7 +1692,7 @@ void TestRsv1A13::everyCopyComparedWithItsCard()
         f.w->FormReport();
         const int asked = testkit::comparisonAsked(answers.Seen);
         QCOMPARE(asked, 0);
-        QVERIFY2(answers.Seen[asked].Text3.contains(QStringLiteral("в отчете \"\", в карточке")),
+        QVERIFY2(answers.Seen[asked].Text3.contains(QStringLiteral("в отчете «», в карточке")),
                  qPrintable(answers.Seen[asked].Text3));
         if (taken) {
             QVERIFY(f.w->Formed);

@@ -850,7 +850,7 @@ void TestRsv1Report::everyCopyComparedWithItsCard()
     f.w->FormReport();
     const int asked = testkit::comparisonAsked(answers.Seen);
     QCOMPARE(asked, 0);
-    QVERIFY2(answers.Seen[asked].Text3.contains(QStringLiteral("в отчете \"\", в карточке")),
+    QVERIFY2(answers.Seen[asked].Text3.contains(QStringLiteral("в отчете «», в карточке")),
              qPrintable(answers.Seen[asked].Text3));
     if (taken) {
         QVERIFY(f.w->Formed);

@@ -89,7 +89,7 @@ QStringList differencesSaid(const QList<Tzr_dlgSeen> &seen)
     QStringList out;
     for (const Tzr_dlgSeen &d : seen)
         if (d.Text1 == requisites::DifferencesHeading())
-            out << d.Text2;
+            out << QString(d.Text2).replace(QChar(0x00A0), QLatin1Char(' '));   // a value's unbreakable blanks
     return out;
 }
 
@@ -106,7 +106,9 @@ QString saidOnceNaming(const QList<Tzr_dlgSeen> &seen, const QStringList &named)
 
 QString differenceLine(const QString &caption, const QString &report, const QString &card, const QString &person)
 {
-    const QString value = QStringLiteral("«%1»: в отчете \"%2\", в карточке \"%3\"").arg(caption, report, card);
+    // Each value whole on its line: its blanks do not break.
+    const auto whole = [](QString v) { return v.replace(QLatin1Char(' '), QChar(0x00A0)); };
+    const QString value = QStringLiteral("«%1»: в отчете «%2», в карточке «%3»").arg(caption, whole(report), whole(card));
     return person.isEmpty() ? value : person + QStringLiteral(", ") + value;
 }
 

@@ -29,8 +29,8 @@ requisites::Declaration declaration(const QString &name);
 // A second one fails the running test: there is one question whatever differs.
 int comparisonAsked(const QList<Tzr_dlgSeen> &seen);
 
-// The lists of differences the notice of a formed report said (its second line each),
-// one entry per notice, in the order seen.
+// The lists of differences the notice of a formed report said (its second line each,
+// the values' unbreakable blanks read as blanks), one entry per notice, in the order seen.
 QStringList differencesSaid(const QList<Tzr_dlgSeen> &seen);
 // What is wrong with what was said: not exactly one notice, or one not naming each of
 // `named` (the new values of the mended cards); empty when right.
