@@ -261,12 +261,17 @@ bool RefusedOnPaper(const QList<PaperAddress> &addresses, bool formed, QWidget *
             refused.Add(requisites::LeadingOnAfterForming(r));
             continue;
         }
-        // Not formed: forming takes the mended card's address, as its own refusal says.
+        // Not formed: the paper still reads the report's copy of the address, so mending
+        // the card is not enough by itself: forming takes the mended card's address (its
+        // question, «Да»). Said here, or a second print would repeat the same words over
+        // a card already mended.
         const QString organisation = requisites::CardCaption(r.Field);
-        r.Reason += organisation.isEmpty()
-                        ? requisites::ToEmployeeCard(requisites::EmployeeCaptionOfField(r.Field))
-                        : QStringLiteral(" (исправьте: %1%2)")
-                              .arg(requisites::CloseWindowWords(), requisites::OnOrganisationCard(r.Field));
+        const QString card = organisation.isEmpty()
+                                 ? requisites::OnEmployeeCard(requisites::EmployeeCaptionOfField(r.Field))
+                                 : requisites::OnOrganisationCard(r.Field);
+        r.Reason += QStringLiteral(" (исправьте: %1%2, затем сформируйте отчет: ответ «Да» на вопрос о значениях "
+                                   "карточек возьмет исправленный адрес)")
+                        .arg(requisites::CloseWindowWords(), card);
         r.Field.clear();
         refused.Add(r);
     }

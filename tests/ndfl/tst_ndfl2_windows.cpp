@@ -1470,11 +1470,17 @@ void TestNdfl2Windows::certificatePrintLeadsAFreeTextAddressOn()
         w->close();
     });
     r.mf.aEntExecute();
+    // The print says forming's line, and that forming («Да») takes the mended card: the
+    // certificate reads the report's copy until then.
     const QString words = QStringLiteral("адрес записан текстом, не по частям карточки адреса (исправьте: закройте окно отчета, "
-                                         "затем Справочники → Работники, поле «Место жительства»)");
-    QVERIFY2(printRefusal.endsWith(words), qPrintable(printRefusal));
+                                         "затем Справочники → Работники, поле «Место жительства»");
+    const QString thenForm = QStringLiteral(", затем сформируйте отчет: ответ «Да» на вопрос о значениях карточек возьмет "
+                                            "исправленный адрес)");
+    QVERIFY2(printRefusal.endsWith(words + thenForm), qPrintable(printRefusal));
     QVERIFY2(printRefusal.startsWith(QStringLiteral("Адресов Адам")), qPrintable(printRefusal));
-    QVERIFY2(formingRefusal.split(QLatin1Char('\n')).contains(printRefusal), qPrintable(formingRefusal));
+    QString formingLine = printRefusal;
+    formingLine.replace(thenForm, QStringLiteral(")"));
+    QVERIFY2(formingRefusal.split(QLatin1Char('\n')).contains(formingLine), qPrintable(formingRefusal));
     QVERIFY2(asked.contains(QStringLiteral("«Место жительства»")), qPrintable(asked));
     QVERIFY(formed);
     QCOMPARE(scalar(QStringLiteral("select ADRRF from A10NDFL2A where NMA = :A"), {{"A", nma}}).toString(),
