@@ -737,11 +737,19 @@ private slots:
             << "не более 2 цифр после запятой";
         QTest::newRow("ADV-6-2 correcting record, additional payment past the program's numbers, Tab")
             << Factory([] { return adv62Record(13301, "2"); }) << "eNK6" << "-98765432109876543210"
-            << QKeySequence(Qt::Key_Tab) << "меньше допустимого: не менее -9999999,99";
+            << QKeySequence(Qt::Key_Tab) << "меньше допустимого в поле «Доуплачено, НакопЧасть»: не менее -9999999,99";
         // Below a negative lower bound: the message names the least.
         QTest::newRow("ADV-6-2 correcting record, additional payment below the least, Tab")
             << Factory([] { return adv62Record(13301, "2"); }) << "eNK6" << "-10 000 000" << QKeySequence(Qt::Key_Tab)
-            << "Число -10 000 000 меньше допустимого: не менее -9999999,99";
+            << "Число -10 000 000 меньше допустимого в поле «Доуплачено, НакопЧасть»: не менее -9999999,99";
+        // A count takes no minus; a table's cell is named by its line and column.
+        QTest::newRow("4-FSS table 10 count below zero, Tab")
+            << Factory([] { return fssTable(14201, QStringLiteral("A0")); }) << "eTA0P13" << "-5"
+            << QKeySequence(Qt::Key_Tab) << "Число -5 меньше допустимого в поле «строка 1, графа 3»: не менее 0";
+        // Line 2's month, under line 1.1's three-line caption, is named by its own line.
+        QTest::newRow("4-FSS 2017 table 2, line 2, 1 мес, Tab")
+            << Factory([] { return fssTable(17203, QStringLiteral("70")); }) << "eT70P02M1" << "123456789"
+            << QKeySequence(Qt::Key_Tab) << "не помещается в поле «строка 2, 1 мес»: не более 8 цифр до запятой";
     }
 
     // The typed text stays whole in the editor with the keyboard, the message names it
@@ -765,6 +773,8 @@ private slots:
         const bool open = s.card->isVisible(), focused = QApplication::focusWidget() == e;
         const QString kept = e->text();
         const QString caption = testkit::drawnCaption(s.card.get(), e);
+        const QString naming = answers.Seen.isEmpty() ? QString()
+                                                      : testkit::namingFault(s.card.get(), e, answers.Seen[0].Text2);
         s.card->hide();
         s.card.reset();
         if (s.cleanup)
@@ -773,10 +783,9 @@ private slots:
         QCOMPARE(answers.Seen.size(), 1);
         const QString said = answers.Seen[0].Text2 + answers.Seen[0].Text1;
         QVERIFY2(said.contains(typed) && said.contains(limit), qPrintable(said));
-        // A figure that does not fit names the field by the caption the card shows for it.
+        // Every refusal names the field by what the card draws for it.
         QVERIFY(!caption.isEmpty());
-        if (said.contains(QStringLiteral("не помещается")))
-            QVERIFY2(said.contains(QStringLiteral("не помещается в поле «%1»: ").arg(caption)), qPrintable(caption + QStringLiteral(": ") + said));
+        QVERIFY2(naming.isEmpty(), qPrintable(naming));
         QVERIFY(open);
         QVERIFY(focused);
         QCOMPARE(kept, typed);

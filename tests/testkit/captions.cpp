@@ -264,7 +264,6 @@ QString namingFault(QWidget *card, QWidget *e, const QString &said)
     if (close < 0)
         return QStringLiteral("names no field: «%1»").arg(said);
     const QString name = said.mid(open + 1, close - open - 1);
-    const QStringList parts = name.split(QStringLiteral(", "));
     const QRect at = captions::on(e, card);
     const QList<captions::Drawn> drawn = captions::drawnTexts(card, e);
     // A list standing between a label and the cell: the label heads the list's
@@ -294,23 +293,39 @@ QString namingFault(QWidget *card, QWidget *e, const QString &said)
                 columnNumbers << n;
         }
     }
+    // The name read as "line, column[, note]", each part as drawn (a part may hold a
+    // comma of its own: the longest drawn text that starts the rest is taken).
     const auto cellFault = [&](bool coded) -> QString {
-        const QString line = parts.first();
-        if (coded ? !(line.startsWith(QStringLiteral("строка ")) && codes.contains(line.mid(7))) : !lineTexts.contains(line))
-            return QStringLiteral("«%1» does not start with its line (%2)")
-                .arg(name, coded ? QStringLiteral("строка ") + codes.join(QStringLiteral(" | ")) : lineTexts.join(QStringLiteral(" | ")));
+        const auto takeFirst = [](const QString &rest, const QStringList &candidates) {
+            QString best;
+            for (const QString &c : candidates)
+                if ((rest == c || rest.startsWith(c + QStringLiteral(", "))) && c.size() > best.size())
+                    best = c;
+            return best;
+        };
+        QStringList lines;
+        if (coded)
+            for (const QString &c : codes)
+                lines << QStringLiteral("строка ") + c;
+        else
+            lines = lineTexts;
+        const QString line = takeFirst(name, lines);
+        if (line.isEmpty())
+            return QStringLiteral("«%1» does not start with its line (%2)").arg(name, lines.join(QStringLiteral(" | ")));
         if (columnTexts.isEmpty())
             return {};
-        if (parts.size() < 2)
+        if (name.size() == line.size())
             return QStringLiteral("«%1» names no column (%2)").arg(name, columnTexts.join(QStringLiteral(" | ")));
-        const QString column = parts[1];
-        const bool numbered = column.startsWith(QStringLiteral("графа ")) && columnNumbers.contains(column.mid(6));
-        if (!numbered && !columnTexts.contains(column))
+        const QString rest = name.mid(line.size() + 2);
+        QStringList columns = columnTexts;
+        for (const QString &n : columnNumbers)
+            columns << QStringLiteral("графа ") + n;
+        const QString column = takeFirst(rest, columns);
+        if (column.isEmpty())
             return QStringLiteral("«%1»: «%2» is no column drawn over it (%3)")
-                .arg(name, column, columnTexts.join(QStringLiteral(" | ")));
-        for (const QString &p : parts.mid(2))
-            if (!near.contains(p))
-                return QStringLiteral("«%1»: «%2» is drawn nowhere by it").arg(name, p);
+                .arg(name, rest, columnTexts.join(QStringLiteral(" | ")));
+        if (rest.size() > column.size() && !near.contains(rest.mid(column.size() + 2)))
+            return QStringLiteral("«%1»: «%2» is drawn nowhere by it").arg(name, rest.mid(column.size() + 2));
         return {};
     };
     // A cell of a table: its line code drawn in its row.
@@ -320,7 +335,7 @@ QString namingFault(QWidget *card, QWidget *e, const QString &said)
     if (name == caption)
         return {};
     // A cell of a line drawn without a code.
-    if (captions::captionOf(e).trimmed().isEmpty() && parts.size() >= 2 && cellFault(false).isEmpty())
+    if (captions::captionOf(e).trimmed().isEmpty() && name.contains(QStringLiteral(", ")) && cellFault(false).isEmpty())
         return {};
     return QStringLiteral("«%1», the card shows «%2»").arg(name, caption);
 }
