@@ -120,6 +120,8 @@ void Tzr_bk::CreateEditors(const QList<CardEditor> &table)
             w->setToolTip(text(e.hint));
         if (has(e.style))
             w->setStyleSheet(text(e.style));
+        if (has(e.line) || has(e.column))
+            NameTableCell(w, text(e.line), text(e.column));
         if (auto *c = dynamic_cast<ZRCaptioned *>(w)) {
             TZRCaption *cap = c->Caption();
             cap->CaptionField = false;

@@ -77,6 +77,11 @@ struct CardEditor {
     const char *style = nullptr;           // style sheet (Label: "color: blue")
     int dropDownRows = 0;                  // Combo: rows the open list shows (0: the default)
     int dropDownWidth = 0;                 // Combo: the open list's least width
+    // A cell of a table of editors: its line and its column as the card draws them
+    // (a code or the line's text, a number or the heading), the name its messages give
+    // it (NameTableCell).
+    const char *line = nullptr;
+    const char *column = nullptr;
 };
 
 using CardTable = QList<CardEditor>;

@@ -865,14 +865,83 @@ PlacedNames placedNames(const QWidget *editor, bool adjoining)
 
 } // namespace
 
+namespace {
+const char *const CellLine = "zrCellLine";
+const char *const CellColumn = "zrCellColumn";
+const char *const CellNote = "zrCellNote";
+
+// "строка 1.1" for a line's code, the line's own text for a line drawn without one;
+// "графа 3" for a column's number, its heading as drawn for one without.
+QString cellName(const QWidget *editor)
+{
+    static const QRegularExpression code(QStringLiteral("^[0-9]+(\\.[0-9]+)*$"));
+    const QString line = editor->property(CellLine).toString().simplified();
+    const QString column = editor->property(CellColumn).toString().simplified();
+    const QString note = editor->property(CellNote).toString().simplified();
+    QStringList parts;
+    if (!line.isEmpty())
+        parts << (code.match(line).hasMatch() ? QStringLiteral("строка ") + line : asName(line));
+    if (!column.isEmpty())
+        parts << (code.match(column).hasMatch() ? QStringLiteral("графа ") + column : asName(column));
+    if (!note.isEmpty())
+        parts << asName(note);
+    return parts.join(QStringLiteral(", "));
+}
+} // namespace
+
+namespace {
+// The text a line of a card starts with, left of `caption` on the line it stands on:
+// another editor's caption or a label; empty when the caption starts the line.
+QString lineCaption(const TZRCaption *caption)
+{
+    const QWidget *parent = caption->parentWidget();
+    if (!parent)
+        return {};
+    const QWidget *window = caption->window();
+    const QRect own = caption->geometry();
+    const int middle = own.center().y();
+    QString found;
+    int leftmost = own.left();
+    for (const QWidget *w : parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        QString text;
+        if (const auto *c = qobject_cast<const TZRCaption *>(w); c && c != caption && c->isVisibleTo(window))
+            text = asName(c->Caption().simplified());
+        else if (const auto *l = qobject_cast<const QLabel *>(w); l && !qobject_cast<const TDBText *>(l) && namingLabel(l, window))
+            text = labelText(l);
+        const QRect r = w->geometry();
+        if (text.isEmpty() || r.top() > middle || r.bottom() < middle || r.left() >= leftmost)
+            continue;
+        // Where a caption's text starts: it is drawn against its editor.
+        leftmost = r.left();
+        found = text;
+    }
+    return found;
+}
+} // namespace
+
+void NameTableCell(QWidget *editor, const QString &line, const QString &column, const QString &note)
+{
+    editor->setProperty(CellLine, line);
+    editor->setProperty(CellColumn, column);
+    editor->setProperty(CellNote, note);
+}
+
 QString EditorCaption(const QWidget *editor)
 {
     if (!editor)
         return {};
     const auto *captioned = dynamic_cast<const ZRCaptioned *>(editor);
     if (captioned && captioned->Caption() && captioned->Caption()->Anchor() != TZRCaption::AnchorNone)
-        if (QString own = asName(captioned->Caption()->Caption().simplified()); !own.isEmpty())
+        if (QString own = asName(captioned->Caption()->Caption().simplified()); !own.isEmpty()) {
+            // "от", "по", "№" name nothing alone: the line they stand on says what.
+            if (own.size() <= 3 && !own.front().isUpper())
+                if (const QString line = lineCaption(captioned->Caption()); !line.isEmpty())
+                    return line + QStringLiteral(" … ") + own;
             return own;
+        }
+    // A label beside a cell of a table names its line or a neighbour, not the cell.
+    if (QString cell = cellName(editor); !cell.isEmpty())
+        return cell;
     for (const QLabel *l : editor->window()->findChildren<QLabel *>())
         if (l->buddy() == editor && !labelText(l).isEmpty())
             return labelText(l);
@@ -1093,10 +1162,25 @@ void TZREditEh::keyPressEvent(QKeyEvent *e)
     const QString before = displayText();
     const int cursor = cursorPosition();
     QLineEdit::keyPressEvent(e);
-    // A character the mask has no room or no place for is not dropped silently.
+    // A character the mask has no room or no place for is not dropped silently: past
+    // the mask's last place it is refused as any text too long for its field is.
     if (!m_mask.isEmpty() && !isReadOnly() && !e->text().isEmpty() && e->text().at(0).isPrint()
-        && displayText() == before && cursorPosition() == cursor)
-        PlayTone(400, 200, 20);
+        && displayText() == before && cursorPosition() == cursor) {
+        int places = 0, filled = 0;
+        for (int i = 0; i < m_inputAt.size(); ++i)
+            if (m_inputAt[i]) {
+                ++places;
+                filled += i < before.size() && before[i] != QLatin1Char(' ') ? 1 : 0;
+            }
+        const bool roomAhead = std::find(m_inputAt.cbegin() + std::min<qsizetype>(cursor, m_inputAt.size()),
+                                         m_inputAt.cend(), true) != m_inputAt.cend();
+        if (!roomAhead && typedEnd() > 0)
+            ShowError(QStringLiteral("Текст \"%1\" не помещается в %2: %3, набрано %4")
+                          .arg(before.left(typedEnd()) + e->text(), fieldNamed(fieldTitle()), charactersAtMost(places))
+                          .arg(filled + 1));
+        else
+            PlayTone(400, 200, 20);
+    }
 }
 
 void TZREditEh::mousePressEvent(QMouseEvent *e)
@@ -1589,7 +1673,7 @@ QString TZRNumberEditEh::refusal() const
     std::optional<Decimal> v = numberValue(t, DecimalSeparator);
     const bool overflow = !v && plainFigure(t, DecimalSeparator);
     if ((!v && !overflow) || !acceptsText(t))
-        return QStringLiteral("Неверное число: %1").arg(typed);
+        return QStringLiteral("Неверное число: %1 в %2").arg(typed, fieldNamed(EditorCaption(this)));
     // A figure past what the program's numbers hold is judged by its integer part, or,
     // when even that is past them, as beyond every bound of the field.
     if (overflow) {
@@ -1624,9 +1708,11 @@ QString TZRNumberEditEh::refusal() const
             .arg(typed, fieldNamed(EditorCaption(this)), room.join(QStringLiteral(", ")));
     }
     if (MaxValue && (beyond ? !negative : *v > *MaxValue))
-        return QStringLiteral("Число %1 больше допустимого: не более %2").arg(typed, shown(*MaxValue));
+        return QStringLiteral("Число %1 больше допустимого в %2: не более %3")
+            .arg(typed, fieldNamed(EditorCaption(this)), shown(*MaxValue));
     if (bottom && (beyond ? negative : *v < *bottom))
-        return QStringLiteral("Число %1 меньше допустимого: не менее %2").arg(typed, shown(*bottom));
+        return QStringLiteral("Число %1 меньше допустимого в %2: не менее %3")
+            .arg(typed, fieldNamed(EditorCaption(this)), shown(*bottom));
     if (overflow)
         return QStringLiteral("Число %1 не помещается в %2").arg(typed, fieldNamed(EditorCaption(this)));
     return {};

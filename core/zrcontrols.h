@@ -139,7 +139,12 @@ private:
 // is, or one the window placed beside it (left of it in its row, else above it as
 // the heading of its column) with no other control between them; else its hint; else
 // its field's display label. Never a database column: empty when none of these is.
+// A cell of a table of editors is named by its line and its column as the table
+// draws them, before any label that happens to stand by it: "строка 100, графа 3"
+// for a line code and a column number, the line's or column's text as drawn
+// otherwise ("строка 201, 1 месяц"); `note`, a label of the cell's own, follows.
 QString EditorCaption(const QWidget *editor);
+void NameTableCell(QWidget *editor, const QString &line, const QString &column, const QString &note = {});
 
 class QBoxLayout;
 // Adds a captioned editor to a row or column of a layout, its caption before it.

@@ -137,8 +137,12 @@ FssRowCardSpec TFss4_list_fm::Card(FssEdition e, const QString &code, TFss4_dm *
                    num("T61P14", {300, 68, 60, 22}, "Размер страхового тарифа (%)", 290, 4, 1),
                    num("T61P15", {300, 96, 60, 22}, "Размер страхового тарифа с учетом скидки (надбавки) (%)", 290, 5, 2)};
         const char *const base[] = {"T61P06", "T61P07", "T61P08", "T61P09", "T61P10", "T61P11", "T61P12", "T61P13"};
-        for (int i = 0; i < 8; ++i)
+        const char *const months[] = {"Всего с начала расчетного периода", "1 месяц", "2 месяц", "3 месяц"};
+        for (int i = 0; i < 8; ++i) {
             s.table << num(base[i], {140 + (i / 2) * 120, 180 + (i % 2) * 28, 110, 22}, nullptr, 0, 11, 2);
+            s.table.last().line = i % 2 == 0 ? "База для начисления СВ" : "в т.ч. инвалиды";
+            s.table.last().column = months[i / 2];
+        }
         s.labels = {{QRect(8, 10, 150, 16), QStringLiteral("Принимающая организация")},
                     {QRect(8, 140, 200, 16), QStringLiteral("База для начисления СВ")},
                     {QRect(140, 144, 115, 32), QStringLiteral("Всего с начала\nрасчетного периода")},

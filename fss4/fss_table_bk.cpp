@@ -381,6 +381,11 @@ TFss4_table_bk::TFss4_table_bk(TFss4_dm *dm, const fss::TableDesc &desc, QWidget
     if ((desc.sideBySide && !beside) || (headedBlocks && !desc.sideBySide))
         for (int i = 0; i < desc.blocks.size(); ++i)
             stackedLabels = std::max(stackedLabels, labelWidth(desc, desc.blocks[i], fm, MostWidth - 8 - cols[i].across(desc, 0)));
+    // Each cell's line and column as drawn, for the messages that name it.
+    struct CellPlace {
+        QString field, line, column, note;
+    };
+    QList<CellPlace> places;
     int x0 = 8, top = y, bottom = y;
     for (int bi = 0; bi < desc.blocks.size(); ++bi) {
         const fss::TableBlock &b = desc.blocks[bi];
@@ -533,6 +538,9 @@ TFss4_table_bk::TFss4_table_bk(TFss4_dm *dm, const fss::TableDesc &desc, QWidget
                 if (!c.note.isEmpty())
                     label({c.note}, QRect(colX[i], cy + 3, at - colX[i] - 4, lh), Qt::AlignRight | Qt::AlignTop);
                 m_at.insert(c.field, QRect(at, cy, w, 22));
+                const QString column = b.columns[i].number.isEmpty() ? ownHead(i).join(QLatin1Char(' ')) : b.columns[i].number;
+                places.append({c.field, l.code.isEmpty() ? l.label.join(QLatin1Char(' ')) : l.code, column,
+                               c.note.isEmpty() ? c.caption : c.note});
             }
             by += h + 4;
             if (!desc.orders.isEmpty() && l.code == desc.ordersLine) {
@@ -566,6 +574,9 @@ TFss4_table_bk::TFss4_table_bk(TFss4_dm *dm, const fss::TableDesc &desc, QWidget
     }
     resize(right + 20, bottom + 60);
     CreateEditors(Table(desc, m_at));
+    for (const CellPlace &p : places)
+        if (QWidget *e = pBlank->findChild<QWidget *>(QStringLiteral("e") + p.field))
+            NameTableCell(e, p.line, p.column, p.note);
 
     aF2 = new QAction(this);
     aF2->setShortcut(QKeySequence(Qt::Key_F2));

@@ -148,6 +148,11 @@ void TA02SZVKC_bk::UpdateControls()
         lP13C->setText(QStringLiteral("мин"));
         DisableNumberEdit(eP13A);
     }
+    // The figures have no caption of their own: their hints say what they count,
+    // and name them in what is said of them.
+    for (auto [e, l] : {std::pair{eP13A, lP13A}, std::pair{eP13B, lP13B}, std::pair{eP13C, lP13C}})
+        e->setToolTip(l->text().isEmpty() ? QStringLiteral("Выслуга лет: выработка")
+                                          : QStringLiteral("Выслуга лет: выработка, ") + l->text());
     --Counter;
 }
 

@@ -498,12 +498,11 @@ private slots:
             QTest::newRow(qPrintable(c.name)) << c.make;
     }
 
-    // Over every card: into each text field that takes typing, a text one character
-    // longer than it holds is pasted; into each date field that takes typing,
-    // 31.02.2019 is typed from its first digit. Left by Tab, the refusal names the
-    // field by what the card shows for it (testkit::drawnCaption), never by its
-    // column; the typed text stays whole in the field with the keyboard, and the
-    // field keeps its value.
+    // Over every card, every editor that takes typing with every refusal its kind has
+    // (testkit::refusalNameFaults): the message names the field by what the card
+    // draws for it, a table's cell by its line and its column, never by its column in
+    // the database; the typed text stays whole in the field with the keyboard, and
+    // the field keeps its value.
     void refusalsNameTheCaption()
     {
         QFETCH(Factory, make);
@@ -511,66 +510,14 @@ private slots:
         Shown s = make();
         s.card->show();
         QVERIFY(QTest::qWaitForWindowActive(s.card.get()));
-        QStringList faults;
         int tried = 0;
-        for (QLineEdit *e : s.blank->findChildren<QLineEdit *>()) {
-            auto *text = qobject_cast<TZREditEh *>(e);
-            auto *date = qobject_cast<TZRDateTimeEditEh *>(e);
-            if ((!text && !date) || !e->isVisible() || !e->isEnabled() || e->isReadOnly()
-                || !(e->focusPolicy() & Qt::TabFocus))
-                continue;
-            if (text && (!text->editMask().isEmpty() || text->TextCheck || text->maxLength() >= 32767))
-                continue;
-            const QString typed = text ? QString(text->maxLength() + 1, QLatin1Char('7')) : QStringLiteral("31.02.2019");
-            if (const QValidator *v = e->validator(); v && text) {
-                QString probe = typed;
-                int at = 0;
-                if (v->validate(probe, at) == QValidator::Invalid)
-                    continue;                    // refused key by key, before any length
-            }
-            FieldDataLink *link = text ? text->DataLink() : date->DataLink();
-            const QVariant before = link->bound() ? link->value() : QVariant();
-            const QString shown = e->text();
-            e->setFocus(Qt::TabFocusReason);
-            if (!QTest::qWaitFor([e] { return QApplication::focusWidget() == e; }))
-                continue;
-            ++tried;
-            const qsizetype said = answers.Seen.size();
-            if (text) {
-                QApplication::clipboard()->setText(typed);
-                QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
-                QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
-            } else {
-                QTest::keyClick(e, Qt::Key_Home);
-                QTest::keyClicks(e, QStringLiteral("31022019"));
-            }
-            QTest::keyClick(e, Qt::Key_Tab);
-            const QString caption = testkit::drawnCaption(s.card.get(), e);
-            const QString column = link->field() ? link->field()->name() : link->fieldName();
-            const QString where = e->objectName() + QStringLiteral(" «") + caption + QStringLiteral("»: ");
-            const QString message = answers.Seen.size() == said + 1
-                ? answers.Seen.last().Text1 + QLatin1Char(' ') + answers.Seen.last().Text2 : QString();
-            if (caption.isEmpty())
-                faults << where + QStringLiteral("the card shows no caption for it");
-            else if (!message.contains(QStringLiteral("«%1»").arg(caption)))
-                faults << where + QStringLiteral("said «") + message + QStringLiteral("»");
-            if (!column.isEmpty() && column != caption && message.contains(QStringLiteral("«%1»").arg(column)))
-                faults << where + QStringLiteral("names the column ") + column;
-            if (e->text() != typed)
-                faults << where + QStringLiteral("holds «") + e->text() + QStringLiteral("»");
-            if (QApplication::focusWidget() != e)
-                faults << where + QStringLiteral("the keyboard left it");
-            if (link->bound() && link->value() != before)
-                faults << where + QStringLiteral("the field holds «") + link->value().toString() + QStringLiteral("»");
-            // Back as it was, so that the next field can be left.
-            e->setText(shown);
-        }
+        const QStringList faults = testkit::refusalNameFaults(s.card.get(), s.blank, answers, &tried);
         s.card->hide();
         s.card.reset();
         if (s.cleanup)
             s.cleanup();
         if (tried == 0)
-            QSKIP("no text or date field that takes typing");
+            QSKIP("no field that takes typing");
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
@@ -790,11 +737,19 @@ private slots:
             << "не более 2 цифр после запятой";
         QTest::newRow("ADV-6-2 correcting record, additional payment past the program's numbers, Tab")
             << Factory([] { return adv62Record(13301, "2"); }) << "eNK6" << "-98765432109876543210"
-            << QKeySequence(Qt::Key_Tab) << "меньше допустимого: не менее -9999999,99";
+            << QKeySequence(Qt::Key_Tab) << "меньше допустимого в поле «Доуплачено, НакопЧасть»: не менее -9999999,99";
         // Below a negative lower bound: the message names the least.
         QTest::newRow("ADV-6-2 correcting record, additional payment below the least, Tab")
             << Factory([] { return adv62Record(13301, "2"); }) << "eNK6" << "-10 000 000" << QKeySequence(Qt::Key_Tab)
-            << "Число -10 000 000 меньше допустимого: не менее -9999999,99";
+            << "Число -10 000 000 меньше допустимого в поле «Доуплачено, НакопЧасть»: не менее -9999999,99";
+        // A count takes no minus; a table's cell is named by its line and column.
+        QTest::newRow("4-FSS table 10 count below zero, Tab")
+            << Factory([] { return fssTable(14201, QStringLiteral("A0")); }) << "eTA0P13" << "-5"
+            << QKeySequence(Qt::Key_Tab) << "Число -5 меньше допустимого в поле «строка 1, графа 3»: не менее 0";
+        // Line 2's month, under line 1.1's three-line caption, is named by its own line.
+        QTest::newRow("4-FSS 2017 table 2, line 2, 1 мес, Tab")
+            << Factory([] { return fssTable(17203, QStringLiteral("70")); }) << "eT70P02M1" << "123456789"
+            << QKeySequence(Qt::Key_Tab) << "не помещается в поле «строка 2, 1 мес»: не более 8 цифр до запятой";
     }
 
     // The typed text stays whole in the editor with the keyboard, the message names it
@@ -818,6 +773,8 @@ private slots:
         const bool open = s.card->isVisible(), focused = QApplication::focusWidget() == e;
         const QString kept = e->text();
         const QString caption = testkit::drawnCaption(s.card.get(), e);
+        const QString naming = answers.Seen.isEmpty() ? QString()
+                                                      : testkit::namingFault(s.card.get(), e, answers.Seen[0].Text2);
         s.card->hide();
         s.card.reset();
         if (s.cleanup)
@@ -826,10 +783,9 @@ private slots:
         QCOMPARE(answers.Seen.size(), 1);
         const QString said = answers.Seen[0].Text2 + answers.Seen[0].Text1;
         QVERIFY2(said.contains(typed) && said.contains(limit), qPrintable(said));
-        // A figure that does not fit names the field by the caption the card shows for it.
+        // Every refusal names the field by what the card draws for it.
         QVERIFY(!caption.isEmpty());
-        if (said.contains(QStringLiteral("не помещается")))
-            QVERIFY2(said.contains(QStringLiteral("не помещается в поле «%1»: ").arg(caption)), qPrintable(caption + QStringLiteral(": ") + said));
+        QVERIFY2(naming.isEmpty(), qPrintable(naming));
         QVERIFY(open);
         QVERIFY(focused);
         QCOMPARE(kept, typed);

@@ -175,8 +175,9 @@ void TestDialogs::packNumberFrom1To99999_data()
             return &QTest::newRow(qPrintable(QStringLiteral("%1 / %2").arg(QString::fromUtf8(d.dialog), QLatin1String(what))));
         };
         // Packs are numbered from 1: the refusal of a number below names 1.
-        *row("negative") << d.editor << "-5" << QVariant() << "Число -5 меньше допустимого: не менее 1";
-        *row("zero") << d.editor << "0" << QVariant() << "Число 0 меньше допустимого: не менее 1";
+        const QString below = QStringLiteral("меньше допустимого в поле «%1»: не менее 1").arg(QString::fromUtf8(d.caption));
+        *row("negative") << d.editor << "-5" << QVariant() << "Число -5 " + below;
+        *row("zero") << d.editor << "0" << QVariant() << "Число 0 " + below;
         const QString field = QStringLiteral("не помещается в поле «%1»: ").arg(QString::fromUtf8(d.caption));
         *row("six digits") << d.editor << "100000" << QVariant()
                            << "Число 100000 " + field + "не более 5 цифр, наибольшее 99999";

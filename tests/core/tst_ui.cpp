@@ -359,12 +359,12 @@ void TestUi::numberEditLimits()
     QCOMPARE(card.eSum->MaxValue->toString(), QStringLiteral("999999999.99"));
     QCOMPARE(card.eSum->integerPlaces(), 9);
     card.eSum->setText(QStringLiteral("-5"));
-    QCOMPARE(card.eSum->refusal(), QStringLiteral("Число -5 меньше допустимого: не менее 0"));
+    QCOMPARE(card.eSum->refusal(), QStringLiteral("Число -5 меньше допустимого в поле «AMT»: не менее 0"));
     card.eSum->MinValue = D("-999999999.99");                // a card that allows negatives
     QCOMPARE(card.eSum->refusal(), QString());
     card.eSum->setText(QStringLiteral("-1 000 000 000"));
     QCOMPARE(card.eSum->refusal(),
-             QStringLiteral("Число -1 000 000 000 меньше допустимого: не менее -999999999,99"));
+             QStringLiteral("Число -1 000 000 000 меньше допустимого в поле «AMT»: не менее -999999999,99"));
     card.eSum->MinValue.reset();                              // no lower bound: the places hold it
     QCOMPARE(card.eSum->refusal(), QStringLiteral("Число -1 000 000 000 не помещается в поле «AMT»: не более 9 цифр до "
                                                   "запятой, наименьшее -999999999,99"));
@@ -940,14 +940,18 @@ void TestUi::maskedFieldTakesDigitsFromItsStart()
     // A click past the typed digits comes back to their end.
     QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(e->width() - 4, e->height() / 2));
     QCOMPARE(e->cursorPosition(), 12);
-    // Digits past the end of the mask are not dropped silently: the warning sounds.
+    // A digit past the end of the mask is not dropped silently: it is refused as a
+    // text too long for its field is, each time it is typed, naming the field.
     QTest::keyClicks(e, QStringLiteral("1"));
-    const int tones = PlayedTones();
+    Tzr_dlgAnswers answers;
     QTest::keyClicks(e, QStringLiteral("9"));
     QCOMPARE(e->editValue().toString(), QStringLiteral("22 03 4567891"));
-    QCOMPARE(PlayedTones(), tones + 1);
-    QTest::keyClicks(e, QStringLiteral("9"));
-    QCOMPARE(PlayedTones(), tones + 2);
+    QTest::keyClicks(e, QStringLiteral("8"));
+    QCOMPARE(answers.Seen.size(), 2);
+    QCOMPARE(answers.Seen[0].Text2,
+             QStringLiteral("Текст \"22 03 45678919\" не помещается в поле «NAM»: не более 11 знаков, набрано 12"));
+    QVERIFY(answers.Seen[1].Text2.startsWith(QStringLiteral("Текст \"22 03 45678918\" не помещается")));
+    QCOMPARE(e->editValue().toString(), QStringLiteral("22 03 4567891"));
 }
 
 void TestUi::textEditTakesTheFieldsWidth()

@@ -25,6 +25,7 @@
 #include "rsv/a17rsv_v_fm.h"
 #include "rsv/arsv_dm.h"
 #include "rsvkit.h"
+#include "testkit/captions.h"
 #include "testkit/commands.h"
 #include "testkit/mainwindow.h"
 #include "testkit/layout.h"
@@ -1188,9 +1189,12 @@ void TestRsvCards::signsTypedIntoCells()
     QFETCH(int, stored);
     Tzr_dlgAnswers answers;
     bool open = false;
+    QString naming;
     const auto typeAndSave = [&](QWidget *w) {
         auto *card = static_cast<Tzr_bk *>(w);
         typeBase(card, field, typed);
+        if (!answers.Seen.isEmpty())
+            naming = testkit::namingFault(card, edit(card, field), answers.Seen.last().Text2);
         card->aSaveExecute();
         open = card->isVisible();
         if (open)
@@ -1212,8 +1216,12 @@ void TestRsvCards::signsTypedIntoCells()
     // Refused twice: by the Return that leaves the cell and by the save.
     QCOMPARE(open, refused);
     QCOMPARE(answers.Seen.size(), refused ? 2 : 0);
-    for (const Tzr_dlgSeen &seen : answers.Seen)
-        QCOMPARE(seen.Text2, QStringLiteral("Число %1 меньше допустимого: не менее 0").arg(typed));
+    // Named as the card draws the field.
+    QVERIFY2(naming.isEmpty(), qPrintable(naming));
+    for (const Tzr_dlgSeen &seen : answers.Seen) {
+        QVERIFY2(seen.Text2.startsWith(QStringLiteral("Число %1 меньше допустимого в поле «").arg(typed)), qPrintable(seen.Text2));
+        QVERIFY2(seen.Text2.endsWith(QStringLiteral("»: не менее 0")), qPrintable(seen.Text2));
+    }
 }
 
 // A subsection card opened on a tariff row being inserted runs the tariff picker at

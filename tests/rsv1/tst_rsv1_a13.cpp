@@ -448,6 +448,8 @@ private slots:
     void listsOfFormedReport_data();
     void listsOfFormedReport();
     void section4And5();
+    void sectionCardsNameTheirRefusals();
+    void periodTypedTooLongIsRefused();
     void hundredPercentMark_data();
     void hundredPercentMark();
 
@@ -2035,6 +2037,68 @@ void TestRsv1A13::hundredPercentMark()
     });
     ShowBookForm(sums, 0, nullptr, nullptr);
     QCOMPARE(seenShown, shown);
+}
+
+// Every section card of the 2013 form, every editor with every refusal its kind has:
+// the message names the field as the card draws it, a table's cell by its line code
+// and its column's heading ("строка 201, 1 месяц"), never by the heading alone.
+void TestRsv1A13::sectionCardsNameTheirRefusals()
+{
+    const qint64 nmr = storeReport(header(QString()), {row21(QString())}, {});
+    Window f(nmr);
+    QStringList faults;
+    int tried = 0;
+    for (const QString &raz : rsv1::a13::CardSections()) {
+        QVERIFY2(f.line(raz), qPrintable(raz));
+        Tzr_dlgAnswers answers;
+        bool shown = false;
+        testkit::whenModal(isSectionCard, [&](QWidget *w) {
+            auto *bk = static_cast<TA13RSV1_sec_bk *>(w);
+            shown = true;
+            testkit::activate(bk);
+            int n = 0;
+            for (const QString &fault : testkit::refusalNameFaults(bk, bk->pBlank, answers, &n))
+                faults << raz + QStringLiteral(": ") + fault;
+            tried += n;
+            if (bk->DataSet->isEditing())
+                bk->DataSet->cancel();
+            bk->aCancel->trigger();
+        });
+        f.w->aEntExecute();
+        QVERIFY2(shown, qPrintable(raz));
+    }
+    QVERIFY(tried > 100);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+// Section 4's year of four digits typed with a fifth: the fifth is refused in words,
+// naming the field, not dropped without one; the four typed stay.
+void TestRsv1A13::periodTypedTooLongIsRefused()
+{
+    const qint64 nmr = storeReport(header(QString()), {row21(QString())}, {});
+    Window f(nmr);
+    Tzr_dlgAnswers answers;
+    QString held, caption, naming;
+    withList(f, QStringLiteral("40"), [&](TA14RSV1_list_fm *w) {
+        when<TA14RSV1_row_bk>([&](TA14RSV1_row_bk *bk) {
+            auto *god = bk->Editor<TZREditEh>("eGOD");
+            testkit::activate(bk);
+            god->setFocus();
+            QTest::keyClick(god, Qt::Key_Home);
+            QTest::keyClicks(god, QStringLiteral("12345"));
+            held = god->editValue().toString();
+            caption = testkit::drawnCaption(bk, god);
+            if (!answers.Seen.isEmpty())
+                naming = testkit::namingFault(bk, god, answers.Seen[0].Text2);
+            bk->aCancelExecute();
+        });
+        w->Frames.first()->aInsExecute();
+    });
+    QCOMPARE(caption, QStringLiteral("Период"));
+    QCOMPARE(answers.Seen.size(), 1);
+    QCOMPARE(answers.Seen[0].Text2, QStringLiteral("Текст \"12345\" не помещается в поле «Период»: не более 4 знаков, набрано 5"));
+    QVERIFY2(naming.isEmpty(), qPrintable(naming));
+    QCOMPARE(held, QStringLiteral("1234"));
 }
 
 TESTKIT_MAIN(TestRsv1A13)

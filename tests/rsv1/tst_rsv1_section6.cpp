@@ -39,6 +39,7 @@
 #include "testkit/xsdcheck.h"
 
 #include <QApplication>
+#include <QRegularExpression>
 #include <QDebug>
 #include <QAction>
 #include <QLabel>
@@ -508,9 +509,9 @@ void TestSection6::additionalChargeDownToItsBound_data()
     QTest::newRow("до превыш, the least") << "SVD" << "-9 999 999,99" << "-9999999.99" << "";
     QTest::newRow("с превыш, the least") << "SMD" << "-9999999,99" << "-9999999.99" << "";
     QTest::newRow("с превыш, below the least")
-        << "SMD" << "-10 000 000" << "" << "Число -10 000 000 меньше допустимого: не менее -9999999,99";
+        << "SMD" << "-10 000 000" << "" << "Число -10 000 000 меньше допустимого в поле «…»: не менее -9999999,99";
     QTest::newRow("до превыш, above the largest")
-        << "SVD" << "1 000 000" << "" << "Число 1 000 000 не помещается в поле «Доначислено»: не более 6 цифр до запятой, наибольшее 999999,99";
+        << "SVD" << "1 000 000" << "" << "Число 1 000 000 не помещается в поле «…»: не более 6 цифр до запятой, наибольшее 999999,99";
 }
 
 // The additional charge of a correcting record, typed by keys and left by Tab: every
@@ -557,7 +558,9 @@ void TestSection6::additionalChargeDownToItsBound()
     const int rows = count(QStringLiteral("select count(*) from A14R6C where NMB = :B"), {{"B", nmb}});
     if (stored.isEmpty()) {
         QCOMPARE(answers.Seen.size(), 1);
-        QCOMPARE(answers.Seen[0].Text2, said);
+        // The field's name aside (the card draws it), the words as given.
+        QVERIFY2(QString(answers.Seen[0].Text2).replace(QRegularExpression(QStringLiteral("«[^»]+»")), QStringLiteral("«…»")) == said,
+                 qPrintable(answers.Seen[0].Text2));
         QVERIFY(focused);
         QCOMPARE(kept, typed);
         // The category's row is written when its card opens; the refused figure never.

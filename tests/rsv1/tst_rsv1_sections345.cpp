@@ -787,7 +787,7 @@ void TestRsv1Sections345::beyondTheFieldRefused_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("said");
     QTest::newRow("3.4 share above 100") << 2014 << "34" << "ePRC" << "150"
-                                         << "Число 150 больше допустимого: не более 100";
+                                         << "Число 150 больше допустимого в поле «доля»: не более 100";
     QTest::newRow("5 month amount too long") << 2015 << "50" << "eSUM3" << "12345678,5"
                                              << "Число 12345678,5 не помещается в поле «3 месяц»: не более 7 цифр до "
                                                 "запятой, наибольшее 9999999,99";

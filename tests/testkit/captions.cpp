@@ -1,9 +1,16 @@
 #include "testkit/captions.h"
 
+#include "core/zr_dlg.h"
 #include "core/zrcontrols.h"
+#include "platform/ui/fieldlink.h"
 #include "testkit/layout.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QClipboard>
+#include <QTest>
+#include <QValidator>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -123,13 +130,86 @@ bool says(const QString &t)
 
 } // namespace captions
 
+namespace captions {
+
+// Texts drawn on the card as the user reads them, with their places: every visible
+// label (not a field's value) and every other editor's caption.
+struct Drawn {
+    QRect at;
+    QString text;
+    bool label = true;
+};
+
+QList<Drawn> drawnTexts(QWidget *card, QWidget *except = nullptr)
+{
+    QList<Drawn> out;
+    for (QWidget *w : card->findChildren<QWidget *>()) {
+        if (!w->isVisible() || w == except)
+            continue;
+        if (auto *l = qobject_cast<QLabel *>(w); l && !qobject_cast<TDBText *>(l)) {
+            if (says(readable(l)))
+                out.append({on(l, card), readable(l), true});
+        } else if (auto *c = qobject_cast<TZRCaption *>(w)) {
+            QString t = c->Caption().simplified();
+            while (t.endsWith(QLatin1Char(':')))
+                t.chop(1);
+            if (says(t))
+                out.append({on(c, card), t.trimmed(), false});
+        }
+    }
+    return out;
+}
+
+bool inRow(const QRect &r, const QRect &at)
+{
+    return r.top() <= at.center().y() && at.center().y() <= r.bottom();
+}
+
+bool overColumn(const QRect &r, const QRect &at)
+{
+    return r.bottom() < at.top() && r.left() <= at.center().x() && at.center().x() <= r.right();
+}
+
+bool codeShaped(const QString &t)
+{
+    static const QRegularExpression code(QStringLiteral("^[0-9]+(\\.[0-9]+)*$"));
+    return code.match(t).hasMatch();
+}
+
+// A label's last line as drawn (a column's number under its heading).
+QString lastLine(const QString &simplifiedText, QWidget *card, const QRect &at)
+{
+    for (QLabel *l : card->findChildren<QLabel *>())
+        if (l->isVisible() && on(l, card) == at && readable(l) == simplifiedText) {
+            const QStringList lines = l->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            return lines.isEmpty() ? QString() : lines.last().trimmed();
+        }
+    return {};
+}
+
+} // namespace captions
+
 QString drawnCaption(QWidget *card, QWidget *e)
 {
     QString own = captions::captionOf(e).simplified();
     while (own.endsWith(QLatin1Char(':')))
         own.chop(1);
-    if (!own.trimmed().isEmpty())
-        return own.trimmed();
+    own = own.trimmed();
+    if (!own.isEmpty() && own.size() <= 3 && !own.front().isUpper()) {
+        // The text that starts the line the small caption stands on.
+        const auto *captioned = dynamic_cast<ZRCaptioned *>(e);
+        const QRect at = captions::on(captioned->Caption(), card);
+        QString line;
+        int leftmost = at.left();
+        for (const captions::Drawn &d : captions::drawnTexts(card))
+            if (d.at != at && captions::inRow(d.at, at) && d.at.left() < leftmost) {
+                leftmost = d.at.left();
+                line = d.text;
+            }
+        return line.isEmpty() ? own : line + QStringLiteral(" … ") + own;
+    }
+    if (!own.isEmpty())
+        return own;
     const QRect at = captions::on(e, card);
     // The nearest text drawn left of the editor in its row and above it over its
     // width: labels (not a field's value), and with `table` the captions of other
@@ -175,6 +255,89 @@ QString drawnCaption(QWidget *card, QWidget *e)
         return e->toolTip().trimmed();
     const auto [line, column] = beside(true);
     return line.isEmpty() ? column : column.isEmpty() ? line : line + QStringLiteral(", ") + column;
+}
+
+QString namingFault(QWidget *card, QWidget *e, const QString &said)
+{
+    const qsizetype open = said.indexOf(QChar(0x00AB));
+    const qsizetype close = open < 0 ? -1 : said.indexOf(QChar(0x00BB), open);
+    if (close < 0)
+        return QStringLiteral("names no field: «%1»").arg(said);
+    const QString name = said.mid(open + 1, close - open - 1);
+    const QRect at = captions::on(e, card);
+    const QList<captions::Drawn> drawn = captions::drawnTexts(card, e);
+    // A list standing between a label and the cell: the label heads the list's
+    // column, not the cell's.
+    const auto listBetween = [&](const QRect &r) {
+        const QRect gap(QPoint(at.left(), r.bottom() + 1), QPoint(at.right(), at.top() - 1));
+        for (QAbstractScrollArea *a : card->findChildren<QAbstractScrollArea *>())
+            if (a->isVisible() && captions::on(a, card).intersects(gap))
+                return true;
+        return false;
+    };
+    QStringList codes, lineTexts, columnTexts, columnNumbers, near;
+    for (const captions::Drawn &d : drawn) {
+        if (!d.label)
+            continue;
+        // The line's text: starting left of the cell, on its row or over the lines it heads.
+        if (!captions::codeShaped(d.text) && d.at.left() < at.left() && d.at.top() <= at.center().y())
+            lineTexts << d.text;
+        if (captions::inRow(d.at, at)) {
+            if (captions::codeShaped(d.text))
+                codes << d.text;
+            near << d.text;
+        } else if (captions::overColumn(d.at, at) && !listBetween(d.at)) {
+            columnTexts << d.text;
+            near << d.text;
+            if (const QString n = captions::lastLine(d.text, card, d.at); captions::codeShaped(n))
+                columnNumbers << n;
+        }
+    }
+    // The name read as "line, column[, note]", each part as drawn (a part may hold a
+    // comma of its own: the longest drawn text that starts the rest is taken).
+    const auto cellFault = [&](bool coded) -> QString {
+        const auto takeFirst = [](const QString &rest, const QStringList &candidates) {
+            QString best;
+            for (const QString &c : candidates)
+                if ((rest == c || rest.startsWith(c + QStringLiteral(", "))) && c.size() > best.size())
+                    best = c;
+            return best;
+        };
+        QStringList lines;
+        if (coded)
+            for (const QString &c : codes)
+                lines << QStringLiteral("строка ") + c;
+        else
+            lines = lineTexts;
+        const QString line = takeFirst(name, lines);
+        if (line.isEmpty())
+            return QStringLiteral("«%1» does not start with its line (%2)").arg(name, lines.join(QStringLiteral(" | ")));
+        if (columnTexts.isEmpty())
+            return {};
+        if (name.size() == line.size())
+            return QStringLiteral("«%1» names no column (%2)").arg(name, columnTexts.join(QStringLiteral(" | ")));
+        const QString rest = name.mid(line.size() + 2);
+        QStringList columns = columnTexts;
+        for (const QString &n : columnNumbers)
+            columns << QStringLiteral("графа ") + n;
+        const QString column = takeFirst(rest, columns);
+        if (column.isEmpty())
+            return QStringLiteral("«%1»: «%2» is no column drawn over it (%3)")
+                .arg(name, rest, columnTexts.join(QStringLiteral(" | ")));
+        if (rest.size() > column.size() && !near.contains(rest.mid(column.size() + 2)))
+            return QStringLiteral("«%1»: «%2» is drawn nowhere by it").arg(name, rest.mid(column.size() + 2));
+        return {};
+    };
+    // A cell of a table: its line code drawn in its row.
+    if (!codes.isEmpty() && captions::captionOf(e).trimmed().isEmpty())
+        return cellFault(true);
+    const QString caption = drawnCaption(card, e);
+    if (name == caption)
+        return {};
+    // A cell of a line drawn without a code.
+    if (captions::captionOf(e).trimmed().isEmpty() && name.contains(QStringLiteral(", ")) && cellFault(false).isEmpty())
+        return {};
+    return QStringLiteral("«%1», the card shows «%2»").arg(name, caption);
 }
 
 QStringList captionFaults(QWidget *card, const QStringList &expected)
@@ -238,6 +401,151 @@ QStringList reportCardCaptions()
             "dUDAT=выдан: когда",
             "eUKEM=кем",
             "ePRM=Примечание"};
+}
+
+}
+
+namespace testkit {
+
+namespace captions {
+
+// The places of a text of fixed places that take digits, from its Qt input mask;
+// 0 when some place takes anything else (a letter cannot be typed as a digit).
+int digitPlaces(const QLineEdit *e)
+{
+    const QString mask = e->inputMask().section(QLatin1Char(';'), 0, 0);
+    int places = 0;
+    for (qsizetype i = 0; i < mask.size(); ++i) {
+        const QChar c = mask[i];
+        if (c == QLatin1Char('\\')) {
+            ++i;                                 // an escaped literal
+            continue;
+        }
+        if (QStringLiteral("90Dd#").contains(c))
+            ++places;
+        else if (QStringLiteral("AaNnXxHhBb").contains(c))
+            return 0;
+    }
+    return places;
+}
+
+} // namespace captions
+
+QStringList refusalNameFaults(QWidget *card, QWidget *blank, Tzr_dlgAnswers &answers, int *tried)
+{
+    enum Kind { TooLongText, PastTheMask, NoDate, NoNumber, TooLongFigure, BelowZero };
+    struct Try {
+        QLineEdit *e;
+        Kind kind;
+        QString typed;
+    };
+    QList<Try> tries;
+    for (QLineEdit *e : blank->findChildren<QLineEdit *>()) {
+        if (!e->isVisible() || !e->isEnabled() || e->isReadOnly() || !(e->focusPolicy() & Qt::TabFocus))
+            continue;
+        if (auto *text = qobject_cast<TZREditEh *>(e)) {
+            if (text->TextCheck)
+                continue;                        // checked by a rule of its own (a region's code)
+            if (!text->editMask().isEmpty()) {
+                if (const int places = captions::digitPlaces(e))
+                    tries.append({e, PastTheMask, QString(places + 1, QLatin1Char('1'))});
+                continue;
+            }
+            if (text->maxLength() >= 32767)
+                continue;
+            const QString typed(text->maxLength() + 1, QLatin1Char('7'));
+            if (const QValidator *v = e->validator()) {
+                QString probe = typed;
+                int at = 0;
+                if (v->validate(probe, at) == QValidator::Invalid)
+                    continue;                    // refused key by key, before any length
+            }
+            tries.append({e, TooLongText, typed});
+        } else if (qobject_cast<TZRDateTimeEditEh *>(e)) {
+            tries.append({e, NoDate, QStringLiteral("31.02.2019")});
+        } else if (qobject_cast<TZRNumberEditEh *>(e)) {
+            tries.append({e, NoNumber, QStringLiteral("12б")});
+            tries.append({e, TooLongFigure, QStringLiteral("12345678901234")});
+            tries.append({e, BelowZero, QStringLiteral("-5")});
+        }
+    }
+    QStringList faults;
+    int done = 0;
+    for (const Try &t : tries) {
+        QLineEdit *e = t.e;
+        auto *captioned = dynamic_cast<ZRCaptioned *>(e);
+        FieldDataLink *link = captioned ? captioned->DataLink() : nullptr;
+        const QVariant before = link && link->bound() ? link->value() : QVariant();
+        const QString shown = e->text();
+        e->setFocus(Qt::TabFocusReason);
+        if (!QTest::qWaitFor([e] { return QApplication::focusWidget() == e; }))
+            continue;
+        const qsizetype before0 = answers.Seen.size();
+        switch (t.kind) {
+        case TooLongText:
+        case NoNumber:
+            QApplication::clipboard()->setText(t.typed);
+            QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+            break;
+        case PastTheMask:
+            e->setText(QString());
+            QTest::keyClick(e, Qt::Key_Home);
+            QTest::keyClicks(e, t.typed);
+            break;
+        case NoDate:
+            QTest::keyClick(e, Qt::Key_Home);
+            QTest::keyClicks(e, QString(t.typed).remove(QLatin1Char('.')));
+            break;
+        case TooLongFigure:
+        case BelowZero:
+            QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(e, t.typed);
+            break;
+        }
+        const QString typed = e->text();
+        if (t.kind != PastTheMask)
+            QTest::keyClick(e, Qt::Key_Tab);
+        const QString where = e->objectName() + QStringLiteral(" «") + drawnCaption(card, e) + QStringLiteral("», ")
+                              + t.typed + QStringLiteral(": ");
+        const QList<Tzr_dlgSeen> seen = answers.Seen.mid(before0);
+        if (t.kind == BelowZero && seen.isEmpty() && QApplication::focusWidget() != e) {
+            e->setText(shown);                   // a field that takes amounts below zero
+            if (link && link->bound())
+                link->setValue(before);
+            continue;
+        }
+        ++done;
+        if (seen.size() != 1) {
+            QStringList said;
+            for (const Tzr_dlgSeen &m : seen)
+                said << m.Text1 + QLatin1Char(' ') + m.Text2;
+            faults << where + QStringLiteral("said %1 times: ").arg(seen.size()) + said.join(QStringLiteral(" | "));
+        } else {
+            const QString said = seen[0].Text1 + QLatin1Char(' ') + seen[0].Text2;
+            if (const QString fault = namingFault(card, e, said); !fault.isEmpty())
+                faults << where + fault;
+            const QString column = link ? link->fieldName() : QString();
+            if (!column.isEmpty() && said.contains(QStringLiteral("«%1»").arg(column)) && drawnCaption(card, e) != column)
+                faults << where + QStringLiteral("names the column ") + column;
+        }
+        if (t.kind == PastTheMask) {
+            if (!t.typed.startsWith(QString(typed).remove(QRegularExpression(QStringLiteral("[^0-9]")))))
+                faults << where + QStringLiteral("holds «") + typed + QStringLiteral("»");
+        } else {
+            if (e->text() != typed || typed != t.typed)
+                faults << where + QStringLiteral("holds «") + e->text() + QStringLiteral("»");
+            if (QApplication::focusWidget() != e)
+                faults << where + QStringLiteral("the keyboard left it");
+            if (link && link->bound() && link->value() != before)
+                faults << where + QStringLiteral("the field holds «") + link->value().toString() + QStringLiteral("»");
+        }
+        // Back as it was, so that the next field can be left.
+        e->setText(shown);
+    }
+    if (tried)
+        *tried = done;
+    return faults;
 }
 
 }

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class QWidget;
+class Tzr_dlgAnswers;
 
 namespace testkit {
 
@@ -19,7 +20,29 @@ QStringList captionFaults(QWidget *card, const QStringList &expected);
 // before it; else the nearest label left of it in its row, else the nearest label
 // above it over its width (a column's heading), with no other control between them;
 // else its hint (a tool tip). Empty when nothing names it.
+// A caption of at most three letters that does not start with a capital ("от",
+// "по", "№") is read with the line it stands on: the text that starts the line, " … ",
+// the caption.
 QString drawnCaption(QWidget *card, QWidget *e);
+
+// Why the field name in `said` (the text between the message's first « and its »)
+// is not what `card` draws for editor `e`; empty when it is. An editor with a line
+// code drawn in its row (a cell of a table) is named "строка <code>", then its column:
+// "графа <n>" for a heading drawn above it whose last line is the number n, or the
+// heading's text, then any label of its own drawn by it; every part as drawn, never
+// a label of another line. A cell of a line without a code starts with the line's
+// text drawn left of it. Any other editor is named by its drawnCaption.
+QString namingFault(QWidget *card, QWidget *e, const QString &said);
+
+// Over every editor of `card` (on `blank`) that takes typing, every refusal its kind
+// has: a text one character longer than its field (pasted), a character typed past
+// the last place of a text of fixed places, 31.02.2019 in a date, a figure that is
+// no number (pasted "12б"), one too long for any field (12345678901234) and -5 (where
+// the field takes no minus). Left by Tab, each is said once, names the field as drawn
+// (namingFault), and leaves the typed text whole in the field with the keyboard,
+// the field's value as it was. One fault a line; `tried` counts the refusals tried.
+// The messages are taken by `answers`, the caller's.
+QStringList refusalNameFaults(QWidget *card, QWidget *blank, Tzr_dlgAnswers &answers, int *tried = nullptr);
 
 // Everything wrong with `card` as the user reads it: its captionFaults, the
 // layoutFaults of its editors on `blank`, and a card wider than the program's first

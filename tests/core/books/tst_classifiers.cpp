@@ -20,6 +20,7 @@
 #include "core/books/v_tar_fm.h"
 #include "core/dm.h"
 #include "core/zr_dlg.h"
+#include "testkit/captions.h"
 #include "core/zr_dm.h"
 #include "core/zrcontrols.h"
 #include "platform/db/query.h"
@@ -530,8 +531,10 @@ private slots:
         fm->Prms->SetValue("NMR", rks.value("NMR"));
         Tzr_dlgAnswers answers;
         bool keptOpen = false;
+        QString caption;
         on<TV_P14_fm>([](TV_P14_fm *w) { key(w, Qt::Key_Backspace); });
         on<TV_P14_bk>([&](TV_P14_bk *w) {
+            caption = testkit::drawnCaption(w, w->eP14A);
             w->eP14A->setFocus();
             w->eP14A->selectAll();
             typeText(w->eP14A, typed);
@@ -546,7 +549,7 @@ private slots:
         QCOMPARE(keptOpen, !saved);
         QCOMPARE(answers.Seen.size(), saved ? 0 : 1);
         if (!saved)
-            QCOMPARE(answers.Seen[0].Text2, QStringLiteral("Число %1 больше допустимого: не более 2").arg(typed));
+            QCOMPARE(answers.Seen[0].Text2, QStringLiteral("Число %1 больше допустимого в поле «%2»: не более 2").arg(typed, caption));
         const Decimal stored = row("select P14A from V_P14 where NMR = :N", {{"N", rks.value("NMR")}}).value("P14A").value<Decimal>();
         QCOMPARE(stored.toString(2, QLatin1Char(',')),
                  saved ? Decimal::parse(QString(typed).replace(',', '.'))->toString(2, QLatin1Char(','))
