@@ -91,6 +91,16 @@ void TestHandCopiedDatabase::backupCopiedOverTheDatabaseIsWorkedOn()
     QCOMPARE(answers.Seen.size(), 1);
     QCOMPARE(zr_dm->db.selectValue(QStringLiteral("select ORG from S_OFF")).toString().trimmed(),
              QStringLiteral("ООО Перенесенная"));
+    // The card closed, the bar takes the keyboard again on «Справочники» with its
+    // drop-down open (keys still on their way): Esc closes it, as a user would, before
+    // the family is chosen.
+    QTRY_COMPARE(PendingSyntheticKeys(), 0);
+    testkit::settle();
+    for (int i = 0; i < 3 && QApplication::activePopupWidget(); ++i) {
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        testkit::settle();
+    }
+    QVERIFY(!QApplication::activePopupWidget());
 
     // A 4-FSS report formed from its register: Enter, Alt+O, the first item, "Да".
     // The organisation filled as the Fund's file requires.
