@@ -28,10 +28,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace {
+const char *const kTempFolder = "temp";
+}
+
 std::vector<RuntimeEntry> ProgramRuntimeFiles(const QString &programKey)
 {
-    return {{QStringLiteral("temp"), true, QStringLiteral("каталог временных файлов")},
+    return {{QLatin1String(kTempFolder), true, QStringLiteral("каталог временных файлов")},
             {programKey + QStringLiteral(".err"), false, QStringLiteral("журнал ошибок")}};
+}
+
+QString ProgramTempDir()
+{
+    return ProgramFile(QLatin1String(kTempFolder));
 }
 
 bool IsProgramRuntimeFile(const QString &relative, const QString &programKey)

@@ -96,6 +96,10 @@ std::vector<RuntimeEntry> ProgramRuntimeFiles(const QString &programKey = QStrin
 // Whether `relative` (slashes, relative to a program folder) is such an entry or lies
 // inside one of its folders.
 bool IsProgramRuntimeFile(const QString &relative, const QString &programKey = QStringLiteral("vertan"));
+// The folder of the program's temporary files (and of the papers it saves), the first
+// entry of that list, in the program folder: one name for the program, its papers and
+// Del of an archive copy.
+QString ProgramTempDir();
 
 // The program file's name in the program folder: the running program's, when it is
 // there, else the program key.

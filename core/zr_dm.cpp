@@ -144,7 +144,7 @@ QString Tzr_dm::SettingsFilePath() const
 
 QString Tzr_dm::TempDir()
 {
-    return ProgramFile(QStringLiteral("temp"));
+    return ProgramTempDir();
 }
 
 QStringList Tzr_dm::SplitServer(const QString &server)

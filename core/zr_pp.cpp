@@ -1,4 +1,5 @@
 #include "core/zr_pp.h"
+#include "core/progfolder.h"
 
 #include "core/dbrefusal.h"
 #include "core/appinfo.h"
@@ -136,7 +137,7 @@ QString Tzr_pp::TemplatePath(const QString &name)
 
 QString Tzr_pp::ExportDir()
 {
-    return ProgramFile(QStringLiteral("temp"));
+    return ProgramTempDir();
 }
 
 bool Tzr_pp::frxReportUserFunction(const QString &methodName, const QVariantList &params, QVariant &result)
