@@ -611,6 +611,9 @@ void TestSetup::updateFailing()
         unlock(locked);
     QVERIFY(!ok);
     QCOMPARE(memo.last(), QStringLiteral(" · Не обновлено"));
+    // The archive copy the memo named is said to be gone, the backups where they were.
+    QCOMPARE(memo.value(memo.size() - 3),
+             QStringLiteral(" · Архивная копия программы удалена, резервные копии данных остались на прежнем месте"));
     if (fault == QLatin1String("script")) {
         QVERIFY(memo.join(QLatin1Char('\n')).contains(QStringLiteral("20190310_data.sql")));
         QVERIFY(!memo.join(QLatin1Char('\n')).contains(QStringLiteral("20190415_more.sql")));
