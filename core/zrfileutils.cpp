@@ -257,6 +257,17 @@ bool DeleteFolder(const QString &path)
 }
 
 namespace {
+// The longest name in bytes the file system of `folder` (or of the nearest folder
+// above it that there is) holds.
+long nameLimit(const QString &folder)
+{
+    QString there = QDir::cleanPath(folder);
+    while (!QFileInfo(there).isDir() && QFileInfo(there).absolutePath() != there)
+        there = QFileInfo(there).absolutePath();
+    const long limit = ::pathconf(QFile::encodeName(there).constData(), _PC_NAME_MAX);
+    return limit > 0 ? limit : 255;
+}
+
 // The rule of a plain name that `name` breaks; empty when it keeps them all.
 QString plainNameRule(const QString &name)
 {
@@ -284,13 +295,7 @@ QString NameRefusal(const QString &name, const QString &folder, int extra)
     const QString rule = plainNameRule(name);
     if (!rule.isEmpty())
         return rule;
-    // The limit of the file system the name is written on: the nearest folder there is.
-    QString there = QDir::cleanPath(folder);
-    while (!QFileInfo(there).isDir() && QFileInfo(there).absolutePath() != there)
-        there = QFileInfo(there).absolutePath();
-    long limit = ::pathconf(QFile::encodeName(there).constData(), _PC_NAME_MAX);
-    if (limit <= 0)
-        limit = 255;
+    const long limit = nameLimit(folder);
     const qsizetype bytes = QFile::encodeName(name).size();
     if (bytes + extra <= limit)
         return QString();
@@ -336,6 +341,9 @@ QString FileWriteCause(const QString &path, int err)
     const QFileInfo fi(path);
     if (fi.isDir())
         return QStringLiteral("на месте файла стоит каталог");
+    const long limit = nameLimit(fi.absolutePath());
+    if (err == ENAMETOOLONG || QFile::encodeName(fi.fileName()).size() > limit)
+        return QStringLiteral("имя файла слишком длинное для файловой системы (можно не больше %1 байт)").arg(limit);
     const QFileInfo folder(fi.absolutePath());
     if (!folder.isDir())
         return QStringLiteral("нет каталога ") + folder.filePath();

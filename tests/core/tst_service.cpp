@@ -383,6 +383,11 @@ void TstService::copyNeverLeavesAHalfFile()
     QCOMPARE(left, QStringList({"copy-target.bin"}));
     // A folder that cannot be written: false, nothing made.
     QVERIFY(!CopyFileTo(ProgramFile("source.bin"), "/proc/no-such/x.bin"));
+    // A name longer than the file system holds: said so, with the limit.
+    QString why;
+    QVERIFY(!CopyFileTo(ProgramFile("source.bin"), ProgramFile(QString(300, 'a') + ".bin"), &why));
+    QCOMPARE(why, QString("имя файла слишком длинное для файловой системы (можно не больше %1 байт)")
+                      .arg(::pathconf(QFile::encodeName(ProgramDir()).constData(), _PC_NAME_MAX)));
     QFile::remove(dst);
     QFile::remove(ProgramFile("source.bin"));
 }
@@ -2679,8 +2684,9 @@ void TstService::badNamesSayTheirRule_data()
                             "кириллицы занимает 2 байта, латинская буква и цифра — 1)";
     for (const bool archive : {false, true}) {
         const QString window = archive ? "archive copy: " : "backup: ";
-        // The backup is written as ".<name>.fdb.part" first: ten bytes more.
-        const int limit = archive ? 255 : 245;
+        // The file system's limit; the backup is written as ".<name>.fdb.part" first: ten
+        // bytes more.
+        const int limit = int(::pathconf(QFile::encodeName(ProgramDir()).constData(), _PC_NAME_MAX)) - (archive ? 0 : 10);
         QTest::newRow(qPrintable(window + "nothing typed")) << archive << "   " << "имя не указано";
         QTest::newRow(qPrintable(window + "a folder above")) << archive << ".."
                                                              << "«..» не может быть именем — так система обозначает каталоги";
