@@ -625,7 +625,17 @@ bool DeleteArchiveCopy(const QString &folder, QStringList *kept, QString *why)
         return da != db ? da > db : a < b;
     });
     QStringList stayed, failed;
-    const auto notRemoved = [&failed](const QString &rel, const QString &path, int err) {
+    QSet<QString> protectedFolders;
+    const auto notRemoved = [&](const QString &rel, const QString &path, int err) {
+        // A folder the system protects stops every file in it: it is named once, for them all.
+        const QString parent = QFileInfo(rel).path();
+        if (err == EPERM && parent != QLatin1String(".") && ProtectedFromChange(QFileInfo(path).absolutePath())) {
+            if (!protectedFolders.contains(parent))
+                failed << QStringLiteral("%1 (%2)").arg(QDir::toNativeSeparators(parent + QLatin1Char('/')),
+                                                        FileRemoveCause(path, err));
+            protectedFolders.insert(parent);
+            return;
+        }
         failed << QStringLiteral("%1 (%2)").arg(QDir::toNativeSeparators(rel), FileRemoveCause(path, err));
     };
     for (const QString &rel : entries) {

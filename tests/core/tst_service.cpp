@@ -2777,7 +2777,7 @@ void TstService::archiveDeleteStoppedIsTriedAgain_data()
     QTest::newRow("a template") << "forms/t_locked.xml" << "forms/t_locked.xml" << file << "";
     QTest::newRow("a template, a file of the user's beside")
         << "forms/t_locked.xml" << "forms/t_locked.xml" << file << "buffer/for-the-tax-office.txt";
-    QTest::newRow("the templates' folder") << "forms" << "forms/t_locked.xml" << "forms защищен от изменения" << "";
+    QTest::newRow("the templates' folder") << "forms" << "forms/" << "forms защищен от изменения" << "";
     QTest::newRow("the copy's settings file") << "vertan.ini" << "vertan.ini" << file << "";
 }
 
@@ -2799,6 +2799,7 @@ void TstService::archiveDeleteStoppedIsTriedAgain()
     const bool hadForms = QFileInfo(ProgramFile("forms")).isDir();
     QVERIFY(QDir().mkpath(ProgramFile("forms")));
     writeFile(ProgramFile("forms/t_locked.xml"), "<form/>");
+    writeFile(ProgramFile("forms/t_other.xml"), "<form/>");
     const auto unlock = [&] {
         if (QFileInfo::exists(copy + "/" + locked))
             QProcess::execute("chattr", {"-i", copy + "/" + locked});
@@ -2808,6 +2809,7 @@ void TstService::archiveDeleteStoppedIsTriedAgain()
         QDir(copy).removeRecursively();
         QFile::remove(ProgramFile("vertan"));
         QFile::remove(ProgramFile("forms/t_locked.xml"));
+        QFile::remove(ProgramFile("forms/t_other.xml"));
         if (!hadForms)
             QDir(ProgramFile("forms")).removeRecursively();
     });
@@ -2856,6 +2858,9 @@ void TstService::archiveDeleteStoppedIsTriedAgain()
              qPrintable(text));
     const qsizetype at = text.indexOf(QDir::toNativeSeparators(stopped) + " (");
     QVERIFY2(at > 0 && text.indexOf(cause, at) > at, qPrintable(text));
+    // A protected folder is named once, not by each file it holds.
+    QCOMPARE(text.contains("t_locked.xml"), stopped.endsWith("t_locked.xml"));
+    QVERIFY2(!text.contains("t_other.xml"), qPrintable(text));
     QVERIFY2(!text.contains("нет права"), qPrintable(text));
     QCOMPARE(text.contains("Оставлены файлы, которых не было в копии: " + QDir::toNativeSeparators(userFile)),
              !userFile.isEmpty());
