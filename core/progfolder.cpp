@@ -511,21 +511,6 @@ QStringList ArchiveCopiesOfVersion(const QString &archiveDir, const QDate &versi
 }
 
 namespace {
-// Why a file or folder would not go, in the user's words.
-QString removeCause(const QString &path, int err)
-{
-    const QString folder = QFileInfo(path).absolutePath();
-    if (err == EACCES || err == EPERM || ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0)
-        return QStringLiteral("нет права изменять каталог ") + QDir::toNativeSeparators(folder);
-    if (err == EROFS)
-        return QStringLiteral("диск открыт только для чтения");
-    if (err == EBUSY)
-        return QStringLiteral("файл занят другой программой");
-    if (err == ENOTEMPTY || err == EEXIST)
-        return QStringLiteral("в каталоге остались файлы");
-    return err ? QStringLiteral("ошибка удаления (код %1)").arg(err) : QStringLiteral("ошибка удаления");
-}
-
 QString manifestFile(const QString &folder)
 {
     return folder + QStringLiteral("/.") + programKey() + QStringLiteral("-copy");
@@ -624,6 +609,11 @@ bool DeleteArchiveCopy(const QString &folder, QStringList *kept, QString *why)
     }
     list.close();
     const QString key = programKey();
+    // What makes the folder an archive copy (IsArchiveCopy: its settings file and its
+    // program; Del: the list of its files) goes last, once every other file of it is
+    // gone: a Del stopped at a file leaves the copy listed, and Del again finishes it.
+    const QString manifest = QFileInfo(manifestFile(folder)).fileName();
+    const QStringList marks = {ProgramFileName(), key + QStringLiteral(".ini"), manifest};
     // Every entry as it stands now, deepest first; a link is an entry, never walked into.
     QStringList entries;
     QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
@@ -634,10 +624,22 @@ bool DeleteArchiveCopy(const QString &folder, QStringList *kept, QString *why)
         const auto da = a.count(QLatin1Char('/')), db = b.count(QLatin1Char('/'));
         return da != db ? da > db : a < b;
     });
-    const QString manifest = QFileInfo(manifestFile(folder)).fileName();
     QStringList stayed, failed;
+    QSet<QString> protectedFolders;
+    const auto notRemoved = [&](const QString &rel, const QString &path, int err) {
+        // A folder the system protects stops every file in it: it is named once, for them all.
+        const QString parent = QFileInfo(rel).path();
+        if (err == EPERM && parent != QLatin1String(".") && ProtectedFromChange(QFileInfo(path).absolutePath())) {
+            if (!protectedFolders.contains(parent))
+                failed << QStringLiteral("%1 (%2)").arg(QDir::toNativeSeparators(parent + QLatin1Char('/')),
+                                                        FileRemoveCause(path, err));
+            protectedFolders.insert(parent);
+            return;
+        }
+        failed << QStringLiteral("%1 (%2)").arg(QDir::toNativeSeparators(rel), FileRemoveCause(path, err));
+    };
     for (const QString &rel : entries) {
-        if (rel == manifest)
+        if (marks.contains(rel))
             continue;
         const QString path = folder + QLatin1Char('/') + rel;
         const QFileInfo e(path);
@@ -646,7 +648,10 @@ bool DeleteArchiveCopy(const QString &folder, QStringList *kept, QString *why)
         const bool copys = isDir ? folders.contains(rel) || IsProgramRuntimeFile(rel, key)
                                  : files.contains(rel) || IsProgramRuntimeFile(rel, key);
         if (isDir && copys) {
-            QDir().rmdir(path);   // stays when it holds what the copy was not made with
+            // It stays when it holds what was not removed, said by those files.
+            if (::rmdir(QFile::encodeName(path).constData()) != 0 && errno != ENOTEMPTY && errno != EEXIST
+                && errno != ENOENT)
+                notRemoved(rel, path, errno);
             continue;
         }
         if (!isDir && copys) {
@@ -656,11 +661,8 @@ bool DeleteArchiveCopy(const QString &folder, QStringList *kept, QString *why)
                 continue;
             }
             QFile::setPermissions(path, e.permissions() | QFile::WriteOwner);
-            errno = 0;
-            if (QFile::remove(path) || !QFileInfo(path).exists())
-                continue;
-            failed << QStringLiteral("%1 (%2)").arg(QDir::toNativeSeparators(rel),
-                                                    removeCause(path, errno));
+            if (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT)
+                notRemoved(rel, path, errno);
             continue;
         }
         // Said once, by its topmost entry the copy was not made with.
@@ -671,17 +673,36 @@ bool DeleteArchiveCopy(const QString &folder, QStringList *kept, QString *why)
     stayed.sort();
     if (kept)
         *kept = stayed;
+    // The marks go only when each of them can: one that the system protects would
+    // otherwise stay alone, no copy any more, and Del could not be tried again.
+    if (failed.isEmpty())
+        for (const QString &rel : marks) {
+            const QString path = folder + QLatin1Char('/') + rel;
+            if (ProtectedFromChange(folder) || (!QFileInfo(path).isSymLink() && ProtectedFromChange(path)))
+                notRemoved(rel, path, EPERM);
+        }
+    if (failed.isEmpty())
+        for (const QString &rel : marks) {
+            const QString path = folder + QLatin1Char('/') + rel;
+            if (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT)
+                notRemoved(rel, path, errno);
+        }
     if (!failed.isEmpty()) {
-        // The list stays: the copy is still one, and Del can be tried again.
-        return refused(QStringLiteral("Архивная копия программы %1 удалена не вся: не удалось удалить %2")
-                           .arg(shown, failed.join(QStringLiteral(", "))));
+        QString text = QStringLiteral("Архивная копия программы %1 удалена не вся: не удалось удалить %2")
+                           .arg(shown, failed.join(QStringLiteral(", ")));
+        if (!stayed.isEmpty())
+            text += QStringLiteral(". Оставлены файлы, которых не было в копии: ")
+                  + QDir::toNativeSeparators(stayed.join(QStringLiteral(", ")));
+        // Until its marks are gone the copy stays in the list.
+        if (IsArchiveCopy(folder))
+            text += QStringLiteral(". Копия остается в списке: когда причина будет устранена, удалите ее снова");
+        return refused(text);
     }
-    // With its settings file gone what stays is no copy any more, whatever is kept.
-    QFile::remove(manifestFile(folder));
-    if (QDir().rmdir(folder))
+    if (::rmdir(QFile::encodeName(folder).constData()) == 0)
         return true;
+    const int err = errno;
     if (stayed.isEmpty() && QFileInfo(folder).isDir())
-        return refused(QStringLiteral("Каталог %1 не удален (%2)").arg(shown, removeCause(folder, errno)));
+        return refused(QStringLiteral("Каталог %1 не удален (%2)").arg(shown, FileRemoveCause(folder, err)));
     return false;
 }
 

@@ -13,7 +13,10 @@
 
 #include <cerrno>
 #include <clocale>
+#include <fcntl.h>
 #include <langinfo.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -253,14 +256,53 @@ bool DeleteFolder(const QString &path)
     return DeleteFolderTree(path, true);
 }
 
+namespace {
+// The longest name in bytes the file system of `folder` (or of the nearest folder
+// above it that there is) holds.
+long nameLimit(const QString &folder)
+{
+    QString there = QDir::cleanPath(folder);
+    while (!QFileInfo(there).isDir() && QFileInfo(there).absolutePath() != there)
+        there = QFileInfo(there).absolutePath();
+    const long limit = ::pathconf(QFile::encodeName(there).constData(), _PC_NAME_MAX);
+    return limit > 0 ? limit : 255;
+}
+
+// The rule of a plain name that `name` breaks; empty when it keeps them all.
+QString plainNameRule(const QString &name)
+{
+    if (name.trimmed().isEmpty())
+        return QStringLiteral("имя не указано");
+    if (name == QLatin1String(".") || name == QLatin1String(".."))
+        return QStringLiteral("«%1» не может быть именем — так система обозначает каталоги").arg(name);
+    for (QChar c : name) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\'))
+            return QStringLiteral("в имени не может быть знака «%1» — он разделяет каталоги").arg(c);
+        if (c.unicode() < 32)
+            return QStringLiteral("в имени не может быть управляющих символов (табуляции, перевода строки)");
+    }
+    return QString();
+}
+}
+
 bool IsPlainName(const QString &name)
 {
-    if (name.trimmed().isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
-        return false;
-    for (QChar c : name)
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 32)
-            return false;
-    return true;
+    return plainNameRule(name).isEmpty();
+}
+
+QString NameRefusal(const QString &name, const QString &folder, int extra)
+{
+    const QString rule = plainNameRule(name);
+    if (!rule.isEmpty())
+        return rule;
+    const long limit = nameLimit(folder);
+    const qsizetype bytes = QFile::encodeName(name).size();
+    if (bytes + extra <= limit)
+        return QString();
+    return QStringLiteral("имя слишком длинное для файловой системы: %1 байт, а можно не больше %2 "
+                          "(буква кириллицы занимает 2 байта, латинская буква и цифра — 1)")
+        .arg(bytes)
+        .arg(limit - extra);
 }
 
 QString FormatStamp(const QString &pattern, const QDateTime &when)
@@ -299,6 +341,9 @@ QString FileWriteCause(const QString &path, int err)
     const QFileInfo fi(path);
     if (fi.isDir())
         return QStringLiteral("на месте файла стоит каталог");
+    const long limit = nameLimit(fi.absolutePath());
+    if (err == ENAMETOOLONG || QFile::encodeName(fi.fileName()).size() > limit)
+        return QStringLiteral("имя файла слишком длинное для файловой системы (можно не больше %1 байт)").arg(limit);
     const QFileInfo folder(fi.absolutePath());
     if (!folder.isDir())
         return QStringLiteral("нет каталога ") + folder.filePath();
@@ -317,6 +362,55 @@ QString FileWriteCause(const QString &path, int err)
     if ((fi.exists() && !fi.isWritable()) || (!fi.exists() && !folder.isWritable()))
         return QStringLiteral("нет права записи");
     return err ? QStringLiteral("ошибка записи (код %1)").arg(err) : QStringLiteral("ошибка записи");
+}
+
+bool ProtectedFromChange(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    const bool read = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    ::close(fd);
+    return read && (flags & (FS_IMMUTABLE_FL | FS_APPEND_FL)) != 0;
+}
+
+QString FileRemoveCause(const QString &path, int err)
+{
+    const QFileInfo fi(path);
+    const QString folder = fi.absolutePath();
+    const QString shownFolder = QDir::toNativeSeparators(folder);
+    const bool isFolder = fi.isDir() && !fi.isSymLink();
+    const QString way = QStringLiteral(": снять защиту может администратор компьютера (chattr -i)");
+    switch (err) {
+    case EPERM:
+        // The folder's protection stops every removal in it, so it is said first.
+        if (ProtectedFromChange(folder))
+            return QStringLiteral("каталог ") + shownFolder + QStringLiteral(" защищен от изменения") + way;
+        if (!fi.isSymLink() && ProtectedFromChange(path))
+            return (isFolder ? QStringLiteral("каталог защищен от изменения и удаления")
+                             : QStringLiteral("файл защищен от изменения и удаления"))
+                 + way;
+        if (struct stat st; ::stat(QFile::encodeName(folder).constData(), &st) == 0 && (st.st_mode & S_ISVTX))
+            return QStringLiteral("файл принадлежит другому пользователю, а в каталоге ") + shownFolder
+                 + QStringLiteral(" каждый может удалять только свои файлы");
+        return QStringLiteral("система не позволяет его удалить (операция не позволена, код %1)").arg(err);
+    case EACCES:
+        return QStringLiteral("нет права изменять каталог ") + shownFolder;
+    case EROFS:
+        return QStringLiteral("диск открыт только для чтения");
+    case EBUSY:
+        return isFolder ? QStringLiteral("каталог занят: в нем работает другая программа")
+                        : QStringLiteral("файл занят другой программой");
+    case ENOTEMPTY:
+    case EEXIST:
+        return QStringLiteral("в каталоге остались файлы");
+    default:
+        break;
+    }
+    if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0)
+        return QStringLiteral("нет права изменять каталог ") + shownFolder;
+    return err ? QStringLiteral("ошибка удаления (код %1)").arg(err) : QStringLiteral("ошибка удаления");
 }
 
 QString FileReadCause(const QString &path, int err)

@@ -48,6 +48,12 @@ bool DeleteFolder(const QString &path);
 // A name typed for a backup or an archive copy: not empty, no "/" or "\", not "." or
 // "..", no control characters, so it cannot leave its folder.
 bool IsPlainName(const QString &name);
+// Why `name`, typed for a backup or an archive copy in `folder`, cannot be taken, said
+// as the rule it breaks: the rules of IsPlainName, and a length the file system of
+// `folder` can hold (its limit in bytes, a Cyrillic letter taking two) with `extra`
+// bytes the program adds to it on disk (an extension, a temporary file's marks).
+// Empty when it can.
+QString NameRefusal(const QString &name, const QString &folder, int extra = 0);
 // A date-time written with a pattern of the settings file ("yyyymmddhh": y year,
 // m month or, right after h, minutes; n minutes; d day; h hour; s second; z ms).
 QString FormatStamp(const QString &pattern, const QDateTime &when);
@@ -58,6 +64,15 @@ QString FileWriteCause(const QString &path, int err);
 // Why a file could not be read, in the user's words: no such file, a folder on its
 // way this account may not open, no right to read. `err` as above.
 QString FileReadCause(const QString &path, int err);
+// Why a file or folder could not be removed, in the user's words: no right to change
+// its folder, a file or folder the system protects from change (the immutable
+// attribute, which stops root too), another account's file in a folder that lets each
+// remove only their own, a read-only disk. `err` is the errno of the failed call.
+QString FileRemoveCause(const QString &path, int err);
+// Whether the file system protects `path` (a file or folder, a link followed) from any
+// change, its removal included, for every account: the immutable or append-only
+// attribute.
+bool ProtectedFromChange(const QString &path);
 
 // What the program and the installer write holds names, SNILS, passports and incomes,
 // and in server mode the settings file holds the server's password: every file and

@@ -241,6 +241,7 @@ void TInstaller::EvaluateTarget(const QString &text)
     CanInstall = false;
     CanUpdate = false;
     Held = false;
+    InstalledCopy = false;
     InstalledVersion = {};
     lProgVers.clear();
     lProgTodo.clear();
@@ -397,7 +398,7 @@ TInstaller::Recovered TInstaller::recoverLeftovers()
         return Recovered::Done;
     }
     case Interrupted::UpdatePreparing:
-        rollbackUpdate(LeftoverPath, true);
+        rollbackUpdate(LeftoverPath);
         line(QStringLiteral(" · Удалены остатки прерванного обновления"));
         return Recovered::Continue;
     case Interrupted::UpdateSwitching: {
@@ -407,7 +408,7 @@ TInstaller::Recovered TInstaller::recoverLeftovers()
         // undone, never completed over what it wrote.
         if (!work.isEmpty() && QFileInfo::exists(work)
             && !SameContent(j.value(QStringLiteral("db")), j.value(QStringLiteral("archivedb")))) {
-            rollbackUpdate(LeftoverPath, true);
+            rollbackUpdate(LeftoverPath);
             line(QStringLiteral(" · Прерванное обновление отменено: база данных изменена после него"));
             return Recovered::Continue;
         }
@@ -437,7 +438,8 @@ void TInstaller::CheckInstalledCopy(const QString &folder)
     CanUpdate = false;
     Held = false;
     InstalledVersion = {};
-    if (!QFileInfo(programFile(folder)).isFile() || !ProgIni.Read(folder))
+    InstalledCopy = QFileInfo(programFile(folder)).isFile() && ProgIni.Read(folder);
+    if (!InstalledCopy)
         return;
     if (ProgIni.IsOldConfig()) {
         lProgVers = kOther;
@@ -839,13 +841,22 @@ bool TInstaller::UpdateProgram()
         QDir(TargetDir).rmdir(n);   // only when empty: an earlier run's switch left nothing aside
 
     const QString journal = TargetDir + QLatin1Char('/') + kUpdateJournal;
+    // The outermost folder the archive copy's folder is made with (the archive folder
+    // itself when the copy has none yet): a failed run removes it again.
+    QString made = QDir::cleanPath(archive);
+    while (!QFileInfo::exists(QFileInfo(made).absolutePath()) && QFileInfo(made).absolutePath() != made)
+        made = QFileInfo(made).absolutePath();
     Journal record{{QStringLiteral("pid"), QString::number(QCoreApplication::applicationPid())},
                    {QStringLiteral("phase"), QStringLiteral("prepare")},
-                   {QStringLiteral("stamp"), stampText}};
+                   {QStringLiteral("stamp"), stampText},
+                   {QStringLiteral("made"), made}};
+    bool announced = false;   // the memo named the archive copy and the backups in it
     auto rollback = [&](const QString &why) {
         if (!why.isEmpty())
             fail(why);
-        rollbackUpdate(journal, false);
+        rollbackUpdate(journal);
+        if (announced)
+            line(QStringLiteral(" · Архивная копия программы удалена, резервные копии данных остались на прежнем месте"));
         return false;
     };
 
@@ -949,6 +960,12 @@ bool TInstaller::UpdateProgram()
     line(QString());
     line(QStringLiteral("Архивная копия программы"));
     line(QStringLiteral(" · ") + QDir::cleanPath(archive));
+    // The backups leave the backup folder with the update: the user is told where
+    // they are, for the earlier program restores them from there.
+    if (!backups.isEmpty())
+        line(QStringLiteral(" · Резервные копии данных прежней версии перенесены в нее: ")
+             + QDir::cleanPath(archive + QStringLiteral("/backup")));
+    announced = true;
     line(QString());
     line(QStringLiteral(" · Обновление программы ..."));
 
@@ -1045,6 +1062,11 @@ QMap<QString, QString> TInstaller::updateJournal(const QString &file)
     j.insert(QStringLiteral("old"), TargetDir + QStringLiteral("/.setup-old-") + stampText);
     const QString archive = ProgIni.ArchivePath() + QLatin1Char('/') + Key5() + QLatin1Char('_') + stampText + QStringLiteral("_upd");
     j.insert(QStringLiteral("archive"), archive);
+    // The folders made for the archive copy: only the copy's own folder and folders
+    // above it.
+    const QString made = QDir::cleanPath(read.value(QStringLiteral("made")));
+    if (!made.isEmpty() && (made == QDir::cleanPath(archive) || QDir::cleanPath(archive).startsWith(made + QLatin1Char('/'))))
+        j.insert(QStringLiteral("made"), made);
     j.insert(QStringLiteral("backup"), ProgIni.BackupPath());
     if (ProgIni.IsLocal()) {
         const QString db = ProgIni.DatabasePath();
@@ -1147,7 +1169,7 @@ void TInstaller::finishUpdate(const QString &journal)
     QFile::remove(journal);
 }
 
-void TInstaller::rollbackUpdate(const QString &journal, bool removeArchive)
+void TInstaller::rollbackUpdate(const QString &journal)
 {
     const Journal j = updateJournal(journal);
     const QString stage = j.value(QStringLiteral("stage")), old = j.value(QStringLiteral("old"));
@@ -1174,13 +1196,21 @@ void TInstaller::rollbackUpdate(const QString &journal, bool removeArchive)
         Remove(stage);
     if (!old.isEmpty() && QDir(old).isEmpty())
         QDir().rmdir(old);
-    // The archive copy of a killed run may be half made: it goes with the run. Only a
-    // folder named as this run named its copy is removed.
+    // The archive copy goes with the run that made it, whole or half made, and so do
+    // the folders made for it while nothing else came into them. Only a folder named as
+    // this run named its copy is removed.
     const QString archive = j.value(QStringLiteral("archive"));
-    if (removeArchive && !archive.isEmpty()
+    if (!archive.isEmpty()
         && QFileInfo(archive).fileName() == Key5() + QLatin1Char('_') + j.value(QStringLiteral("stamp")) + QStringLiteral("_upd")
-        && !QFileInfo(archive).isSymLink())
+        && !QFileInfo(archive).isSymLink()) {
         Remove(archive);
+        const QString made = j.value(QStringLiteral("made"));
+        for (QString up = QDir::cleanPath(archive); !made.isEmpty() && up != made && up.startsWith(made + QLatin1Char('/'));) {
+            up = QFileInfo(up).absolutePath();
+            if (!QDir().rmdir(up))
+                break;
+        }
+    }
     QFile::remove(journal + QStringLiteral(".part"));
     QFile::remove(journal);
 }

@@ -41,6 +41,9 @@ public:
     // open: it may be updated once that process ends, so the folder is checked again
     // when the user asks for the update.
     bool Held = false;
+    // The folder holds an installed copy (its program file and settings): the page is
+    // about its update, offered or refused.
+    bool InstalledCopy = false;
     QDate InstalledVersion;
     TProgIni ProgIni;
     QString lProgVers, lProgTodo;      // the two labels of the start page
@@ -113,7 +116,7 @@ private:
     // An update's journal with the paths it stands for (read with the copy's settings).
     QMap<QString, QString> updateJournal(const QString &file);
     void finishUpdate(const QString &journal);
-    void rollbackUpdate(const QString &journal, bool removeArchive);
+    void rollbackUpdate(const QString &journal);
 };
 
 // A test hook: with VERTAN_SETUP_HALT naming `step`, the run says so on its standard

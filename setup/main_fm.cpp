@@ -134,7 +134,9 @@ void TMain_fm::ShowEvaluation()
         bNext->setText(QStringLiteral("Обновить"));
         bNext->setEnabled(true);
     } else {
-        bNext->setText(QStringLiteral("Установить"));
+        // Refused, the button keeps the name of what the page is about: under
+        // "Обновление невозможно" it is the update that cannot be done.
+        bNext->setText(Installer.InstalledCopy ? QStringLiteral("Обновить") : QStringLiteral("Установить"));
         bNext->setEnabled(false);
     }
 }

@@ -368,8 +368,9 @@ void Tz_Archive_bk::BookSave()
     if (Main_fm)
         Main_fm->ReleaseChildren();
     const QString name = eArchDir->text().trimmed();
-    if (!IsPlainName(name)) {
-        ShowError(QStringLiteral("Неправильно указано имя"));
+    const QString rule = NameRefusal(name, zr_dm->ArchiveDir());
+    if (!rule.isEmpty()) {
+        ShowError(QStringLiteral("Неправильно указано имя: ") + rule);
         eArchDir->setFocus();
         return;
     }

@@ -398,8 +398,9 @@ void Tz_Backup_fm::DeleteBackup()
         return;
     if (!AskYesNo(QString(), QStringLiteral("Удалить резервную копию данных"), QString(), 1, 0, gList))
         return;
-    if (!QFile::remove(file))
-        ShowInfo(QString(), QStringLiteral("Не удалось удалить"), QString(), gList);
+    if (::unlink(QFile::encodeName(file).constData()) != 0 && errno != ENOENT)
+        ShowError(QStringLiteral("Не удалось удалить резервную копию данных %1: %2")
+                      .arg(QDir::toNativeSeparators(file), FileRemoveCause(file, errno)));
     FillList();
 }
 
@@ -668,12 +669,15 @@ void Tz_Backup_bk::BookSave()
     if (Main_fm)
         Main_fm->ReleaseChildren();
     const QString name = eBackName->text().trimmed();
-    if (!IsPlainName(name)) {
-        ShowError(QStringLiteral("Неправильно указано имя"));
+    const QString file = name + QStringLiteral(".fdb");
+    // The file is written as ".<name>.fdb.part" first, then takes its name.
+    const QString rule = NameRefusal(name, zr_dm->BackupDir(),
+                                     int(QFile::encodeName(QStringLiteral("..fdb.part")).size()));
+    if (!rule.isEmpty()) {
+        ShowError(QStringLiteral("Неправильно указано имя: ") + rule);
         eBackName->setFocus();
         return;
     }
-    const QString file = name + QStringLiteral(".fdb");
     const QString target = IncludeSlash(zr_dm->BackupDir()) + file;
     // Without a database there is nothing to copy: one message, and an earlier backup
     // of that name stays as it is.

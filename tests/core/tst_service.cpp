@@ -260,6 +260,11 @@ private slots:
     void archiveCopyRunThenDeletedWhole_data();
     void archiveCopyRunThenDeletedWhole();
     void handWrittenCopyLineRefusedWithItsCause();
+    void archiveDeleteStoppedIsTriedAgain_data();
+    void badNamesSayTheirRule_data();
+    void badNamesSayTheirRule();
+    void backupDeleteStoppedSaysWhy();
+    void archiveDeleteStoppedIsTriedAgain();
     void archiveLinkNeverFollowed();
     void startedProgramsHoldNoneOfTheProgramsFiles_data();
     void startedProgramsHoldNoneOfTheProgramsFiles();
@@ -378,6 +383,11 @@ void TstService::copyNeverLeavesAHalfFile()
     QCOMPARE(left, QStringList({"copy-target.bin"}));
     // A folder that cannot be written: false, nothing made.
     QVERIFY(!CopyFileTo(ProgramFile("source.bin"), "/proc/no-such/x.bin"));
+    // A name longer than the file system holds: said so, with the limit.
+    QString why;
+    QVERIFY(!CopyFileTo(ProgramFile("source.bin"), ProgramFile(QString(300, 'a') + ".bin"), &why));
+    QCOMPARE(why, QString("имя файла слишком длинное для файловой системы (можно не больше %1 байт)")
+                      .arg(::pathconf(QFile::encodeName(ProgramDir()).constData(), _PC_NAME_MAX)));
     QFile::remove(dst);
     QFile::remove(ProgramFile("source.bin"));
 }
@@ -1832,7 +1842,10 @@ void TstService::backupCreateReplaceAndBadNames()
             QVERIFY(bk.isVisible());
         }
         QCOMPARE(answers.Seen.size(), 4);
-        QCOMPARE(answers.Seen[1].Text2, QString("Неправильно указано имя"));
+        QCOMPARE(answers.Seen[1].Text2, QString("Неправильно указано имя: в имени не может быть знака «/» — "
+                                                "он разделяет каталоги"));
+        QCOMPARE(answers.Seen[3].Text2, QString("Неправильно указано имя: «..» не может быть именем — так система "
+                                                "обозначает каталоги"));
         QVERIFY(!QFile::exists(ProgramFile("escape.fdb")));
     }
     QFile::remove(target);
@@ -2660,6 +2673,214 @@ void TstService::archiveCopyRunThenDeletedWhole()
                                 + " стоит каталог с файлами: buffer/for-the-tax-office.txt. Укажите другое имя или "
                                   "перенесите нужные файлы и удалите каталог " + QDir::toNativeSeparators(copy));
     QCOMPARE(readAll(copy + "/buffer/for-the-tax-office.txt"), QByteArray("the user's"));
+}
+
+void TstService::badNamesSayTheirRule_data()
+{
+    QTest::addColumn<bool>("archive");   // Архивы → Создать, else Резерв → Создать
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("rule");   // after "Неправильно указано имя: "
+    const QString tooLong = "имя слишком длинное для файловой системы: %1 байт, а можно не больше %2 (буква "
+                            "кириллицы занимает 2 байта, латинская буква и цифра — 1)";
+    for (const bool archive : {false, true}) {
+        const QString window = archive ? "archive copy: " : "backup: ";
+        // The file system's limit; the backup is written as ".<name>.fdb.part" first: ten
+        // bytes more.
+        const int limit = int(::pathconf(QFile::encodeName(ProgramDir()).constData(), _PC_NAME_MAX)) - (archive ? 0 : 10);
+        QTest::newRow(qPrintable(window + "nothing typed")) << archive << "   " << "имя не указано";
+        QTest::newRow(qPrintable(window + "a folder above")) << archive << ".."
+                                                             << "«..» не может быть именем — так система обозначает каталоги";
+        QTest::newRow(qPrintable(window + "a backslash")) << archive << "копия\\май"
+                                                          << "в имени не может быть знака «\\» — он разделяет каталоги";
+        QTest::newRow(qPrintable(window + "a tab inside"))
+            << archive << "копия\tмай" << "в имени не может быть управляющих символов (табуляции, перевода строки)";
+        QTest::newRow(qPrintable(window + "Latin letters past the limit"))
+            << archive << QString(limit + 1, 'a') << tooLong.arg(limit + 1).arg(limit);
+        QTest::newRow(qPrintable(window + "Cyrillic letters past the limit"))
+            << archive << QString(limit / 2 + 1, QChar(0x0436)) << tooLong.arg((limit / 2 + 1) * 2).arg(limit);
+    }
+}
+
+// A name Создать cannot take, typed in Резерв's or Архивы' dialog and Ctrl+Enter: the
+// refusal says which rule the name broke (too long: the limit, in bytes), before a
+// file or folder is made; the dialog stays, on the name.
+void TstService::badNamesSayTheirRule()
+{
+    QFETCH(bool, archive);
+    QFETCH(QString, name);
+    QFETCH(QString, rule);
+    const QString folder = archive ? zr_dm->ArchiveDir() : zr_dm->BackupDir();
+    QVERIFY(QDir().mkpath(folder));
+    const auto before = testkit::treeDigest(folder);
+    Tzr_dlgAnswers answers;
+    std::unique_ptr<Tzr_bk> bk;
+    QLineEdit *edit = nullptr;
+    if (archive) {
+        auto *a = new Tz_Archive_bk;
+        edit = a->eArchDir;
+        bk.reset(a);
+    } else {
+        auto *b = new Tz_Backup_bk;
+        edit = b->eBackName;
+        bk.reset(b);
+    }
+    bk->show();
+    testkit::activate(bk.get());
+    edit->setFocus(Qt::TabFocusReason);
+    edit->setText(name);
+    testkit::key(edit, Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(answers.Seen.size(), 1);
+    QCOMPARE(answers.Seen[0].Text2, "Неправильно указано имя: " + rule);
+    QVERIFY(bk->isVisible());
+    QCOMPARE(QApplication::focusWidget(), edit);
+    QCOMPARE(testkit::treeDigest(folder), before);
+}
+
+// Del of a backup the system will not remove (immutable, root too): the message names
+// the file and the cause, and the backup stays listed.
+void TstService::backupDeleteStoppedSaysWhy()
+{
+    QDir().mkpath(zr_dm->BackupDir());
+    const QString file = zr_dm->BackupDir() + "/kept.fdb";
+    makeBackupOf(dbFile(), file);
+    const auto cleanup = qScopeGuard([file] {
+        QProcess::execute("chattr", {"-i", file});
+        QFile::remove(file);
+    });
+    if (QProcess::execute("chattr", {"+i", file}) != 0)
+        QSKIP("this file system cannot make a file immutable (chattr +i)");
+    Tz_Backup_fm fm(m_fm.get());
+    fm.show();
+    fm.FillList();
+    const QList<QListWidgetItem *> items = fm.gList->findItems("kept.fdb", Qt::MatchExactly);
+    QCOMPARE(items.size(), 1);
+    fm.gList->setCurrentItem(items[0]);
+    fm.gList->setFocus();
+    Tzr_dlgAnswers answers;
+    answers.Push(Tzr_dlg::mrYes);
+    testkit::key(fm.gList, Qt::Key_Delete);
+    QCOMPARE(answers.Seen.size(), 2);
+    QCOMPARE(answers.Seen[0].Text2, QString("Удалить резервную копию данных"));
+    QCOMPARE(answers.Seen[1].Text2, "Не удалось удалить резервную копию данных " + QDir::toNativeSeparators(file)
+                                        + ": файл защищен от изменения и удаления: снять защиту может администратор "
+                                          "компьютера (chattr -i)");
+    QVERIFY(!fm.gList->findItems("kept.fdb", Qt::MatchExactly).isEmpty());
+}
+
+void TstService::archiveDeleteStoppedIsTriedAgain_data()
+{
+    QTest::addColumn<QString>("locked");     // made immutable in the copy (chattr +i)
+    QTest::addColumn<QString>("stopped");    // the file the message names as not removed
+    QTest::addColumn<QString>("cause");      // what it says of it
+    QTest::addColumn<QString>("userFile");   // a file the user put into the copy
+    const QString file = "файл защищен от изменения и удаления";
+    QTest::newRow("a template") << "forms/t_locked.xml" << "forms/t_locked.xml" << file << "";
+    QTest::newRow("a template, a file of the user's beside")
+        << "forms/t_locked.xml" << "forms/t_locked.xml" << file << "buffer/for-the-tax-office.txt";
+    QTest::newRow("the templates' folder") << "forms" << "forms/" << "forms защищен от изменения" << "";
+    QTest::newRow("the copy's settings file") << "vertan.ini" << "vertan.ini" << file << "";
+}
+
+// Del of an archive copy stopped by a file the system protects from removal (root
+// too): the message names that file with its true cause and the user's file kept, the
+// copy stays listed, and once the protection is taken off Del again removes the rest.
+void TstService::archiveDeleteStoppedIsTriedAgain()
+{
+    QFETCH(QString, locked);
+    QFETCH(QString, stopped);
+    QFETCH(QString, cause);
+    QFETCH(QString, userFile);
+    const QString name = "stopped";
+    const QString copy = zr_dm->ArchiveDir() + "/" + name;
+    QVERIFY(QDir().mkpath(zr_dm->ArchiveDir()));
+    DeleteFolder(copy);
+    writeFile(ProgramFile("vertan"), "#!/bin/sh\n");
+    QVERIFY(QFile::setPermissions(ProgramFile("vertan"), QFile::permissions(ProgramFile("vertan")) | QFile::ExeOwner));
+    const bool hadForms = QFileInfo(ProgramFile("forms")).isDir();
+    QVERIFY(QDir().mkpath(ProgramFile("forms")));
+    writeFile(ProgramFile("forms/t_locked.xml"), "<form/>");
+    writeFile(ProgramFile("forms/t_other.xml"), "<form/>");
+    const auto unlock = [&] {
+        if (QFileInfo::exists(copy + "/" + locked))
+            QProcess::execute("chattr", {"-i", copy + "/" + locked});
+    };
+    const auto cleanup = qScopeGuard([&] {
+        unlock();
+        QDir(copy).removeRecursively();
+        QFile::remove(ProgramFile("vertan"));
+        QFile::remove(ProgramFile("forms/t_locked.xml"));
+        QFile::remove(ProgramFile("forms/t_other.xml"));
+        if (!hadForms)
+            QDir(ProgramFile("forms")).removeRecursively();
+    });
+    Tzr_dlgAnswers answers;
+    {
+        Tz_Archive_bk bk;
+        bk.show();
+        bk.eArchDir->setText(name);
+        bk.BookSave();
+        QCOMPARE(answers.Seen.last().Text1, QString("Архивная копия программы создана"));
+    }
+    QVERIFY(QFileInfo(copy + "/forms/t_locked.xml").isFile());
+    if (!userFile.isEmpty()) {
+        QVERIFY(QDir().mkpath(QFileInfo(copy + "/" + userFile).path()));
+        writeFile(copy + "/" + userFile, "the user's");
+    }
+    if (QProcess::execute("chattr", {"+i", copy + "/" + locked}) != 0)
+        QSKIP("this file system cannot make a file immutable (chattr +i)");
+    // Архивы from the menu, the copy chosen, Del, "Да", Esc; whether it is listed after.
+    const auto del = [&] {
+        testkit::resetSteps();
+        bool listedAfter = true;
+        answers.Push(Tzr_dlg::mrYes);
+        testkit::when<Tz_Archive_fm>([&](Tz_Archive_fm *fm) {
+            const QList<QListWidgetItem *> items = fm->gList->findItems(name, Qt::MatchExactly);
+            QCOMPARE(items.size(), 1);
+            fm->gList->setCurrentItem(items[0]);
+            fm->gList->setFocus();
+            testkit::key(fm->gList, Qt::Key_Delete);
+            listedAfter = !fm->gList->findItems(name, Qt::MatchExactly).isEmpty();
+            testkit::key(fm->gList, Qt::Key_Escape);
+        });
+        const qsizetype before = answers.Seen.size();
+        m_fm->DropDownItem(8, 20)->trigger();
+        [] { QCOMPARE(testkit::failedSteps(), 0); }();
+        return std::make_pair(listedAfter, answers.Seen.mid(before));
+    };
+
+    auto [listedAfter, said] = del();
+    QVERIFY(!QTest::currentTestFailed());
+    QCOMPARE(said.size(), 2);
+    QCOMPARE(said[0].Text2, QString("Удалить архивную копию программы"));
+    const QString text = said[1].Text2;
+    QVERIFY2(text.startsWith("Архивная копия программы " + QDir::toNativeSeparators(copy) + " удалена не вся: "
+                             "не удалось удалить "),
+             qPrintable(text));
+    const qsizetype at = text.indexOf(QDir::toNativeSeparators(stopped) + " (");
+    QVERIFY2(at > 0 && text.indexOf(cause, at) > at, qPrintable(text));
+    // A protected folder is named once, not by each file it holds.
+    QCOMPARE(text.contains("t_locked.xml"), stopped.endsWith("t_locked.xml"));
+    QVERIFY2(!text.contains("t_other.xml"), qPrintable(text));
+    QVERIFY2(!text.contains("нет права"), qPrintable(text));
+    QCOMPARE(text.contains("Оставлены файлы, которых не было в копии: " + QDir::toNativeSeparators(userFile)),
+             !userFile.isEmpty());
+    QCOMPARE(text.contains("Оставлены"), !userFile.isEmpty());
+    QVERIFY2(listedAfter, qPrintable(testkit::treeDigest(copy).keys().join(", ")));
+    QVERIFY(IsArchiveCopy(copy));
+
+    unlock();
+    std::tie(listedAfter, said) = del();
+    QVERIFY(!QTest::currentTestFailed());
+    QVERIFY(!listedAfter);
+    if (userFile.isEmpty()) {
+        QCOMPARE(said.size(), 1);
+        QVERIFY2(!QFileInfo::exists(copy), qPrintable(testkit::treeDigest(copy).keys().join(", ")));
+    } else {
+        QCOMPARE(said.size(), 2);
+        QCOMPARE(said[1].Text1, QString("Архивная копия программы удалена"));
+        QCOMPARE(said[1].Text3, userFile);
+        QCOMPARE(testkit::treeDigest(copy).keys(), QStringList({QFileInfo(userFile).path(), userFile}));
+    }
 }
 
 // A folder whose settings file carries the copy's line written by hand (no list of what

@@ -502,9 +502,12 @@ void TestSetup::update()
     QVERIFY(in.CanUpdate);
     QVERIFY2(in.RunChosen(), qPrintable(memo.join(QLatin1Char('\n'))));
     // It begins with an empty line and its first step, names the archive copy it made
-    // and the shortcut by its file.
+    // and where the earlier backups went with it, and the shortcut by its file.
     QCOMPARE(memo, (QStringList{"", " · Создание архивной копии программы ...", " · Готово", "", "Архивная копия программы",
-                                " · " + QDir::cleanPath(archiveOf(copy)), "", " · Обновление программы ...",
+                                " · " + QDir::cleanPath(archiveOf(copy)),
+                                " · Резервные копии данных прежней версии перенесены в нее: "
+                                    + QDir::cleanPath(archiveOf(copy)) + "/backup",
+                                "", " · Обновление программы ...",
                                 " · Готово", "", "Ярлык для запуска Программы в меню приложений", " · Вертан.desktop"}));
     const QFileInfo liveAfter(liveDb);
     QCOMPARE(liveAfter.permissions(), liveRights);
@@ -574,9 +577,11 @@ void TestSetup::update()
 void TestSetup::updateFailing_data()
 {
     QTest::addColumn<QString>("fault");
-    QTest::newRow("second of three scripts fails") << "script";
-    QTest::newRow("a program folder refuses the switch") << "locked";
-    QTest::newRow("scripts stop short of the version") << "short";
+    QTest::addColumn<bool>("earlier");   // the archive folder holds an earlier archive copy
+    QTest::newRow("second of three scripts fails") << "script" << false;
+    QTest::newRow("a program folder refuses the switch") << "locked" << false;
+    QTest::newRow("scripts stop short of the version") << "short" << false;
+    QTest::newRow("second of three scripts fails, an earlier archive copy") << "script" << true;
 }
 
 void TestSetup::updateFailing()
@@ -588,7 +593,10 @@ void TestSetup::updateFailing()
     const QString dist = makeDist(QStringLiteral("dist"), kVers, scripts);
     const QString copy = makeCopy(QStringLiteral("copy"), kOlder);
     const QString liveDb = copy + QStringLiteral("/data/vertan.fdb");
-    const auto before = snapshot(copy, {QStringLiteral("archive"), QStringLiteral("data")});
+    QFETCH(bool, earlier);
+    if (earlier)
+        writeFile(copy + QStringLiteral("/archive/Verta_20190101120000_upd/vertan"), "program older");
+    const auto before = snapshot(copy, {QStringLiteral("data")});
     const QString locked = copy + QStringLiteral("/reports");
     if (fault == QLatin1String("locked") && !lock(locked))
         QSKIP("this file system cannot make a folder immutable for root (chattr +i)");
@@ -603,18 +611,24 @@ void TestSetup::updateFailing()
         unlock(locked);
     QVERIFY(!ok);
     QCOMPARE(memo.last(), QStringLiteral(" · Не обновлено"));
+    // The archive copy the memo named is said to be gone, the backups where they were.
+    QCOMPARE(memo.value(memo.size() - 3),
+             QStringLiteral(" · Архивная копия программы удалена, резервные копии данных остались на прежнем месте"));
     if (fault == QLatin1String("script")) {
         QVERIFY(memo.join(QLatin1Char('\n')).contains(QStringLiteral("20190310_data.sql")));
         QVERIFY(!memo.join(QLatin1Char('\n')).contains(QStringLiteral("20190415_more.sql")));
         QVERIFY(memo.join(QLatin1Char('\n')).contains(QStringLiteral("NO_SUCH_TABLE")));
     }
-    // The live database equal to its archived copy byte for byte (attaching it to
-    // read its version stamps its header, so that copy is the reference), every
-    // file as before; no working copy, no staging.
-    QVERIFY(!archiveOf(copy).isEmpty());
-    QCOMPARE(hashOf(liveDb), hashOf(archiveOf(copy) + QStringLiteral("/data/vertan.fdb")));
-    QCOMPARE(snapshot(copy, {QStringLiteral("archive"), QStringLiteral("data")}), before);
+    // Nothing the run made stays: no archive copy (nor the archive folder it made), no
+    // working copy, no staging; every file as before; the live database without any
+    // script's change.
+    QCOMPARE(dirEntries(copy + QStringLiteral("/archive")),
+             earlier ? QStringList{QStringLiteral("Verta_20190101120000_upd")} : QStringList{});
+    QCOMPARE(QFileInfo::exists(copy + QStringLiteral("/archive")), earlier);
+    QCOMPARE(snapshot(copy, {QStringLiteral("data")}), before);
     QCOMPARE(selectValue(liveDb, QStringLiteral("select VER from S_OFF")).toDate(), kOlder);
+    QCOMPARE(selectValue(liveDb, QStringLiteral("select count(*) from RDB$RELATIONS "
+                                                "where RDB$RELATION_NAME = 'T_NEW'")).toInt(), 0);
     QCOMPARE(dirEntries(copy + QStringLiteral("/data")), QStringList{QStringLiteral("vertan.fdb")});
     QVERIFY(dirEntries(copy).filter(QStringLiteral(".setup")).isEmpty());
     QCOMPARE(dirEntries(dist + QStringLiteral("/apps")), QStringList{});

@@ -52,6 +52,8 @@ private slots:
     void installByKeysAlone_data();
     void installByKeysAlone();
     void returnOnCancelEndsTheWizard();
+    void refusedButtonNamedByThePage_data();
+    void refusedButtonNamedByThePage();
     void heldCopyCheckedAgain_data();
     void heldCopyCheckedAgain();
     void panelCollapsesAndExpands();
@@ -193,11 +195,13 @@ void TestSetupWizard::update()
     QCOMPARE(selectValue(copy + QStringLiteral("/data/vertan.fdb"), QStringLiteral("select VER from S_OFF")).toDate(),
              QDate(2019, 4, 15));
     // The memo begins with an empty line and the archive copy's step, and names the
-    // copy it made.
+    // copy it made and where the earlier backups went with it.
     const QStringList memo = w.mProgress->toPlainText().split(QLatin1Char('\n'));
-    QCOMPARE(memo.mid(0, 9), (QStringList{"", " · Создание архивной копии программы ...", " · Готово", "",
-                                          "Архивная копия программы", " · " + QDir::cleanPath(archiveOf(copy)), "",
-                                          " · Обновление программы ...", " · Готово"}));
+    QCOMPARE(memo.mid(0, 10), (QStringList{"", " · Создание архивной копии программы ...", " · Готово", "",
+                                           "Архивная копия программы", " · " + QDir::cleanPath(archiveOf(copy)),
+                                           " · Резервные копии данных прежней версии перенесены в нее: "
+                                               + QDir::cleanPath(archiveOf(copy)) + "/backup",
+                                           "", " · Обновление программы ...", " · Готово"}));
 }
 
 void TestSetupWizard::installByKeysAlone_data()
@@ -272,6 +276,42 @@ void TestSetupWizard::returnOnCancelEndsTheWizard()
     w.bCancel->setFocus();
     testkit::key(w.bCancel, Qt::Key_Return);
     QVERIFY(!w.isVisible());
+}
+
+void TestSetupWizard::refusedButtonNamedByThePage_data()
+{
+    QTest::addColumn<QString>("folder");   // "newer", "other program", "files"
+    QTest::addColumn<QString>("todo");
+    QTest::addColumn<QString>("button");
+    QTest::newRow("a copy newer than the distribution") << "newer" << "Обновление не требуется" << "Обновить";
+    QTest::newRow("a copy of another program") << "other program" << "Обновление невозможно" << "Обновить";
+    QTest::newRow("a folder of other files") << "files" << "Установка невозможна" << "Установить";
+}
+
+// A folder the page refuses: the greyed button carries the name of what the page is
+// about, "Обновить" under a refused update, "Установить" under a refused installation.
+void TestSetupWizard::refusedButtonNamedByThePage()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, todo);
+    QFETCH(QString, button);
+    const QString dist = makeDist(QStringLiteral("dist"), QDate(2019, 4, 15));
+    QString target;
+    if (folder == QLatin1String("newer"))
+        target = makeCopy(QStringLiteral("newer"), QDate(2019, 5, 1));
+    else if (folder == QLatin1String("other program"))
+        target = makeCopy(QStringLiteral("other"), QDate(2019, 2, 12), QString(), QStringLiteral("another"));
+    else
+        writeFile((target = newDir(QStringLiteral("files"))) + QStringLiteral("/notes.txt"), "the user's");
+    TInstaller in;
+    load(in, dist, nullptr);
+    TMain_fm w(in);
+    w.SetCheckDelay(50);
+    w.show();
+    typeFolder(w, target);
+    QTRY_COMPARE(w.lProgTodo->text(), todo);
+    QCOMPARE(w.bNext->text(), button);
+    QVERIFY(!w.bNext->isEnabled());
 }
 
 void TestSetupWizard::heldCopyCheckedAgain_data()

@@ -52,11 +52,25 @@ class TestServerSetup : public QObject {
     QString makeCopy(const QString &name, const QString &dbFile);
     // The attachments to the live database other than the one that asks.
     int othersOnLive();
+    // The update of `copy` from `dist` as the start page offers it; its memo and result.
+    static void runUpdate(const QString &dist, const QString &copy, QStringList &memo, bool &updated)
+    {
+        TInstaller in;
+        QString error;
+        QVERIFY2(in.Load(dist, &error), qPrintable(error));
+        in.ApplicationsDir = dist + QStringLiteral("/apps");
+        in.UseUserDesktop = false;
+        in.Memo = [&memo](const QString &line) { memo << line; };
+        in.EvaluateTarget(copy);
+        QVERIFY2(in.CanUpdate, qPrintable(in.lProgVers + QLatin1Char(' ') + in.lProgTodo));
+        updated = in.RunChosen();
+    }
 
 private slots:
     void initTestCase();
     void startPageNamesAMissingServerDatabase();
     void updateCopyHoldsItsOwnData();
+    void refusedUpdateLeavesNoHalfCopy();
 };
 
 void TestServerSetup::initTestCase()
@@ -147,16 +161,10 @@ void TestServerSetup::updateCopyHoldsItsOwnData()
     const QString copy = makeCopy(QStringLiteral("Verta"), liveDb());
     const QString dist = makeDist();
     {
-        TInstaller in;
-        QString error;
-        QVERIFY2(in.Load(dist, &error), qPrintable(error));
-        in.ApplicationsDir = dist + QStringLiteral("/apps");
-        in.UseUserDesktop = false;
         QStringList memo;
-        in.Memo = [&memo](const QString &line) { memo << line; };
-        in.EvaluateTarget(copy);
-        QVERIFY2(in.CanUpdate, qPrintable(in.lProgVers + QLatin1Char(' ') + in.lProgTodo));
-        QVERIFY2(in.RunChosen(), qPrintable(memo.join(QLatin1Char('\n'))));
+        bool updated = false;
+        runUpdate(dist, copy, memo, updated);
+        QVERIFY2(updated, qPrintable(memo.join(QLatin1Char('\n'))));
     }
     const QStringList made = QDir(copy + QStringLiteral("/archive")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     QCOMPARE(made.size(), 1);
@@ -220,6 +228,33 @@ void TestServerSetup::updateCopyHoldsItsOwnData()
     own.attach(archiveDb);
     QCOMPARE(own.selectValue(QStringLiteral("select ORG from S_OFF")).toString(), QStringLiteral("Сервер"));
     own.detach();
+}
+
+// Another client attached to the server's database: the update is refused (its archive
+// copy cannot take the database while others work on it), and each refused try leaves
+// nothing it made, no half archive copy, not even the archive folder it made for it.
+void TestServerSetup::refusedUpdateLeavesNoHalfCopy()
+{
+    const QString copy = makeCopy(QStringLiteral("Held"), liveDb());
+    const QString dist = makeDist();
+    Database other;
+    other.attach(m_server + QLatin1Char(':') + liveDb(), QStringLiteral("SYSDBA"), m_password);
+    const auto detach = qScopeGuard([&other] { other.detach(); });
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        QStringList memo;
+        bool updated = true;
+        runUpdate(dist, copy, memo, updated);
+        QVERIFY(!QTest::currentTestFailed());
+        QVERIFY(!updated);
+        const QString said = memo.join(QLatin1Char('\n'));
+        QVERIFY2(said.contains(QStringLiteral("Архивная копия базы данных не сделана: ")), qPrintable(said));
+        QCOMPARE(memo.last(), QStringLiteral(" · Не обновлено"));
+        QVERIFY2(!QFileInfo::exists(copy + QStringLiteral("/archive")),
+                 qPrintable(QDir(copy + QStringLiteral("/archive")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)
+                                .join(QLatin1Char(' '))));
+        QVERIFY(!QFileInfo::exists(copy + QStringLiteral("/.setup-update")));
+        QCOMPARE(read(copy + QStringLiteral("/vertan.ini")).contains("mode=fbclient"), true);
+    }
 }
 
 QTEST_MAIN(TestServerSetup)
