@@ -44,6 +44,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTime>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <memory>
 
@@ -294,6 +295,7 @@ private slots:
     void organisationSavedAcrossAStop_data();
     void organisationSavedAcrossAStop();
     void everyCardSavedAcrossAStop();
+    void everyPickerAfterALoss();
     void cleanupTestCase();
 };
 
@@ -895,6 +897,106 @@ void TestServerLost::everyCardSavedAcrossAStop()
     qInfo().noquote() << QStringLiteral("%1 cards saved across %2 stops").arg(saved).arg(stops);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     QVERIFY(saved > 0);
+    QVERIFY(m_main->zr_dm->Connected);
+}
+
+// What a key on an editor opened: the window over the card (a message box aside), its
+// rows and whether its list shows its header, and what the key said.
+struct PickerSeen {
+    QString window;
+    int rows = -1;
+    bool header = false;
+    QStringList said;
+};
+
+// Every picker a card of the walk opens by Ins (the editors whose Ins opens a list of
+// rows, found by pressing it), the 2-NDFL certificate's too: with the server stopped
+// Ins says the loss once and opens nothing; the server back, the first Ins opens the
+// picker with its header and every row it showed before. The server restarts per
+// picker; the cards are made once.
+void TestServerLost::everyPickerAfterALoss()
+{
+    if (!m_main->zr_dm->ReconnectIfLost())
+        QFAIL("not connected at the start");
+    Tzr_dlgAnswers answers;
+    QStringList faults;
+    int pickers = 0;
+    QList<everycard::NamedCard> cards = everycard::everyCard();
+    cards << everycard::NamedCard{QStringLiteral("2-NDFL certificate"), everycard::ndfl2Certificate,
+                                  QStringLiteral("2-NDFL")};
+    for (const everycard::NamedCard &c : cards) {
+        everycard::Shown s = c.make();
+        QWidget *card = s.card.get();
+        card->show();
+        if (!QTest::qWaitForWindowActive(card)) {
+            faults << c.name + QStringLiteral(": not active");
+            continue;
+        }
+        QList<QWidget *> editors;
+        for (QWidget *w : card->findChildren<QWidget *>()) {
+            auto *e = dynamic_cast<ZRCaptioned *>(w);
+            if (e && (qobject_cast<TZREditEh *>(w) || qobject_cast<TZRNumberEditEh *>(w)) && w->isVisibleTo(card)
+                && !e->EditButtons.isEmpty() && e->EditButtons[0]->isEnabled()
+                && e->EditButtons[0]->shortcut() == QKeySequence(Qt::Key_Insert))
+                editors << w;
+        }
+        const auto ins = [&](QWidget *e) {
+            PickerSeen seen;
+            testkit::resetSteps();
+            testkit::whenModal([card](QWidget *w) { return w != card && !qobject_cast<Tzr_dlg *>(w); },
+                               [&seen](QWidget *w) {
+                                   seen.window = QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(' ')
+                                                 + w->windowTitle().trimmed();
+                                   if (auto *g = w->findChild<DBGrid *>(); g && g->model()) {
+                                       seen.rows = g->model()->rowCount();
+                                       seen.header = g->horizontalHeader()->isVisible();
+                                   }
+                                   testkit::key(w->focusWidget() ? w->focusWidget() : w, Qt::Key_Escape);
+                               });
+            e->setFocus(Qt::TabFocusReason);
+            const qsizetype from = answers.Seen.size();
+            testkit::key(e, Qt::Key_Insert);
+            testkit::settle();
+            for (qsizetype i = from; i < answers.Seen.size(); ++i)
+                seen.said << (answers.Seen[i].Text1 + QLatin1Char(' ') + answers.Seen[i].Text2).simplified();
+            testkit::resetSteps();
+            return seen;
+        };
+        for (QWidget *e : std::as_const(editors)) {
+            const QString where = c.name + QLatin1Char(' ') + e->objectName();
+            const PickerSeen up = ins(e);
+            if (up.rows <= 0)
+                continue;   // a card's own dialog or an empty list: no picker of rows
+            ++pickers;
+            server(QStringLiteral("stop"), false);
+            const PickerSeen away = ins(e);
+            server(QStringLiteral("start"), true);
+            const PickerSeen back = ins(e);
+            if (!away.window.isEmpty() || away.said.size() != 1 || !aboutTheConnection(away.said.value(0)))
+                faults << QStringLiteral("%1, server away: opened [%2], said [%3]")
+                              .arg(where, away.window, away.said.join(QStringLiteral(" | ")));
+            if (back.window != up.window || back.rows != up.rows || !back.header || !back.said.isEmpty())
+                faults << QStringLiteral("%1, first Ins once the server is back: [%2] %3 rows of %4, header %5, said [%6]")
+                              .arg(where, back.window)
+                              .arg(back.rows)
+                              .arg(up.rows)
+                              .arg(back.header ? QStringLiteral("shown") : QStringLiteral("missing"),
+                                   back.said.join(QStringLiteral(" | ")));
+            if (!card->isVisible())
+                break;
+        }
+        if (auto *bk = qobject_cast<Tzr_bk *>(card); bk && bk->DataSet && bk->DataSet->isEditing())
+            bk->DataSet->cancel();
+        card->hide();
+        s.card.reset();
+        if (s.cleanup)
+            s.cleanup();
+        testkit::settle();
+    }
+    qInfo().noquote() << QStringLiteral("%1 pickers tried").arg(pickers);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    // The walk reaches the regions, the territorial conditions and the tariffs.
+    QVERIFY(pickers >= 3);
     QVERIFY(m_main->zr_dm->Connected);
 }
 
