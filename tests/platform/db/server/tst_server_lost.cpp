@@ -296,6 +296,8 @@ private slots:
     void organisationSavedAcrossAStop();
     void everyCardSavedAcrossAStop();
     void everyPickerAfterALoss();
+    void readOnlyBackupPutInPlaceWhileAway_data();
+    void readOnlyBackupPutInPlaceWhileAway();
     void cleanupTestCase();
 };
 
@@ -997,6 +999,106 @@ void TestServerLost::everyPickerAfterALoss()
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     // The walk reaches the regions, the territorial conditions and the tariffs.
     QVERIFY(pickers >= 3);
+    QVERIFY(m_main->zr_dm->Connected);
+}
+
+void TestServerLost::readOnlyBackupPutInPlaceWhileAway_data()
+{
+    QTest::addColumn<bool>("othersAttached");
+    QTest::newRow("the program alone on the database") << false;
+    QTest::newRow("another user attached") << true;
+}
+
+// The organisation card with a typed phone; while the server is stopped the database
+// file is replaced by a copy marked read-only, as a backup is kept. Once the server is
+// back the first save takes the session up again and, the program alone on it, makes
+// the database writable, says so once and writes the phone. With another user
+// attached it cannot: the refusal names the cause and the way on, and the card keeps
+// the phone.
+void TestServerLost::readOnlyBackupPutInPlaceWhileAway()
+{
+    QFETCH(bool, othersAttached);
+    if (!m_main->zr_dm->ReconnectIfLost())
+        QFAIL("not connected at the start");
+    Database &db = m_main->zr_dm->db;
+    const QString file = m_dir + QStringLiteral("/lost.fdb");
+    const QString phone = QStringLiteral("8499%1").arg(QTime::currentTime().msecsSinceStartOfDay() % 1000000, 6, 10,
+                                                      QLatin1Char('0'));
+    // The backup: a copy of the stopped server's file given the engine's read-only
+    // mark by its own tool, in a lock folder of its own (never the server's).
+    const auto putBackupInPlace = [&] {
+        const QString copy = m_dir + QStringLiteral("/backup.fdb");
+        QFile::remove(copy);
+        QVERIFY(QFile::copy(file, copy));
+        QTemporaryDir lock;
+        QProcess gfix;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("FIREBIRD_LOCK"), lock.path());
+        gfix.setProcessEnvironment(env);
+        gfix.start(QStringLiteral("gfix"), {QStringLiteral("-mode"), QStringLiteral("read_only"), QStringLiteral("-user"),
+                                            QStringLiteral("SYSDBA"), copy});
+        QVERIFY(gfix.waitForFinished(30000));
+        QVERIFY2(gfix.exitCode() == 0, gfix.readAllStandardError().constData());
+        QVERIFY(QFile::remove(file));
+        QVERIFY(QFile::rename(copy, file));
+        QCOMPARE(QProcess::execute(QStringLiteral("chown"), {QStringLiteral("firebird:firebird"), file}), 0);
+    };
+    const auto readOnly = [&] {
+        return db.selectValue(QStringLiteral("select MON$READ_ONLY from MON$DATABASE")).toInt() == 1;
+    };
+    Tzr_dlgAnswers answers;
+    QStringList said;
+    bool keptOpen = false;
+    testkit::when<TS_OFF_bk>([&](TS_OFF_bk *bk) {
+        auto *e = bk->findChild<QLineEdit *>(QStringLiteral("eTLF"));
+        QVERIFY(e);
+        e->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(e));
+        e->selectAll();
+        testkit::typeText(e, phone);
+        server(QStringLiteral("stop"), false);
+        putBackupInPlace();
+        server(QStringLiteral("start"), true);
+        if (othersAttached) {
+            m_other = std::make_unique<Database>();
+            m_other->attach(m_server + QLatin1Char(':') + file, QStringLiteral("SYSDBA"), m_password);
+        }
+        const qsizetype from = answers.Seen.size();
+        testkit::key(e, Qt::Key_Return, Qt::ControlModifier);
+        for (qsizetype i = from; i < answers.Seen.size(); ++i)
+            said << (answers.Seen[i].Text1 + QLatin1Char(' ') + answers.Seen[i].Text2).simplified();
+        keptOpen = bk->isVisible() && e->text() == phone;
+        if (keptOpen) {
+            if (bk->DataSet && bk->DataSet->isEditing())
+                bk->DataSet->cancel();
+            static_cast<QDialog *>(bk)->reject();
+        }
+    });
+    TS_OFF_bk *bk = nullptr;
+    ShowBook(bk, 0, m_main->p1, nullptr);
+    QTRY_COMPARE(testkit::pendingSteps(), 0);
+    QCOMPARE(testkit::failedSteps(), 0);
+    const bool leftReadOnly = readOnly();
+    // Whatever came of it, the next test finds the database writable.
+    m_other.reset();
+    if (leftReadOnly)
+        m_main->zr_dm->Reconnect();
+    QVERIFY(!readOnly());
+    const QString joined = said.join(QStringLiteral(" | "));
+    if (othersAttached) {
+        QVERIFY(leftReadOnly);
+        QVERIFY2(said.size() >= 1 && said[0].contains(QStringLiteral("открыта только для чтения"))
+                     && said[0].contains(QStringLiteral("с ней работают другие пользователи"))
+                     && said[0].contains(QStringLiteral("Когда они закончат работу, запустите программу снова")),
+                 qPrintable(joined));
+        QVERIFY(keptOpen);
+    } else {
+        QVERIFY2(said.size() == 1 && said[0].contains(QStringLiteral("База данных переведена в обычный режим")),
+                 qPrintable(joined));
+        QVERIFY(!leftReadOnly);
+        QVERIFY(!keptOpen);
+        QCOMPARE(db.selectValue(QStringLiteral("select TLF from S_OFF")).toString(), phone);
+    }
     QVERIFY(m_main->zr_dm->Connected);
 }
 
