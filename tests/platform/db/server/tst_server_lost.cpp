@@ -270,6 +270,17 @@ class TestServerLost : public QObject {
         QVERIFY2(closed, "the window stayed after Esc");
     }
 
+    // The organisation card's phone typed over whatever it held: `e` its editor.
+    static void typePhone(QWidget *card, const QString &phone, QLineEdit *&e)
+    {
+        e = card->findChild<QLineEdit *>(QStringLiteral("eTLF"));
+        QVERIFY(e);
+        e->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(e));
+        e->selectAll();
+        testkit::typeText(e, phone);
+    }
+
     // The two ways a server comes back under a window: stopped while a command meets
     // it (true), then started; or stopped and started while the program stood idle.
     static void serverBackRows(const char *column)
@@ -757,12 +768,9 @@ void TestServerLost::organisationSavedAcrossAStop()
     QStringList whileAway;
     bool keptWhileAway = true, closedOnceBack = false;
     testkit::when<TS_OFF_bk>([&](TS_OFF_bk *bk) {
-        auto *e = bk->findChild<QLineEdit *>(QStringLiteral("eTLF"));
+        QLineEdit *e = nullptr;
+        typePhone(bk, phone, e);
         QVERIFY(e);
-        e->setFocus(Qt::TabFocusReason);
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(e));
-        e->selectAll();
-        testkit::typeText(e, phone);
         server(QStringLiteral("stop"), false);
         if (savedWhileStopped) {
             testkit::key(e, Qt::Key_Return, Qt::ControlModifier);
@@ -1050,12 +1058,9 @@ void TestServerLost::readOnlyBackupPutInPlaceWhileAway()
     QStringList said;
     bool keptOpen = false;
     testkit::when<TS_OFF_bk>([&](TS_OFF_bk *bk) {
-        auto *e = bk->findChild<QLineEdit *>(QStringLiteral("eTLF"));
+        QLineEdit *e = nullptr;
+        typePhone(bk, phone, e);
         QVERIFY(e);
-        e->setFocus(Qt::TabFocusReason);
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(e));
-        e->selectAll();
-        testkit::typeText(e, phone);
         server(QStringLiteral("stop"), false);
         putBackupInPlace();
         server(QStringLiteral("start"), true);
