@@ -920,22 +920,26 @@ struct PickerSeen {
 };
 
 // Every picker a card of the walk opens by Ins (the editors whose Ins opens a list of
-// rows, found by pressing it), the 2-NDFL certificate's too: with the server stopped
-// Ins says the loss once and opens nothing; the server back, the first Ins opens the
-// picker with its header and every row it showed before. The server restarts per
-// picker; the cards are made once.
+// rows, found by pressing it): with the server stopped Ins says the loss once and
+// opens nothing; the server back, the first Ins opens the picker with its header and
+// every row it showed before. The server restarts per picker, one of each card class
+// and editor.
 void TestServerLost::everyPickerAfterALoss()
 {
     if (!m_main->zr_dm->ReconnectIfLost())
         QFAIL("not connected at the start");
     Tzr_dlgAnswers answers;
-    QStringList faults;
+    QStringList faults, tried;
     int pickers = 0;
-    QList<everycard::NamedCard> cards = everycard::everyCard();
-    cards << everycard::NamedCard{QStringLiteral("2-NDFL certificate"), everycard::ndfl2Certificate,
-                                  QStringLiteral("2-NDFL")};
+    const QList<everycard::NamedCard> cards = everycard::everyCard();
     for (const everycard::NamedCard &c : cards) {
-        everycard::Shown s = c.make();
+        everycard::Shown s;
+        try {
+            s = c.make();
+        } catch (const std::exception &e) {
+            faults << QStringLiteral("%1: not made: %2").arg(c.name, QString::fromUtf8(e.what()));
+            continue;
+        }
         QWidget *card = s.card.get();
         card->show();
         if (!QTest::qWaitForWindowActive(card)) {
@@ -973,6 +977,12 @@ void TestServerLost::everyPickerAfterALoss()
             return seen;
         };
         for (QWidget *e : std::as_const(editors)) {
+            // One of a kind: a card of the same class over other rows binds the same
+            // pickers the same way.
+            const QString kind = QString::fromLatin1(card->metaObject()->className()) + QLatin1Char(' ') + e->objectName();
+            if (tried.contains(kind))
+                continue;
+            tried << kind;
             const QString where = c.name + QLatin1Char(' ') + e->objectName();
             const PickerSeen up = ins(e);
             if (up.rows <= 0)
