@@ -331,8 +331,10 @@ QString Tzr_dm::CheckProgramAndVersion(Database &database)
 namespace {
 
 // Attaches again under the configured name with the start's program and version
-// check, then runs `thenRead` over the new session: why the program is not
-// connected, empty when it is.
+// check and, as at the start, never leaves the database read-only (a backup put in
+// its place while the program was away from it); then runs `thenRead` over the new
+// session: why the program is not connected, empty when it is. Every attach after
+// the start goes through here, so none can miss the read-only step.
 QString attachChecked(Tzr_dm &m, const std::function<void()> &thenRead = {})
 {
     try {
@@ -343,6 +345,8 @@ QString attachChecked(Tzr_dm &m, const std::function<void()> &thenRead = {})
         } catch (const std::exception &) {
             why = QStringLiteral("База данных не соответствует");
         }
+        if (why.isEmpty())
+            m.LeaveReadOnlyMode(m.DbFilePath());
         if (why.isEmpty() && thenRead)
             thenRead();
         return why;
@@ -356,7 +360,6 @@ QString attachChecked(Tzr_dm &m, const std::function<void()> &thenRead = {})
 QString Tzr_dm::Reconnect()
 {
     const QString why = attachChecked(*this, [this] {
-        LeaveReadOnlyMode(DbFilePath());
         if (::dm) {
             ::dm->qS_OFF.close();
             ::dm->qS_OFF.open();

@@ -112,8 +112,9 @@ public:
     // not run. True at once when no loss stands.
     bool ReconnectIfLost();
     // A session lost (the server stopped, the attachment ended) taken up again: attach
-    // under the configured name with the program and version check, the lists the
-    // loss left unread read again; what the windows hold (the organisation row a card
+    // under the configured name with the program and version check, a database met
+    // read-only made writable as at the start (LeaveReadOnlyMode, its refusal naming
+    // the way on), the lists the loss left unread read again; what the windows hold (the organisation row a card
     // edits among them) is kept. Connected follows; returns why it is not, empty when
     // it is. The data layer calls it at its first call after a loss.
     QString ReconnectAfterLoss();

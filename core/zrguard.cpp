@@ -197,6 +197,22 @@ QAction *menuItemForKey(QMenu *m, const QKeyEvent *k)
     return found;
 }
 
+// A key that runs an editor's picker (its "..." button's key, Ins): the picker reads
+// its list as it opens, as any command does. The "-" button's key clears the field
+// and reads nothing.
+bool pickerKey(QObject *o, const QKeyEvent *k)
+{
+    auto *w = qobject_cast<QWidget *>(o);
+    if (!w || !(qobject_cast<TZREditEh *>(w) || qobject_cast<TZRNumberEditEh *>(w)))
+        return false;
+    const QKeySequence pressed(k->keyCombination());
+    for (const QAction *a : dynamic_cast<ZRCaptioned *>(w)->EditButtons)
+        if (a->isEnabled() && a->isVisible() && a->shortcut() == pressed
+            && a->property("buttonStyle").toInt() == ZRCaptioned::Ellipsis)
+            return true;
+    return false;
+}
+
 bool pageKey(QObject *o, const QKeyEvent *k)
 {
     if (qobject_cast<QTabBar *>(o))
@@ -285,6 +301,10 @@ public:
                 QCoreApplication::sendEvent(o, &chord);
                 return true;
             }
+            // Whatever code bound the picker to the editor, it opens over a session
+            // taken up again, never empty before the reconnection has run.
+            if (pickerKey(o, k))
+                return notConnected(o);
             if (isCommandButton(o))
                 return QList<int>{Qt::Key_Space, Qt::Key_Select, Qt::Key_Return, Qt::Key_Enter}.contains(k->key())
                        && !discards(o) && (notConnected(o) || stops(o));

@@ -13,7 +13,8 @@
 // The guard sits between the user and the window's commands, once for the program:
 // every shortcut of an action, a click or a key on a push button or tool button, an
 // item chosen from a menu, a click or a key that changes a tab page, a click or a key
-// that opens a list box or changes its choice passes through it. A command that
+// that opens a list box or changes its choice passes through it; so does the key that
+// opens an editor's picker (Ins), for the connection (below). A command that
 // throws away what was typed (Esc, "Отмена", "Закрыть", closing by the title bar) is
 // not checked. The base windows (Tzr_fm, TCustom_fm) install it.
 #include <QList>

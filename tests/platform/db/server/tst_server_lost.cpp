@@ -44,6 +44,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTime>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <memory>
 
@@ -269,6 +270,17 @@ class TestServerLost : public QObject {
         QVERIFY2(closed, "the window stayed after Esc");
     }
 
+    // The organisation card's phone typed over whatever it held: `e` its editor.
+    static void typePhone(QWidget *card, const QString &phone, QLineEdit *&e)
+    {
+        e = card->findChild<QLineEdit *>(QStringLiteral("eTLF"));
+        QVERIFY(e);
+        e->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(e));
+        e->selectAll();
+        testkit::typeText(e, phone);
+    }
+
     // The two ways a server comes back under a window: stopped while a command meets
     // it (true), then started; or stopped and started while the program stood idle.
     static void serverBackRows(const char *column)
@@ -294,6 +306,9 @@ private slots:
     void organisationSavedAcrossAStop_data();
     void organisationSavedAcrossAStop();
     void everyCardSavedAcrossAStop();
+    void everyPickerAfterALoss();
+    void readOnlyBackupPutInPlaceWhileAway_data();
+    void readOnlyBackupPutInPlaceWhileAway();
     void cleanupTestCase();
 };
 
@@ -753,12 +768,9 @@ void TestServerLost::organisationSavedAcrossAStop()
     QStringList whileAway;
     bool keptWhileAway = true, closedOnceBack = false;
     testkit::when<TS_OFF_bk>([&](TS_OFF_bk *bk) {
-        auto *e = bk->findChild<QLineEdit *>(QStringLiteral("eTLF"));
+        QLineEdit *e = nullptr;
+        typePhone(bk, phone, e);
         QVERIFY(e);
-        e->setFocus(Qt::TabFocusReason);
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(e));
-        e->selectAll();
-        testkit::typeText(e, phone);
         server(QStringLiteral("stop"), false);
         if (savedWhileStopped) {
             testkit::key(e, Qt::Key_Return, Qt::ControlModifier);
@@ -895,6 +907,213 @@ void TestServerLost::everyCardSavedAcrossAStop()
     qInfo().noquote() << QStringLiteral("%1 cards saved across %2 stops").arg(saved).arg(stops);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     QVERIFY(saved > 0);
+    QVERIFY(m_main->zr_dm->Connected);
+}
+
+// What a key on an editor opened: the window over the card (a message box aside), its
+// rows and whether its list shows its header, and what the key said.
+struct PickerSeen {
+    QString window;
+    int rows = -1;
+    bool header = false;
+    QStringList said;
+};
+
+// Every picker a card of the walk opens by Ins (the editors whose Ins opens a list of
+// rows, found by pressing it): with the server stopped Ins says the loss once and
+// opens nothing; the server back, the first Ins opens the picker with its header and
+// every row it showed before. The server restarts per picker, one of each card class
+// and editor.
+void TestServerLost::everyPickerAfterALoss()
+{
+    if (!m_main->zr_dm->ReconnectIfLost())
+        QFAIL("not connected at the start");
+    Tzr_dlgAnswers answers;
+    QStringList faults, tried;
+    int pickers = 0;
+    const QList<everycard::NamedCard> cards = everycard::everyCard();
+    for (const everycard::NamedCard &c : cards) {
+        everycard::Shown s;
+        try {
+            s = c.make();
+        } catch (const std::exception &e) {
+            faults << QStringLiteral("%1: not made: %2").arg(c.name, QString::fromUtf8(e.what()));
+            continue;
+        }
+        QWidget *card = s.card.get();
+        card->show();
+        if (!QTest::qWaitForWindowActive(card)) {
+            faults << c.name + QStringLiteral(": not active");
+            continue;
+        }
+        QList<QWidget *> editors;
+        for (QWidget *w : card->findChildren<QWidget *>()) {
+            auto *e = dynamic_cast<ZRCaptioned *>(w);
+            if (e && (qobject_cast<TZREditEh *>(w) || qobject_cast<TZRNumberEditEh *>(w)) && w->isVisibleTo(card)
+                && !e->EditButtons.isEmpty() && e->EditButtons[0]->isEnabled()
+                && e->EditButtons[0]->shortcut() == QKeySequence(Qt::Key_Insert))
+                editors << w;
+        }
+        const auto ins = [&](QWidget *e) {
+            PickerSeen seen;
+            testkit::resetSteps();
+            testkit::whenModal([card](QWidget *w) { return w != card && !qobject_cast<Tzr_dlg *>(w); },
+                               [&seen](QWidget *w) {
+                                   seen.window = QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(' ')
+                                                 + w->windowTitle().trimmed();
+                                   if (auto *g = w->findChild<DBGrid *>(); g && g->model()) {
+                                       seen.rows = g->model()->rowCount();
+                                       seen.header = g->horizontalHeader()->isVisible();
+                                   }
+                                   testkit::key(w->focusWidget() ? w->focusWidget() : w, Qt::Key_Escape);
+                               });
+            e->setFocus(Qt::TabFocusReason);
+            const qsizetype from = answers.Seen.size();
+            testkit::key(e, Qt::Key_Insert);
+            testkit::settle();
+            for (qsizetype i = from; i < answers.Seen.size(); ++i)
+                seen.said << (answers.Seen[i].Text1 + QLatin1Char(' ') + answers.Seen[i].Text2).simplified();
+            testkit::resetSteps();
+            return seen;
+        };
+        for (QWidget *e : std::as_const(editors)) {
+            // One of a kind: a card of the same class over other rows binds the same
+            // pickers the same way.
+            const QString kind = QString::fromLatin1(card->metaObject()->className()) + QLatin1Char(' ') + e->objectName();
+            if (tried.contains(kind))
+                continue;
+            tried << kind;
+            const QString where = c.name + QLatin1Char(' ') + e->objectName();
+            const PickerSeen up = ins(e);
+            if (up.rows <= 0)
+                continue;   // a card's own dialog or an empty list: no picker of rows
+            ++pickers;
+            server(QStringLiteral("stop"), false);
+            const PickerSeen away = ins(e);
+            server(QStringLiteral("start"), true);
+            const PickerSeen back = ins(e);
+            if (!away.window.isEmpty() || away.said.size() != 1 || !aboutTheConnection(away.said.value(0)))
+                faults << QStringLiteral("%1, server away: opened [%2], said [%3]")
+                              .arg(where, away.window, away.said.join(QStringLiteral(" | ")));
+            if (back.window != up.window || back.rows != up.rows || !back.header || !back.said.isEmpty())
+                faults << QStringLiteral("%1, first Ins once the server is back: [%2] %3 rows of %4, header %5, said [%6]")
+                              .arg(where, back.window)
+                              .arg(back.rows)
+                              .arg(up.rows)
+                              .arg(back.header ? QStringLiteral("shown") : QStringLiteral("missing"),
+                                   back.said.join(QStringLiteral(" | ")));
+            if (!card->isVisible())
+                break;
+        }
+        if (auto *bk = qobject_cast<Tzr_bk *>(card); bk && bk->DataSet && bk->DataSet->isEditing())
+            bk->DataSet->cancel();
+        card->hide();
+        s.card.reset();
+        if (s.cleanup)
+            s.cleanup();
+        testkit::settle();
+    }
+    qInfo().noquote() << QStringLiteral("%1 pickers tried").arg(pickers);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    // The walk reaches the regions, the territorial conditions and the tariffs.
+    QVERIFY(pickers >= 3);
+    QVERIFY(m_main->zr_dm->Connected);
+}
+
+void TestServerLost::readOnlyBackupPutInPlaceWhileAway_data()
+{
+    QTest::addColumn<bool>("othersAttached");
+    QTest::newRow("the program alone on the database") << false;
+    QTest::newRow("another user attached") << true;
+}
+
+// The organisation card with a typed phone; while the server is stopped the database
+// file is replaced by a copy marked read-only, as a backup is kept. Once the server is
+// back the first save takes the session up again and, the program alone on it, makes
+// the database writable, says so once and writes the phone. With another user
+// attached it cannot: the refusal names the cause and the way on, and the card keeps
+// the phone.
+void TestServerLost::readOnlyBackupPutInPlaceWhileAway()
+{
+    QFETCH(bool, othersAttached);
+    if (!m_main->zr_dm->ReconnectIfLost())
+        QFAIL("not connected at the start");
+    Database &db = m_main->zr_dm->db;
+    const QString file = m_dir + QStringLiteral("/lost.fdb");
+    const QString phone = QStringLiteral("8499%1").arg(QTime::currentTime().msecsSinceStartOfDay() % 1000000, 6, 10,
+                                                      QLatin1Char('0'));
+    // The backup: a copy of the stopped server's file given the engine's read-only
+    // mark by its own tool, in a lock folder of its own (never the server's).
+    const auto putBackupInPlace = [&] {
+        const QString copy = m_dir + QStringLiteral("/backup.fdb");
+        QFile::remove(copy);
+        QVERIFY(QFile::copy(file, copy));
+        QTemporaryDir lock;
+        QProcess gfix;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("FIREBIRD_LOCK"), lock.path());
+        gfix.setProcessEnvironment(env);
+        gfix.start(QStringLiteral("gfix"), {QStringLiteral("-mode"), QStringLiteral("read_only"), QStringLiteral("-user"),
+                                            QStringLiteral("SYSDBA"), copy});
+        QVERIFY(gfix.waitForFinished(30000));
+        QVERIFY2(gfix.exitCode() == 0, gfix.readAllStandardError().constData());
+        QVERIFY(QFile::remove(file));
+        QVERIFY(QFile::rename(copy, file));
+        QCOMPARE(QProcess::execute(QStringLiteral("chown"), {QStringLiteral("firebird:firebird"), file}), 0);
+    };
+    const auto readOnly = [&] {
+        return db.selectValue(QStringLiteral("select MON$READ_ONLY from MON$DATABASE")).toInt() == 1;
+    };
+    Tzr_dlgAnswers answers;
+    QStringList said;
+    bool keptOpen = false;
+    testkit::when<TS_OFF_bk>([&](TS_OFF_bk *bk) {
+        QLineEdit *e = nullptr;
+        typePhone(bk, phone, e);
+        QVERIFY(e);
+        server(QStringLiteral("stop"), false);
+        putBackupInPlace();
+        server(QStringLiteral("start"), true);
+        if (othersAttached) {
+            m_other = std::make_unique<Database>();
+            m_other->attach(m_server + QLatin1Char(':') + file, QStringLiteral("SYSDBA"), m_password);
+        }
+        const qsizetype from = answers.Seen.size();
+        testkit::key(e, Qt::Key_Return, Qt::ControlModifier);
+        for (qsizetype i = from; i < answers.Seen.size(); ++i)
+            said << (answers.Seen[i].Text1 + QLatin1Char(' ') + answers.Seen[i].Text2).simplified();
+        keptOpen = bk->isVisible() && e->text() == phone;
+        if (keptOpen) {
+            if (bk->DataSet && bk->DataSet->isEditing())
+                bk->DataSet->cancel();
+            static_cast<QDialog *>(bk)->reject();
+        }
+    });
+    TS_OFF_bk *bk = nullptr;
+    ShowBook(bk, 0, m_main->p1, nullptr);
+    QTRY_COMPARE(testkit::pendingSteps(), 0);
+    QCOMPARE(testkit::failedSteps(), 0);
+    const bool leftReadOnly = readOnly();
+    // Whatever came of it, the next test finds the database writable.
+    m_other.reset();
+    if (leftReadOnly)
+        m_main->zr_dm->Reconnect();
+    QVERIFY(!readOnly());
+    const QString joined = said.join(QStringLiteral(" | "));
+    if (othersAttached) {
+        QVERIFY(leftReadOnly);
+        QVERIFY2(said.size() >= 1 && said[0].contains(QStringLiteral("открыта только для чтения"))
+                     && said[0].contains(QStringLiteral("с ней работают другие пользователи"))
+                     && said[0].contains(QStringLiteral("Когда они закончат работу, запустите программу снова")),
+                 qPrintable(joined));
+        QVERIFY(keptOpen);
+    } else {
+        QVERIFY2(said.size() == 1 && said[0].contains(QStringLiteral("База данных переведена в обычный режим")),
+                 qPrintable(joined));
+        QVERIFY(!leftReadOnly);
+        QVERIFY(!keptOpen);
+        QCOMPARE(db.selectValue(QStringLiteral("select TLF from S_OFF")).toString(), phone);
+    }
     QVERIFY(m_main->zr_dm->Connected);
 }
 
