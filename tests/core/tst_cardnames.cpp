@@ -23,6 +23,7 @@
 #include "platform/db/memtable.h"
 #include "platform/ui/dbgrid.h"
 #include "rsv1/rsv1_forms.h"
+#include "testkit/layout.h"
 #include "testkit/modal.h"
 #include "testkit/program.h"
 #include "testkit/suite.h"
@@ -37,6 +38,7 @@
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -158,6 +160,7 @@ private slots:
 
     void cleanup()
     {
+        testkit::useFont(nullptr);
         // A failed row leaves its register open: the next starts from the main window.
         if (m_main->ModuleWindow()) {
             m_main->ReleaseChildren();
@@ -172,20 +175,29 @@ private slots:
     {
         QTest::addColumn<int>("top");
         QTest::addColumn<int>("form");   // an RSV-1 form (Rsv1Form), 0 for the picker's own choice
-        for (int top = 0; m_main->TopItem(top); ++top) {
-            const int tag = (top + 1) * 10;
-            if (tag > MenuTag::Personified || !FindFamily(tag))
-                continue;
-            if (tag != MenuTag::Rsv1) {
-                QTest::newRow(qPrintable(m_main->TopItem(top)->text())) << top << 0;
-                continue;
+        QTest::addColumn<int>("font");   // of testkit::layoutFonts(), -1 the program's own
+        // In the program's font and in the widest of the layout tests' (a name wraps
+        // onto more lines than the card's design gives it).
+        const QList<testkit::LayoutFont> &fonts = testkit::layoutFonts();
+        const int wide = int(std::find_if(fonts.begin(), fonts.end(), [](const testkit::LayoutFont &f) { return f.bold; })
+                             - fonts.begin());
+        for (const int font : {-1, wide}) {
+            const QString in = font < 0 ? QString() : QStringLiteral(", ") + QLatin1String(fonts[font].name);
+            for (int top = 0; m_main->TopItem(top); ++top) {
+                const int tag = (top + 1) * 10;
+                if (tag > MenuTag::Personified || !FindFamily(tag))
+                    continue;
+                if (tag != MenuTag::Rsv1) {
+                    QTest::newRow(qPrintable(m_main->TopItem(top)->text() + in)) << top << 0 << font;
+                    continue;
+                }
+                // Each yearly form of its own card, by a period of the form.
+                for (Rsv1Form f : RegisteredRsv1Forms())
+                    if (const Rsv1FormEntry *entry = FindRsv1Form(f); entry && entry->ShowCard)
+                        QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(m_main->TopItem(top)->text())
+                                                     .arg(Rsv1FormYear(f)) + in))
+                            << top << int(f) << font;
             }
-            // Each yearly form of its own card, by a period of the form.
-            for (Rsv1Form f : RegisteredRsv1Forms())
-                if (const Rsv1FormEntry *entry = FindRsv1Form(f); entry && entry->ShowCard)
-                    QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(m_main->TopItem(top)->text())
-                                                 .arg(Rsv1FormYear(f))))
-                        << top << int(f);
         }
     }
 
@@ -197,6 +209,8 @@ private slots:
     {
         QFETCH(int, top);
         QFETCH(int, form);
+        QFETCH(int, font);
+        testkit::useFont(font < 0 ? nullptr : &testkit::layoutFonts().at(font));
         longnames::giveLongOrganisationName();
         if (dm->qS_OFF.isActive())
             dm->qS_OFF.reopen();
@@ -228,6 +242,8 @@ private slots:
         QTest::keyClick(grid, Qt::Key_Backspace);
         QTRY_COMPARE(testkit::pendingSteps(), 0);
         QVERIFY(reopened.shown);
+        // Its period free again for the same family in another font.
+        QVERIFY(dropNewReport(grid));
         if (!reopened.name)
             QSKIP("the card shows no organisation name");
         if (!fresh.name)
@@ -367,6 +383,20 @@ private:
         });
         testkit::settle();
         return ready ? QApplication::focusWidget() : nullptr;
+    }
+
+    // Del on the register's row (the report just made), answered "Да"; false where the
+    // register kept it.
+    bool dropNewReport(QWidget *grid)
+    {
+        ::DataSet *reg = qobject_cast<TModule_mf *>(m_main->ModuleWindow())->Register();
+        if (!QTest::qWaitFor([&] { return QApplication::focusWidget() == grid && PendingSyntheticKeys() == 0; }))
+            return false;
+        const int before = reg->recordCount();
+        Tzr_dlgAnswers answers;
+        answers.Push(Tzr_dlg::mrYes);
+        QTest::keyClick(grid, Qt::Key_Delete);
+        return reg->recordCount() == before - 1;
     }
 
     std::unique_ptr<QTemporaryDir> m_prog;
