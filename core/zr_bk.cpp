@@ -230,6 +230,8 @@ bool Tzr_bk::returnAnswers(QObject *o, QEvent *e)
 void Tzr_bk::FitLayout()
 {
     placeButtons();   // a show handler may have renamed a button ("Загрузить")
+    followShownValues();
+    m_fittedTexts = laidOutTexts();
     if (pBlank->layout()) {
         WrapCutLabels(pBlank);
         if (width() < ButtonsWidth()) {
@@ -257,6 +259,42 @@ void Tzr_bk::FitLayout()
     if (const QVariant control = property("zrPlaceControl");
         control.isValid() && pos() == property("zrPlacedAt").toPoint())
         PlaceOverControl(this, qobject_cast<QWidget *>(control.value<QObject *>()), property("zrPlaceAlign").toInt());
+}
+
+QString Tzr_bk::laidOutTexts() const
+{
+    // A figure or a date is laid out by the widest value its editor takes, never by
+    // the one it holds: only names and notes shown read-only, and labels, count.
+    QStringList texts;
+    for (QWidget *w : pBlank->findChildren<QWidget *>()) {
+        if (auto *l = qobject_cast<TDBText *>(w))
+            texts << l->text();
+        else if (auto *e = qobject_cast<QLineEdit *>(w); e && e->isReadOnly() && !qobject_cast<TZRNumberEditEh *>(e)
+                                                         && !qobject_cast<TZRDateTimeEditEh *>(e))
+            texts << e->text();
+    }
+    return texts.join(QChar(0x1f));
+}
+
+void Tzr_bk::followShownValues()
+{
+    // Every field link of the card's editors, those bound since the last fit too.
+    for (FieldDataLink *link : pBlank->findChildren<FieldDataLink *>())
+        connect(link, &FieldDataLink::dataChanged, this, &Tzr_bk::refitForValues, Qt::UniqueConnection);
+}
+
+void Tzr_bk::refitForValues()
+{
+    if (m_refitQueued || !isVisible())
+        return;
+    m_refitQueued = true;
+    // After the change: a row's values arrive one field at a time, and an editor
+    // shows its field's value from the same notice.
+    QTimer::singleShot(0, this, [this] {
+        m_refitQueued = false;
+        if (isVisible() && laidOutTexts() != m_fittedTexts)
+            FitLayout();
+    });
 }
 
 void Tzr_bk::showButtons()

@@ -109,8 +109,10 @@ public:
     static void FocusEditor(QWidget *editor);
 
     // Lays the editors out for their fonts (core/cardtable.h, FitToFont) and sizes the
-    // card to them. Runs after every show handler; a card whose captions or
-    // editors change later calls it again.
+    // card to them. Runs after every show handler, and again by itself whenever a
+    // shown value it lays out by (a read-only text, a label of a field) changes after
+    // the card is up: a new row's values arriving after its picker, a row scrolled or
+    // read again. A card whose captions change later calls it again.
     void FitLayout();
 
     void aPreviewExecute();
@@ -148,6 +150,14 @@ private:
     int m_leftWidth = 169, m_rightWidth = 169;   // the bottom panel's two button groups
     void showButtons();
     void placeButtons();
+    // The values of the fields shown that the layout reads (read-only texts, labels):
+    // FitLayout runs again, once the change is done, when they differ from those it
+    // laid out.
+    QString laidOutTexts() const;
+    void followShownValues();
+    void refitForValues();
+    QString m_fittedTexts;
+    bool m_refitQueued = false;
     // What the bottom panel's buttons take side by side, with room between the groups.
     int ButtonsWidth() const;
 };

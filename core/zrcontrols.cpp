@@ -22,6 +22,7 @@
 #include <QRegularExpression>
 #include <QStyleOptionComboBox>
 #include <QTextDocumentFragment>
+#include <QTextLayout>
 #include <QStyleOptionFrame>
 #include <QTimer>
 #include <QToolButton>
@@ -542,6 +543,15 @@ TZREditEh::TZREditEh(QWidget *parent) : QLineEdit(parent)
     resize(200, 20);
     initCaptioned(this);
     connect(this, &QLineEdit::textEdited, this, [this] { writeText(); });
+    // The edit repaints the part of its one line it would draw; wrapped, the text, the
+    // cursor and the selection stand on other lines.
+    const auto repaintWrapped = [this] {
+        if (m_wordWrap)
+            update();
+    };
+    connect(this, &QLineEdit::textChanged, this, repaintWrapped);
+    connect(this, &QLineEdit::cursorPositionChanged, this, repaintWrapped);
+    connect(this, &QLineEdit::selectionChanged, this, repaintWrapped);
 }
 
 void TZREditEh::setEditMask(const QString &mask)
@@ -1051,6 +1061,87 @@ void TZREditEh::setWordWrap(bool on)
     update();
 }
 
+QRect TZREditEh::textRoom() const
+{
+    QStyleOptionFrame opt;
+    initStyleOption(&opt);
+    QRect r = style()->subElementRect(QStyle::SE_LineEditContents, &opt, this).marginsRemoved(textMargins())
+                  .adjusted(2, 1, -2, -1);
+    for (const QWidget *b : findChildren<QToolButton *>(Qt::FindDirectChildrenOnly))
+        if (b->isVisible())
+            r.setRight(std::min(r.right(), b->x() - 2));
+    return r;
+}
+
+qreal TZREditEh::layWrapped(QTextLayout &layout, QList<int> &at, const QRect &room, int keep) const
+{
+    // The same break points and wrapping as the text drawn without the keyboard, so
+    // that entering the editor moves no word.
+    const QString own = text();
+    const QString shown = Fmt::breakableAfter(own, u"/\\");
+    at.resize(own.size() + 1);
+    int j = 0;
+    for (qsizetype i = 0; i < own.size(); ++i) {
+        at[i] = j++;
+        if (j < shown.size() && shown.at(j) == QChar(0x200B) && (i + 1 >= own.size() || own.at(i + 1) != QChar(0x200B)))
+            ++j;
+    }
+    at[own.size()] = j;
+    layout.setText(shown);
+    layout.setFont(font());
+    QTextOption option(Qt::AlignLeft);
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    qreal height = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(room.width());
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+    }
+    layout.endLayout();
+    if (height <= room.height())
+        return room.top() + (room.height() - height) / 2;
+    // More lines than the room holds: from the first, down as far as the cursor's.
+    const QTextLine line = layout.lineForTextPosition(at[std::clamp<int>(keep, 0, int(own.size()))]);
+    const qreal below = line.isValid() ? line.y() + line.height() - room.height() : 0;
+    return room.top() - std::max<qreal>(0, below);
+}
+
+int TZREditEh::wrappedPositionAt(const QPoint &point) const
+{
+    QTextLayout layout;
+    QList<int> at;
+    const QRect room = textRoom();
+    const qreal top = layWrapped(layout, at, room, cursorPosition());
+    const qreal y = point.y() - top;
+    QTextLine line = layout.lineAt(0);
+    for (int i = 0; i < layout.lineCount(); ++i)
+        if (layout.lineAt(i).y() <= y)
+            line = layout.lineAt(i);
+    if (!line.isValid())
+        return 0;
+    const int shownAt = line.xToCursor(point.x() - room.left());
+    return int(std::lower_bound(at.cbegin(), at.cend(), shownAt) - at.cbegin());
+}
+
+QVariant TZREditEh::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    if (query != Qt::ImCursorRectangle || !m_wordWrap || !hasFocus())
+        return QLineEdit::inputMethodQuery(query);
+    // Where the cursor stands on the wrapped lines.
+    QTextLayout layout;
+    QList<int> at;
+    const QRect room = textRoom();
+    const qreal top = layWrapped(layout, at, room, cursorPosition());
+    const int pos = at[std::clamp(cursorPosition(), 0, int(text().size()))];
+    const QTextLine line = layout.lineForTextPosition(pos);
+    if (!line.isValid())
+        return QRect(room.left(), room.top(), 1, fontMetrics().height());
+    const qreal x = line.cursorToX(pos);
+    return QRectF(room.left() + x, top + line.y(), 1, line.height()).toAlignedRect();
+}
+
 void TZREditEh::paintEvent(QPaintEvent *e)
 {
     // Without the keyboard a masked text shows what it holds: the separators after its
@@ -1059,7 +1150,8 @@ void TZREditEh::paintEvent(QPaintEvent *e)
     const bool maskedTail = !m_mask.isEmpty() && !hasFocus() && typedEnd() > 0
         && editValue().toString() != displayText().trimmed();
     const bool wrapped = m_wordWrap && !hasFocus() && !text().isEmpty();
-    if (!maskedTail && !wrapped) {
+    const bool typedWrapped = m_wordWrap && hasFocus();
+    if (!maskedTail && !wrapped && !typedWrapped) {
         QLineEdit::paintEvent(e);
         return;
     }
@@ -1069,14 +1161,31 @@ void TZREditEh::paintEvent(QPaintEvent *e)
     QStyleOptionFrame opt;
     initStyleOption(&opt);
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &opt, &p, this);
-    QRect r = style()->subElementRect(QStyle::SE_LineEditContents, &opt, this).marginsRemoved(textMargins())
-                  .adjusted(2, 1, -2, -1);
-    for (const QWidget *b : findChildren<QToolButton *>(Qt::FindDirectChildrenOnly))
-        if (b->isVisible())
-            r.setRight(std::min(r.right(), b->x() - 2));
+    const QRect r = textRoom();
     p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
     if (wrapped) {
         p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, Fmt::breakableAfter(text(), u"/\\"));
+        return;
+    }
+    if (typedWrapped) {
+        // Typed on the lines it is shown on: the selection and the cursor drawn there.
+        QTextLayout layout;
+        QList<int> at;
+        const qreal top = layWrapped(layout, at, r, cursorPosition());
+        QList<QTextLayout::FormatRange> selection;
+        if (hasSelectedText()) {
+            const int from = at[selectionStart()], to = at[selectionEnd()];
+            QTextCharFormat f;
+            f.setBackground(palette().brush(QPalette::Highlight));
+            f.setForeground(palette().brush(QPalette::HighlightedText));
+            selection.append({from, to - from, f});
+        }
+        p.setClipRect(r.adjusted(-2, -1, 2, 1));
+        const QPointF origin(r.left(), top);
+        layout.draw(&p, origin, selection, r);
+        if (!isReadOnly())
+            layout.drawCursor(&p, origin, at[std::clamp(cursorPosition(), 0, int(text().size()))],
+                              style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this));
         return;
     }
     // On the line where the edit puts its own text, so the value stands where it
@@ -1183,9 +1292,27 @@ void TZREditEh::keyPressEvent(QKeyEvent *e)
     }
 }
 
+void TZREditEh::mouseMoveEvent(QMouseEvent *e)
+{
+    if (!m_wordWrap || m_pressedAt < 0 || !(e->buttons() & Qt::LeftButton)) {
+        QLineEdit::mouseMoveEvent(e);
+        return;
+    }
+    // Dragged over the wrapped lines: selected from where the press put the cursor.
+    const int to = wrappedPositionAt(e->position().toPoint());
+    setSelection(m_pressedAt, to - m_pressedAt);
+}
+
 void TZREditEh::mousePressEvent(QMouseEvent *e)
 {
     QLineEdit::mousePressEvent(e);
+    m_pressedAt = -1;
+    // The edit puts the cursor by the one line it would draw: wrapped, by the line
+    // and the place clicked.
+    if (m_wordWrap && e->button() == Qt::LeftButton && hasFocus()) {
+        m_pressedAt = wrappedPositionAt(e->position().toPoint());
+        setCursorPosition(m_pressedAt);
+    }
     // A click past the typed characters puts the cursor after them (at the first
     // position of an empty field), so that typing fills the mask from its start.
     if (!m_mask.isEmpty() && e->button() == Qt::LeftButton && !hasSelectedText()) {

@@ -25,6 +25,7 @@
 class QAction;
 class QCalendarWidget;
 class QFrame;
+class QTextLayout;
 
 // Moves the focus from w to the previous or next control of its window in tab order.
 void ZRFocusStep(QWidget *w, bool forward);
@@ -251,16 +252,18 @@ public:
     // The checks of leaving the editor; false when its text was refused (the message
     // shown, the typed text kept in the editor, the field's value unchanged).
     bool finishEdit();
-    // Without the keyboard, the text is shown wrapped over the lines the editor's
-    // height holds (a folder's path, broken after its separators); with it, on one
-    // line to be edited.
+    // The text is shown wrapped over the lines the editor's height holds (a folder's
+    // path, broken after its separators), with the keyboard as well: typed, it stays
+    // on the same lines from its start, the cursor's line kept in view.
     void setWordWrap(bool on);
     bool wordWrap() const { return m_wordWrap; }
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
 protected:
     bool event(QEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
+    void mouseMoveEvent(QMouseEvent *e) override;
     void focusInEvent(QFocusEvent *e) override;
     void paintEvent(QPaintEvent *e) override;
     void focusOutEvent(QFocusEvent *e) override;
@@ -269,6 +272,16 @@ protected:
 
 private:
     bool m_wordWrap = false;
+    int m_pressedAt = -1;         // where a mouse press put the cursor in wrapped text
+    // The room the text is drawn in, left of the editor's buttons.
+    QRect textRoom() const;
+    // The wrapped text laid out in `room` as it is drawn: `layout` holds the text with
+    // its break points, `at` maps each position of text() to the layout's. Returns the
+    // top of its first line: centred in the room, or moved up to keep the line of
+    // position `keep` in view.
+    qreal layWrapped(QTextLayout &layout, QList<int> &at, const QRect &room, int keep) const;
+    // The position of text() under `point` in the wrapped text.
+    int wrappedPositionAt(const QPoint &point) const;
     int m_length = 0;             // setMaxLength's limit, 0 for none
     void writeText();
     // The field's value, or the editor's own for an editor bound to no field.

@@ -1,5 +1,6 @@
 #include "registerreports.h"
 
+#include "core/appinfo.h"
 #include "core/books/books_menu.h"
 #include "core/main_fm.h"
 #include "core/zr_dm.h"
@@ -12,6 +13,9 @@
 #include "platform/db/database.h"
 
 #include <QDate>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
 #include <utility>
 
 namespace registerreports {
@@ -224,6 +228,21 @@ std::unique_ptr<TMain_fm> startProgram()
     RegisterFssFamily();
     auto main = std::make_unique<TMain_fm>();
     main->show();
+    return main;
+}
+
+std::unique_ptr<TMain_fm> startProgramOn(const QString &database, std::unique_ptr<QTemporaryDir> &folder)
+{
+    folder = std::make_unique<QTemporaryDir>();
+    SetProgramDir(folder->path());
+    QFile ini(ProgramFile(QStringLiteral("vertan.ini")));
+    if (!ini.open(QIODevice::WriteOnly))
+        return nullptr;
+    ini.write(("[db]\r\npath=" + database + "\r\n").toUtf8());
+    ini.close();
+    std::unique_ptr<TMain_fm> main = startProgram();
+    if (!QTest::qWaitFor([&main] { return main->Activated && main->zr_dm->Connected; }))
+        return nullptr;
     return main;
 }
 

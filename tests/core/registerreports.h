@@ -5,6 +5,7 @@
 #include <QString>
 #include <memory>
 
+class QTemporaryDir;
 class TMain_fm;
 
 namespace registerreports {
@@ -12,6 +13,9 @@ namespace registerreports {
 // Every family registered as the program registers them, and the main window made
 // and shown (it connects on its first activation).
 std::unique_ptr<TMain_fm> startProgram();
+// The same over the database file `database`, in a program folder of its own (`folder`
+// made for it) whose settings name that file; connected, or nullptr.
+std::unique_ptr<TMain_fm> startProgramOn(const QString &database, std::unique_ptr<QTemporaryDir> &folder);
 
 // Report n (1, 2, ...) of each family's register, by the family's place in the main
 // menu (0 SZV-M ... 6 personified accounting), on the program's connection.

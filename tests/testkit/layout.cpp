@@ -31,6 +31,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTextLayout>
@@ -106,6 +107,10 @@ QString valueCut(QLineEdit *e)
     return {};
 }
 
+// Whether every item of `c` is drawn whole when it is the current one: the box drawn
+// at its width and again far wider, the pixels inside its frame, left of its arrow
+// (of its right frame where the arrow is hidden), are the same; a letter clipped by
+// one pixel differs there.
 QString itemCut(QComboBox *c)
 {
     QStyleOptionComboBox opt;
@@ -113,11 +118,37 @@ QString itemCut(QComboBox *c)
     opt.editable = c->isEditable();
     opt.frame = c->hasFrame();
     opt.subControls = QStyle::SC_All;
-    const int room = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c).width();
-    for (int i = 0; i < c->count(); ++i)
-        if (c->fontMetrics().horizontalAdvance(c->itemText(i)) > room)
-            return QStringLiteral("%1: item \"%2\" is cut").arg(nameOf(c), c->itemText(i));
-    return {};
+    const int frame = c->style()->pixelMetric(QStyle::PM_ComboBoxFrameWidth, &opt, c);
+    const auto *own = qobject_cast<const TZRComboBase *>(c);
+    const bool arrow = !own || own->dropDownButtonShown();
+    const int end = arrow ? c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxArrow, c).left()
+                          : c->width() - frame;
+    const QRect inside(QPoint(frame, frame), QPoint(end - 1, c->height() - 1 - frame));
+    const int current = c->currentIndex();
+    const QSize size = c->size();
+    const int most = c->maximumWidth();
+    QString cut;
+    {
+        const QSignalBlocker quiet(c);   // shown, not chosen: the field keeps its value
+        for (int i = 0; i < c->count() && cut.isEmpty(); ++i) {
+            c->setCurrentIndex(i);
+            const QImage narrow = c->grab().toImage();
+            c->setMaximumWidth(QWIDGETSIZE_MAX);
+            c->resize(size.width() + 400, size.height());
+            const QImage wide = c->grab().toImage();
+            c->resize(size);
+            c->setMaximumWidth(most);
+            for (int y = inside.top(); y <= inside.bottom() && cut.isEmpty(); ++y)
+                for (int x = inside.left(); x <= inside.right(); ++x)
+                    if (narrow.pixel(x, y) != wide.pixel(x, y)) {
+                        cut = QStringLiteral("%1: item \"%2\" is cut (at %3, %4 of %5 x %6)")
+                                  .arg(nameOf(c), c->itemText(i)).arg(x).arg(y).arg(size.width()).arg(size.height());
+                        break;
+                    }
+        }
+        c->setCurrentIndex(current);
+    }
+    return cut;
 }
 
 QStringList blankFaults(QWidget *window, QWidget *blank)
