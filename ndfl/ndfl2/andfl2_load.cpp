@@ -1,5 +1,6 @@
 #include "ndfl/ndfl2/andfl2_load.h"
 
+#include "core/certificatenumbers.h"
 #include "core/zr_dm.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
@@ -211,6 +212,7 @@ Ndfl2LoadResult WriteNdfl2Load(const Ndfl2ParsedFile &file, const Ndfl2LoadTarge
     QStringList &log = result.Log;
     log << QStringLiteral("Файл: ") + sourceName;
 
+    CertificateNumbersGuard numbers(db);
     WriteScope scope(db);
 
     // Every key the register, its certificates and lines take, drawn at once.
@@ -377,5 +379,6 @@ Ndfl2LoadResult WriteNdfl2Load(const Ndfl2ParsedFile &file, const Ndfl2LoadTarge
                .arg(n.FieldsDiffering)
         << QString();
     scope.commit();
+    numbers.keep();
     return result;
 }

@@ -1,5 +1,6 @@
 #include "personified/load/avertan_load.h"
 
+#include "core/certificatenumbers.h"
 #include "core/zr_dm.h"
 #include "core/pfr700/pfr700_read.h"
 #include "platform/common/decimal.h"
@@ -276,6 +277,7 @@ Adv62LoadResult LoadAdv62Packs(const QString &dir, const QStringList &names, con
 {
     Adv62LoadResult res;
     {
+        CertificateNumbersGuard numbers(db());
         WriteScope scope(db());
         res.nmr = NewLoadedReport(LoadedForm::Adv62, nmp, o);
         EmployeeMatcher employees(db(), o.update);
@@ -287,6 +289,7 @@ Adv62LoadResult LoadAdv62Packs(const QString &dir, const QStringList &names, con
         // Formed last, when everything else stands.
         FinishLoadedReport(LoadedForm::Adv62, res.nmr);
         scope.commit();
+        numbers.keep();
         res.log = log.join(QLatin1Char('\n')) + QLatin1Char('\n');
     }
     WriteLoadLog(res.log);

@@ -1,5 +1,6 @@
 #include "personified/szv63/a11szv63_load.h"
 
+#include "core/certificatenumbers.h"
 #include "core/zr_dm.h"
 #include "core/pfr700/pfr700_read.h"
 #include "platform/common/decimal.h"
@@ -125,12 +126,14 @@ Adv62LoadResult LoadSzv63Packs(const QString &dir, const QStringList &names, con
 {
     Adv62LoadResult res;
     {
+        CertificateNumbersGuard numbers(szv63Db());
         WriteScope scope(szv63Db());
         res.nmr = NewLoadedReport(LoadedForm::Szv63, nmp, o);
         Loader loader(res.nmr, o.update);
         LoadReceivedFiles(dir, names, found, loader.log, [&](const QString &path) { loader.loadFile(path); });
         FinishLoadedReport(LoadedForm::Szv63, res.nmr);
         scope.commit();
+        numbers.keep();
         res.log = loader.log.join(QLatin1Char('\n')) + QLatin1Char('\n');
     }
     WriteLoadLog(res.log, QStringLiteral("apersv.log"));

@@ -1,5 +1,6 @@
 #include "rsv1/r6/arsv1_load.h"
 
+#include "core/certificatenumbers.h"
 #include "core/zr_dm.h"
 #include "personified/load/avertan_load.h"
 #include "core/pfr700/pfr700_load.h"
@@ -287,6 +288,7 @@ LoadResult LoadSection6Packs(const QString &dir, const QStringList &names, const
                             .arg(reportPeriod / 1000 + 2000)
                             .toStdString());
     {
+        CertificateNumbersGuard numbers(zr_dm->db);
         WriteScope scope(zr_dm->db);
         res.nmr = zr_dm->db.nextId();
         insertRegisterRow(res.nmr, reportPeriod, o);
@@ -357,6 +359,7 @@ LoadResult LoadSection6Packs(const QString &dir, const QStringList &names, const
             // register row's.
             zr_dm->db.execute(QStringLiteral("update ARSV1 set STS = '*' where NMR = :NMR"), key);
             scope.commit();
+            numbers.keep();
         }
         res.log = loader.log.join(QLatin1Char('\n')) + QLatin1Char('\n');
     }

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -131,7 +132,7 @@ private slots:
             names << c.name;
         QCOMPARE(names, expected);
         QCOMPARE(q.value("PRG").toString(), QStringLiteral("vertan"));
-        QCOMPARE(q.value("VER").toDate(), QDate(2019, 7, 29));
+        QCOMPARE(q.value("VER").toDate(), QDate(2019, 8, 5));
         // Texts of a new database are empty texts, not nulls.
         QCOMPARE(q.value("ORG").typeId(), QMetaType::QString);
         QVERIFY(!q.value("ORG").isNull());
@@ -165,6 +166,50 @@ private slots:
         // Keys of employees do not collide with keys drawn for other rows.
         const qint64 generic = db.nextId();
         QVERIFY(generic > ins.last());
+    }
+
+    // A generator set past the numbers a certificate can carry (1 to 32767), or below
+    // them, gives the first free number and goes on after it; every number is one no
+    // employee holds.
+    void certificateNumberPastItsRange_data()
+    {
+        QTest::addColumn<qint64>("generator");
+        QTest::addColumn<QList<int>>("taken");
+        QTest::addColumn<QList<int>>("expected");
+        QTest::newRow("past the range, gaps below") << qint64(40000) << QList<int>{1, 2, 4} << QList<int>{3, 5, 6};
+        QTest::newRow("every other number taken") << qint64(40000) << QList<int>{1, 3, 5} << QList<int>{2, 4, 6};
+        QTest::newRow("the last number, then from the start") << qint64(32766) << QList<int>{1, 2} << QList<int>{32767, 3, 4};
+        QTest::newRow("far past, nothing taken") << qint64(70000) << QList<int>{} << QList<int>{1, 2, 3};
+        QTest::newRow("below the range") << qint64(-10) << QList<int>{1} << QList<int>{2, 3, 4};
+    }
+
+    void certificateNumberPastItsRange()
+    {
+        QFETCH(qint64, generator);
+        QFETCH(QList<int>, taken);
+        QFETCH(QList<int>, expected);
+        Database &db = *m_db;
+        auto setGenerator = [&db](qint64 v) {
+            db.execute("execute block (X bigint = :V) as declare d bigint; "
+                       "begin d = gen_id(PASPO_SPN, X - gen_id(PASPO_SPN, 0)); end",
+                       {{"V", v}});
+        };
+        const qint64 was = db.selectValue("select gen_id(PASPO_SPN, 0) from RDB$DATABASE").toLongLong();
+        const auto restore = qScopeGuard([&] {
+            db.execute("delete from PASPO where FM = 'Номер'");
+            setGenerator(was);
+        });
+        // Only this case's numbers are taken: those the employees of other cases hold are freed.
+        db.execute("update PASPO set SPN = null where SPN is not null");
+        for (int n : taken)
+            db.execute("insert into PASPO (INS, FM, SPN) values (gen_id(NMR_ID, 1), 'Номер', :SPN)", {{"SPN", n}});
+        setGenerator(generator);
+        QList<int> got;
+        for (int i = 0; i < expected.size(); ++i) {
+            got << procOut(db, "PASPO_NXT_SPN", "SPN_NXT").toInt();
+            db.execute("insert into PASPO (INS, FM, SPN) values (gen_id(NMR_ID, 1), 'Номер', :SPN)", {{"SPN", got.last()}});
+        }
+        QCOMPARE(got, expected);
     }
 
     void periodCodes_data()
