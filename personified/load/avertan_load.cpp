@@ -142,7 +142,8 @@ bool Adv62PackLoader::record(const Adv62Person &p, qint64 nmd, LoadCounters &c, 
 {
     ++c.processed;
     QString line;
-    const qint64 ins = m_emp.match(p.nst, p.fm, p.im, p.ot, line, c);
+    LoadCounters marks;
+    const qint64 ins = m_emp.match(p.nst, p.fm, p.im, p.ot, line, marks);
     const QString failed = NotSavedLine(p.nst, p.fm, p.im, p.ot);
     const QString sve = RecordType(p.kindText);
     const QVariant nmp = periodOf(sve, p.corrYear, p.corrQuarter);
@@ -186,6 +187,7 @@ bool Adv62PackLoader::record(const Adv62Person &p, qint64 nmd, LoadCounters &c, 
         return false;
     }
     ++c.added;
+    CountShownMarks(c, marks);
     out << line;
     return true;
 }
@@ -231,7 +233,7 @@ void LoadReceivedFiles(const QString &dir, const QStringList &names, const QStri
     for (const QString &name : names) {
         const QString path = ReceivedFilePath(d, name, found);
         if (path.isEmpty()) {
-            log << QStringLiteral("Файл: %1 не существует").arg(d.filePath(name)) << QString() << QString();
+            log << UnreadFileLine(d, name) << QString() << QString();
             continue;
         }
         try {

@@ -84,7 +84,8 @@ private:
     {
         ++c.processed;
         QString line;
-        const qint64 ins = m_emp.match(p.nst, p.fm, p.im, p.ot, line, c);
+        LoadCounters marks;
+        const qint64 ins = m_emp.match(p.nst, p.fm, p.im, p.ot, line, marks);
         SavepointScope sp(szv63Db());
         try {
             Query &q = *m_insRecord;
@@ -109,6 +110,7 @@ private:
             return false;
         }
         ++c.added;
+        CountShownMarks(c, marks);
         log << line;
         return true;
     }

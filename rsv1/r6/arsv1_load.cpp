@@ -158,7 +158,8 @@ private:
     {
         ++c.processed;
         QString line;
-        const qint64 ins = m_emp.match(p.nst, p.fm, p.im, p.ot, line, c);
+        LoadCounters marks;
+        const qint64 ins = m_emp.match(p.nst, p.fm, p.im, p.ot, line, marks);
         const QString failed = NotSavedLine(p.nst, p.fm, p.im, p.ot);
         const QString sve = RecordType(p.kindText);
         QVariant nmp;
@@ -233,6 +234,7 @@ private:
             return failed + QLatin1Char(' ') + e.text().section(QLatin1Char('\n'), 0, 0);
         }
         ++c.added;
+        CountShownMarks(c, marks);
         return line;
     }
 
@@ -309,7 +311,7 @@ LoadResult LoadSection6Packs(const QString &dir, const QStringList &names, const
             // received file wrote.
             const QString path = ReceivedFilePath(d, name, found);
             if (path.isEmpty()) {
-                loader.log << QStringLiteral("Файл: %1 не существует").arg(d.filePath(name)) << QString();
+                loader.log << UnreadFileLine(d, name) << QString();
                 continue;
             }
             try {
