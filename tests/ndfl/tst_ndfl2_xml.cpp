@@ -197,6 +197,8 @@ private slots:
     void loaderRefusesAndLeavesNothing_data();
     void loaderRefusesAndLeavesNothing();
     void vanishedFileCreatesNothing();
+    void countsFollowTheLinesShown_data();
+    void countsFollowTheLinesShown();
     void newPersonsPastTheCertificateNumbers_data();
     void newPersonsPastTheCertificateNumbers();
     void loadThroughImportWindow();
@@ -718,6 +720,41 @@ void TestNdfl2Xml::vanishedFileCreatesNothing()
     QFile f(logName);
     QVERIFY(f.open(QIODevice::ReadOnly | QIODevice::Text));
     QCOMPARE(QString::fromUtf8(f.readAll()), QStringLiteral("Файл: %1 не существует\n\n\n").arg(gone));
+}
+
+// A person twice at one rate: the second certificate is left out, its line " [-] ".
+// The counts of the log count the marks its lines show, not those of a line replaced.
+void TestNdfl2Xml::countsFollowTheLinesShown_data()
+{
+    QTest::addColumn<bool>("known");   // the employee is in the book before the load
+    QTest::newRow("known employee twice") << true;
+    QTest::newRow("new employee twice") << false;
+}
+
+void TestNdfl2Xml::countsFollowTheLinesShown()
+{
+    QFETCH(bool, known);
+    if (known)
+        makePerson(QStringLiteral("Дважды"), QString());
+    const QString twice = document(1, QStringLiteral("Дважды"), QString(), {QStringLiteral("13|")})
+                          + document(2, QStringLiteral("Дважды"), QString(), {QStringLiteral("13|")},
+                                     QStringLiteral(" "), QStringLiteral("07.07.1977"))
+                                .replace(QStringLiteral("45 01 123456"), QStringLiteral("45 02 999999"));
+    Tzr_dlgAnswers answers;
+    QStringList log;
+    QVERIFY(load(file504(twice), false, log, answers));
+    QVERIFY2(joined(log).contains(QStringLiteral(" [-] ")), qPrintable(joined(log)));
+    QString lines;
+    QHash<QString, int> said;
+    for (const QString &l : std::as_const(log)) {
+        const qsizetype colon = l.lastIndexOf(QStringLiteral("]: "));
+        if (colon > 0)
+            said.insert(l.mid(colon - 2, 3), l.mid(colon + 3).toInt());
+        else
+            lines += l + QLatin1Char('\n');
+    }
+    for (const QString &mark : {QStringLiteral("[+]"), QStringLiteral("[*]"), QStringLiteral("[#]")})
+        QVERIFY2(said.value(mark, -1) == lines.count(mark), qPrintable(mark + QLatin1Char('\n') + joined(log)));
 }
 
 // New persons of a received file take certificate numbers (1 to 32767) whatever the
