@@ -39,6 +39,7 @@
 
 #include <QLabel>
 #include <QScopeGuard>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace fsskit;
@@ -834,7 +835,8 @@ void TestFssCards::formingComparesEveryCopyWithTheCard_data()
         {"RFSSDK", {"0001", "7701234568", "REG_NUM=\"7701234568\""}},
         {"RFSSKP", {"", "12345", "KPS_NUM=\"12345\""}},
         {"OKVED", {"", "62.01", ""}},
-        {"ADR", {"", "125009,77,,г. Москва,,ул. Тверская,1,,", "Тверская"}},
+        // An older report's address kept as text, which the file cannot lay out.
+        {"ADR", {"125009, г. Москва, Тверская ул., д. 1", "125009,77,,г. Москва,,ул. Тверская,1,,", "Тверская"}},
         {"TLF", {"", "4951234567", "PHONE=\"4951234567\""}},
         {"OTV", {"", "1", ""}},
         {"FMO", {"", "Петров", "CEO=\"Петров"}},
@@ -956,8 +958,11 @@ void TestFssCards::formingComparesEveryCopyWithTheCard()
         return;
     }
     QCOMPARE(stored.trimmed(), old);
+    // Refused for the copy kept: the words before the note name the field refused.
     if (!formed)
-        QVERIFY2(said.last().contains(requisites::KeptCopyWords()), qPrintable(said.join('\n')));
+        QVERIFY2(said.last().contains(requisites::KeptCopyWords())
+                     && said.last().section(requisites::KeptCopyWords(), 0, 0).contains(QRegularExpression(QStringLiteral("«[^»]+»"))),
+                 qPrintable(said.join('\n')));
 }
 
 void TestFssCards::formingRefusesANumberTheFundHasNot()
