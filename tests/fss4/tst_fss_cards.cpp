@@ -39,7 +39,6 @@
 
 #include <QLabel>
 #include <QScopeGuard>
-#include <QRegularExpression>
 #include <QTest>
 
 using namespace fsskit;
@@ -958,10 +957,13 @@ void TestFssCards::formingComparesEveryCopyWithTheCard()
         return;
     }
     QCOMPARE(stored.trimmed(), old);
-    // Refused for the copy kept: the words before the note name the field refused.
     if (!formed)
-        QVERIFY2(said.last().contains(requisites::KeptCopyWords())
-                     && said.last().section(requisites::KeptCopyWords(), 0, 0).contains(QRegularExpression(QStringLiteral("«[^»]+»"))),
+        QVERIFY2(said.last().contains(requisites::KeptCopyWords()), qPrintable(said.join('\n')));
+    // An address kept is refused for what is wrong with it: the words name the field.
+    const requisites::Declaration declared = testkit::declaration(QStringLiteral("4-ФСС 2016–2017"));
+    const requisites::Copy *copy = person ? nullptr : declared.organisation.find(column);
+    if (!formed && copy && copy->shown == requisites::Copy::Shown::Address)
+        QVERIFY2(said.last().section(requisites::KeptCopyWords(), 0, 0).contains(QStringLiteral("«%1»").arg(caption)),
                  qPrintable(said.join('\n')));
 }
 
