@@ -54,6 +54,14 @@ QVariant procOut(Database &db, const QString &proc, const QString &out)
     return q.value(out);
 }
 
+// Sets the generator of the employees' certificate numbers by hand.
+void setCertificateGenerator(Database &db, qint64 value)
+{
+    db.execute("execute block (X bigint = :V) as declare d bigint; "
+               "begin d = gen_id(PASPO_SPN, X - gen_id(PASPO_SPN, 0)); end",
+               {{"V", value}});
+}
+
 // The parts of a person's name, wherever a table or a procedure keeps them.
 const char *const kNameColumns = "('FM','IM','OT','FML','IML','OTL','FMO','IMO','OTO')";
 
@@ -189,27 +197,53 @@ private slots:
         QFETCH(QList<int>, taken);
         QFETCH(QList<int>, expected);
         Database &db = *m_db;
-        auto setGenerator = [&db](qint64 v) {
-            db.execute("execute block (X bigint = :V) as declare d bigint; "
-                       "begin d = gen_id(PASPO_SPN, X - gen_id(PASPO_SPN, 0)); end",
-                       {{"V", v}});
-        };
         const qint64 was = db.selectValue("select gen_id(PASPO_SPN, 0) from RDB$DATABASE").toLongLong();
         const auto restore = qScopeGuard([&] {
             db.execute("delete from PASPO where FM = 'Номер'");
-            setGenerator(was);
+            setCertificateGenerator(db, was);
         });
         // Only this case's numbers are taken: those the employees of other cases hold are freed.
         db.execute("update PASPO set SPN = null where SPN is not null");
         for (int n : taken)
             db.execute("insert into PASPO (INS, FM, SPN) values (gen_id(NMR_ID, 1), 'Номер', :SPN)", {{"SPN", n}});
-        setGenerator(generator);
+        setCertificateGenerator(db, generator);
         QList<int> got;
         for (int i = 0; i < expected.size(); ++i) {
             got << procOut(db, "PASPO_NXT_SPN", "SPN_NXT").toInt();
             db.execute("insert into PASPO (INS, FM, SPN) values (gen_id(NMR_ID, 1), 'Номер', :SPN)", {{"SPN", got.last()}});
         }
         QCOMPARE(got, expected);
+    }
+
+    // An installed database whose generator a refused load left past the numbers a
+    // certificate carries: its update sets it back to the highest number held, and
+    // leaves one within the range as it is.
+    void updateSetsBackACertificateGenerator_data()
+    {
+        QTest::addColumn<qint64>("generator");
+        QTest::addColumn<int>("highest");   // the highest number held; 0: none
+        QTest::addColumn<qint64>("expected");
+        QTest::newRow("past the range") << qint64(50001) << 7 << qint64(7);
+        QTest::newRow("past the range, no number held") << qint64(32768) << 0 << qint64(0);
+        QTest::newRow("within the range") << qint64(100) << 7 << qint64(100);
+    }
+
+    void updateSetsBackACertificateGenerator()
+    {
+        QFETCH(qint64, generator);
+        QFETCH(int, highest);
+        QFETCH(qint64, expected);
+        Database &db = *m_db;
+        const auto restore = qScopeGuard([&] { db.execute("delete from PASPO where FM = 'Номер'"); });
+        db.execute("update PASPO set SPN = null where SPN is not null");
+        if (highest)
+            db.execute("insert into PASPO (INS, FM, SPN) values (gen_id(NMR_ID, 1), 'Номер', :SPN)", {{"SPN", highest}});
+        setCertificateGenerator(db, generator);
+        const QDir updates(testkit::sourceDir() + QStringLiteral("/db/update"));
+        const QStringList scripts = updates.entryList({QStringLiteral("*_certificate_numbers.sql")}, QDir::Files);
+        QCOMPARE(scripts.size(), 1);
+        db.executeScriptFile(updates.filePath(scripts.first()));
+        QCOMPARE(db.selectValue("select gen_id(PASPO_SPN, 0) from RDB$DATABASE").toLongLong(), expected);
     }
 
     void periodCodes_data()
