@@ -638,6 +638,19 @@ TRefusals CompareAndCheck(Database &db, const Declaration &declared, qint64 key,
         if (r.Field.isEmpty())
             return out;
         if (kept.contains(r.Field) || keptCause(r.Field)) {
+            // An address kept is named by the card's caption: the check's words say
+            // what is wrong with it ("адрес записан текстом …"), not which one it is.
+            QString caption;
+            if (const Copy *c = org.find(r.Field); c && c->shown == Copy::Shown::Address)
+                caption = organisationCaption(*c);
+            for (const CopiedPersons &persons : declared.persons)
+                if (const Copy *c = r.Field.startsWith(persons.table + QLatin1Char('.'))
+                                        ? persons.find(r.Field.mid(persons.table.size() + 1))
+                                        : nullptr;
+                    c && c->shown == Copy::Shown::Address)
+                    caption = personCaption(*c);
+            if (!caption.isEmpty() && !r.Reason.contains(QStringLiteral("«%1»").arg(caption)))
+                out.Reason = QStringLiteral("«%1»: %2").arg(caption, r.Reason);
             out.Reason += QStringLiteral(" (%1)").arg(KeptCopyWords());
             out.Field.clear();
             return out;

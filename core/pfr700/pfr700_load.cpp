@@ -24,12 +24,34 @@ QString ReceivedFilePath(const QDir &dir, const QString &name, const QStringList
     return QString();
 }
 
+QString UnreadFileLine(const QDir &dir, const QString &name)
+{
+    const QString path = dir.filePath(name);
+    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name == QLatin1String("..")
+        || !QFileInfo(path).isFile())
+        return QStringLiteral("Файл: %1 не существует").arg(path);
+    try {
+        ReadFileHeader(ReadReceivedFile(path), path);
+    } catch (const Pfr700ReadError &e) {
+        return QStringLiteral("Файл: ") + e.text();
+    }
+    // Readable, yet passed over: of another kind or sender, or written after the scan.
+    return QStringLiteral("Файл: %1 не загружен: при просмотре каталога он не прочитан как пачка страхователя").arg(path);
+}
+
 QByteArray ReadReceivedFile(const QString &path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         throw Pfr700ReadError(path, 0, QStringLiteral("файл не читается: %1").arg(f.errorString()));
     return f.readAll();
+}
+
+void CountShownMarks(LoadCounters &c, const LoadCounters &marks)
+{
+    c.newEmployees += marks.newEmployees;
+    c.filled += marks.filled;
+    c.mismatches += marks.mismatches;
 }
 
 QStringList CountLines(const LoadCounters &c, bool update, const QString &what)

@@ -32,12 +32,21 @@ inline bool HasInsuranceNumber(const QString &nst) { return !nst.isEmpty() && ns
 // a load never opens a path that a received file wrote.
 QString ReceivedFilePath(const QDir &dir, const QString &name, const QStringList &found);
 
+// The log line of a listed file the scan did not read (ReceivedFilePath empty): gone
+// from the folder, or its true cause as reading it says (not XML, cut short ...).
+QString UnreadFileLine(const QDir &dir, const QString &name);
+
 // The bytes of a file; Pfr700ReadError naming it when it cannot be read.
 QByteArray ReadReceivedFile(const QString &path);
 
 struct LoadCounters {
     int processed = 0, added = 0, newEmployees = 0, filled = 0, mismatches = 0;
 };
+
+// A person's marks ([+], [*], [#], counted by EmployeeMatcher::match into `marks`)
+// added to the file's counts once the log shows his line with them: a record not
+// saved is logged by its " [-] " line alone, and the counts say what the log shows.
+void CountShownMarks(LoadCounters &c, const LoadCounters &marks);
 
 // The five closing count lines of a file's log block, then two empty lines; `what`
 // names the records counted.

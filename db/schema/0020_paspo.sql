@@ -2,6 +2,9 @@
    certificate, unique when given (several persons may have none). */
 CREATE SEQUENCE PASPO_SPN;
 
+CREATE EXCEPTION E_PASPO_SPN_FULL
+  'Новому работнику не дать номер справки 2-НДФЛ: все номера от 1 до 32767 заняты';
+
 CREATE TABLE PASPO (
   INS    INTEGER NOT NULL,
   FM     D_FIO       DEFAULT '',
@@ -41,16 +44,50 @@ BEGIN
 END^
 
 /* Certificate number of a new employee: the next value of its own
-   generator, skipping numbers the user has already given to somebody. */
+   generator, skipping numbers the user has already given to somebody. A
+   generator that has run past the numbers a certificate can carry (1 to
+   32767) gives the first free one instead and goes on after it; the search
+   starts where the last one of this transaction ended, so that a load adding
+   many persons reads the numbers once. No number free: the new employee is
+   refused with E_PASPO_SPN_FULL. */
 CREATE PROCEDURE PASPO_NXT_SPN
 RETURNS (SPN_NXT SMALLINT)
 AS
 DECLARE VARIABLE N BIGINT;
+DECLARE VARIABLE S BIGINT;
 BEGIN
   N = GEN_ID(PASPO_SPN, 1);
-  WHILE (EXISTS (SELECT 1 FROM PASPO WHERE SPN = :N)) DO
+  WHILE (N BETWEEN 1 AND 32767 AND EXISTS (SELECT 1 FROM PASPO WHERE SPN = :N)) DO
     N = GEN_ID(PASPO_SPN, 1);
+  IF (N NOT BETWEEN 1 AND 32767) THEN
+  BEGIN
+    N = COALESCE(CAST(RDB$GET_CONTEXT('USER_TRANSACTION', 'PASPO_SPN_FREE') AS BIGINT), 1);
+    FOR SELECT SPN FROM PASPO WHERE SPN >= :N ORDER BY SPN INTO :S DO
+    BEGIN
+      IF (S > N) THEN
+        LEAVE;
+      N = S + 1;
+    END
+    IF (N > 32767) THEN
+      EXCEPTION E_PASPO_SPN_FULL;
+    RDB$SET_CONTEXT('USER_TRANSACTION', 'PASPO_SPN_FREE', N + 1);
+    S = GEN_ID(PASPO_SPN, N - GEN_ID(PASPO_SPN, 0));
+  END
   SPN_NXT = N;
+END^
+
+/* The numbers a refused command drew give back: the generator returns to
+   SPN_, its value before the command, or to the highest number given since
+   by others, whichever is higher. Never forward. */
+CREATE PROCEDURE PASPO_SPN_BACK (SPN_ BIGINT)
+AS
+DECLARE VARIABLE H BIGINT;
+BEGIN
+  SELECT MAX(SPN) FROM PASPO WHERE SPN > :SPN_ INTO :H;
+  IF (H IS NULL OR H < SPN_) THEN
+    H = SPN_;
+  IF (GEN_ID(PASPO_SPN, 0) > H) THEN
+    H = GEN_ID(PASPO_SPN, H - GEN_ID(PASPO_SPN, 0));
 END^
 
 /* STS_ null: every employee; empty text: those in use (not "#");

@@ -343,7 +343,11 @@ bool TANDFL2_buf::ImportNdfl2File(const QString &SourceName, const Ndfl2LoadTarg
         saveLog(LogName, {QStringLiteral("Файл: %1 не существует").arg(SourceName), QString(), QString()});
         return false;
     }
+    // Reading a received file of many persons and writing them takes a while: the
+    // busy cursor from the first byte read to the last row written.
+    WaitCursorScope wait;
     auto refuse = [&](const QString &reason) {
+        wait.restore();
         saveLog(LogName, {QStringLiteral("Файл: ") + SourceName, reason, QString(),
                           QStringLiteral("Файл не загружен: ничего не записано")});
         ShowError(QStringLiteral("Файл не загружен: ") + reason);
@@ -370,7 +374,6 @@ bool TANDFL2_buf::ImportNdfl2File(const QString &SourceName, const Ndfl2LoadTarg
     if (target.Okato.size() > 11)
         return refuse(QStringLiteral("%1: ОКТМО \"%2\" длиннее 11 знаков").arg(SourceName, target.Okato));
     try {
-        WaitCursorScope wait;
         const Ndfl2LoadResult r = WriteNdfl2Load(file, target, Update, SourceName);
         Counters = r.Counters;
         LoadedRegister = r.Nmr;
@@ -378,6 +381,7 @@ bool TANDFL2_buf::ImportNdfl2File(const QString &SourceName, const Ndfl2LoadTarg
     } catch (const std::exception &e) {
         return refuse(QStringLiteral("%1: %2").arg(SourceName, DbFailureText(e)));
     }
+    wait.restore();
     if (ANDFL2_dm && ANDFL2_dm->qANDFL2->isActive()) {
         ANDFL2_dm->qANDFL2->close();
         ANDFL2_dm->qANDFL2->open();

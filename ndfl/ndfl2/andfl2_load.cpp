@@ -1,5 +1,6 @@
 #include "ndfl/ndfl2/andfl2_load.h"
 
+#include "core/certificatenumbers.h"
 #include "core/zr_dm.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
@@ -211,6 +212,7 @@ Ndfl2LoadResult WriteNdfl2Load(const Ndfl2ParsedFile &file, const Ndfl2LoadTarge
     QStringList &log = result.Log;
     log << QStringLiteral("Файл: ") + sourceName;
 
+    CertificateNumbersGuard numbers(db);
     WriteScope scope(db);
 
     // Every key the register, its certificates and lines take, drawn at once.
@@ -255,8 +257,11 @@ Ndfl2LoadResult WriteNdfl2Load(const Ndfl2ParsedFile &file, const Ndfl2LoadTarge
     QSet<QPair<qint64, int>> rates;   // (employee, rate) of the certificates written
 
     for (const TA2NDFLA &a : file.Documents) {
-        // The recipient: found or added, then reconciled.
+        // The recipient: found or added, then reconciled. His marks count when the log
+        // shows them, not under a " [-] " line of a certificate refused.
         QString line;
+        Ndfl2LoadCounters marks;
+        bool refusedLine = false;
         int at = book.find(a.INN, a.FM, a.IM, a.OT);
         if (at < 0) {
             Ndfl2Employee e;
@@ -276,7 +281,7 @@ Ndfl2LoadResult WriteNdfl2Load(const Ndfl2ParsedFile &file, const Ndfl2LoadTarge
             e.DR = a.DR;
             addEmployee.setParam(QStringLiteral("DR"), dateValue(a.DR));
             addEmployee.execute();
-            ++n.EmployeesAdded;
+            ++marks.EmployeesAdded;
             at = book.add(e);
             const Ndfl2Employee &x = book.rows.at(at);
             auto t = [&x](const char *c) { return x.Texts.value(QLatin1String(c)); };
@@ -296,20 +301,20 @@ Ndfl2LoadResult WriteNdfl2Load(const Ndfl2ParsedFile &file, const Ndfl2LoadTarge
                                         e.Texts.insert(QStringLiteral("INN"), a.INN);
                                         e.Changed = true;
                                     },
-                                    n, QStringLiteral("    "));
+                                    marks, QStringLiteral("    "));
             }
             line += QStringLiteral("; ");
             QString part;
             for (const auto &[column, value] :
                  QList<QPair<const char *, QString>>{{"FM", a.FM}, {"IM", a.IM}, {"OT", a.OT}}) {
-                MergeTextField(value, e, part, update, QLatin1String(column), n);
+                MergeTextField(value, e, part, update, QLatin1String(column), marks);
                 line += part;
             }
-            MergeDateField(e, part, update, a.DR, n);
+            MergeDateField(e, part, update, a.DR, marks);
             line += part;
             for (const auto &[column, value] : QList<QPair<const char *, QString>>{
                      {"GRA", a.GRA}, {"KUDL", a.KUDL}, {"NUDL", a.NUDL}, {"ADR_P", a.ADRRF}}) {
-                MergeTextField(value, e, part, update, QLatin1String(column), n);
+                MergeTextField(value, e, part, update, QLatin1String(column), marks);
                 line += part;
             }
             if (e.Changed) {
@@ -352,6 +357,7 @@ Ndfl2LoadResult WriteNdfl2Load(const Ndfl2ParsedFile &file, const Ndfl2LoadTarge
             if (refused) {
                 line = QStringLiteral(" [-] ") + a.INN + QStringLiteral("    ; ") + a.FM + QStringLiteral("; ") + a.IM
                        + QStringLiteral("; ") + a.OT + QStringLiteral(";") + QStringLiteral(" уже есть сведения по работнику");
+                refusedLine = true;
                 continue;
             }
             rates.insert({ins, b.Rate});
@@ -363,6 +369,11 @@ Ndfl2LoadResult WriteNdfl2Load(const Ndfl2ParsedFile &file, const Ndfl2LoadTarge
                 for (const TA2NDFLC &v : c.Deductions)
                     lines.add(nextKey++, nma, v, nmb);
             }
+        }
+        if (!refusedLine) {
+            n.EmployeesAdded += marks.EmployeesAdded;
+            n.FieldsFilled += marks.FieldsFilled;
+            n.FieldsDiffering += marks.FieldsDiffering;
         }
         ++n.DocumentsRead;
         log << line << QString();
@@ -377,5 +388,6 @@ Ndfl2LoadResult WriteNdfl2Load(const Ndfl2ParsedFile &file, const Ndfl2LoadTarge
                .arg(n.FieldsDiffering)
         << QString();
     scope.commit();
+    numbers.keep();
     return result;
 }

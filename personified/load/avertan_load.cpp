@@ -1,5 +1,6 @@
 #include "personified/load/avertan_load.h"
 
+#include "core/certificatenumbers.h"
 #include "core/zr_dm.h"
 #include "core/pfr700/pfr700_read.h"
 #include "platform/common/decimal.h"
@@ -141,7 +142,8 @@ bool Adv62PackLoader::record(const Adv62Person &p, qint64 nmd, LoadCounters &c, 
 {
     ++c.processed;
     QString line;
-    const qint64 ins = m_emp.match(p.nst, p.fm, p.im, p.ot, line, c);
+    LoadCounters marks;
+    const qint64 ins = m_emp.match(p.nst, p.fm, p.im, p.ot, line, marks);
     const QString failed = NotSavedLine(p.nst, p.fm, p.im, p.ot);
     const QString sve = RecordType(p.kindText);
     const QVariant nmp = periodOf(sve, p.corrYear, p.corrQuarter);
@@ -185,6 +187,7 @@ bool Adv62PackLoader::record(const Adv62Person &p, qint64 nmd, LoadCounters &c, 
         return false;
     }
     ++c.added;
+    CountShownMarks(c, marks);
     out << line;
     return true;
 }
@@ -230,7 +233,7 @@ void LoadReceivedFiles(const QString &dir, const QStringList &names, const QStri
     for (const QString &name : names) {
         const QString path = ReceivedFilePath(d, name, found);
         if (path.isEmpty()) {
-            log << QStringLiteral("Файл: %1 не существует").arg(d.filePath(name)) << QString() << QString();
+            log << UnreadFileLine(d, name) << QString() << QString();
             continue;
         }
         try {
@@ -276,6 +279,7 @@ Adv62LoadResult LoadAdv62Packs(const QString &dir, const QStringList &names, con
 {
     Adv62LoadResult res;
     {
+        CertificateNumbersGuard numbers(db());
         WriteScope scope(db());
         res.nmr = NewLoadedReport(LoadedForm::Adv62, nmp, o);
         EmployeeMatcher employees(db(), o.update);
@@ -287,6 +291,7 @@ Adv62LoadResult LoadAdv62Packs(const QString &dir, const QStringList &names, con
         // Formed last, when everything else stands.
         FinishLoadedReport(LoadedForm::Adv62, res.nmr);
         scope.commit();
+        numbers.keep();
         res.log = log.join(QLatin1Char('\n')) + QLatin1Char('\n');
     }
     WriteLoadLog(res.log);

@@ -1,5 +1,6 @@
 #include "personified/szv63/a11szv63_load.h"
 
+#include "core/certificatenumbers.h"
 #include "core/zr_dm.h"
 #include "core/pfr700/pfr700_read.h"
 #include "platform/common/decimal.h"
@@ -83,7 +84,8 @@ private:
     {
         ++c.processed;
         QString line;
-        const qint64 ins = m_emp.match(p.nst, p.fm, p.im, p.ot, line, c);
+        LoadCounters marks;
+        const qint64 ins = m_emp.match(p.nst, p.fm, p.im, p.ot, line, marks);
         SavepointScope sp(szv63Db());
         try {
             Query &q = *m_insRecord;
@@ -108,6 +110,7 @@ private:
             return false;
         }
         ++c.added;
+        CountShownMarks(c, marks);
         log << line;
         return true;
     }
@@ -125,12 +128,14 @@ Adv62LoadResult LoadSzv63Packs(const QString &dir, const QStringList &names, con
 {
     Adv62LoadResult res;
     {
+        CertificateNumbersGuard numbers(szv63Db());
         WriteScope scope(szv63Db());
         res.nmr = NewLoadedReport(LoadedForm::Szv63, nmp, o);
         Loader loader(res.nmr, o.update);
         LoadReceivedFiles(dir, names, found, loader.log, [&](const QString &path) { loader.loadFile(path); });
         FinishLoadedReport(LoadedForm::Szv63, res.nmr);
         scope.commit();
+        numbers.keep();
         res.log = loader.log.join(QLatin1Char('\n')) + QLatin1Char('\n');
     }
     WriteLoadLog(res.log, QStringLiteral("apersv.log"));

@@ -338,8 +338,12 @@ void TA02SZVKA_fm::aInsExecute()
 
 bool TA02SZVKA_fm::SaidNoDocument()
 {
+    // Ins refuses an employee without a birth date: the hint says so instead of offering it.
+    const QString help = mDoc->fieldByName(QStringLiteral("DR"))->isNull()
+                             ? QStringLiteral("Документ не создать: нет даты рождения")
+                             : QStringLiteral("Ins - создать");
     return SaidNoRecord(g, !isNull(mDoc->value(QStringLiteral("NMA"))),
-                        {QStringLiteral("У работника нет документа"), QStringLiteral("Ins - создать")}, !Formed,
+                        {QStringLiteral("У работника нет документа"), help}, !Formed,
                         [this](bool on) { ShowFooter(on); });
 }
 

@@ -1,5 +1,6 @@
 #include "rsv1/r6/arsv1_load.h"
 
+#include "core/certificatenumbers.h"
 #include "core/zr_dm.h"
 #include "personified/load/avertan_load.h"
 #include "core/pfr700/pfr700_load.h"
@@ -157,7 +158,8 @@ private:
     {
         ++c.processed;
         QString line;
-        const qint64 ins = m_emp.match(p.nst, p.fm, p.im, p.ot, line, c);
+        LoadCounters marks;
+        const qint64 ins = m_emp.match(p.nst, p.fm, p.im, p.ot, line, marks);
         const QString failed = NotSavedLine(p.nst, p.fm, p.im, p.ot);
         const QString sve = RecordType(p.kindText);
         QVariant nmp;
@@ -232,6 +234,7 @@ private:
             return failed + QLatin1Char(' ') + e.text().section(QLatin1Char('\n'), 0, 0);
         }
         ++c.added;
+        CountShownMarks(c, marks);
         return line;
     }
 
@@ -287,6 +290,7 @@ LoadResult LoadSection6Packs(const QString &dir, const QStringList &names, const
                             .arg(reportPeriod / 1000 + 2000)
                             .toStdString());
     {
+        CertificateNumbersGuard numbers(zr_dm->db);
         WriteScope scope(zr_dm->db);
         res.nmr = zr_dm->db.nextId();
         insertRegisterRow(res.nmr, reportPeriod, o);
@@ -307,7 +311,7 @@ LoadResult LoadSection6Packs(const QString &dir, const QStringList &names, const
             // received file wrote.
             const QString path = ReceivedFilePath(d, name, found);
             if (path.isEmpty()) {
-                loader.log << QStringLiteral("Файл: %1 не существует").arg(d.filePath(name)) << QString();
+                loader.log << UnreadFileLine(d, name) << QString();
                 continue;
             }
             try {
@@ -357,6 +361,7 @@ LoadResult LoadSection6Packs(const QString &dir, const QStringList &names, const
             // register row's.
             zr_dm->db.execute(QStringLiteral("update ARSV1 set STS = '*' where NMR = :NMR"), key);
             scope.commit();
+            numbers.keep();
         }
         res.log = loader.log.join(QLatin1Char('\n')) + QLatin1Char('\n');
     }

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -51,6 +52,14 @@ QVariant procOut(Database &db, const QString &proc, const QString &out)
     Query q(db, QStringLiteral("execute procedure ") + proc);
     q.execute();
     return q.value(out);
+}
+
+// Sets the generator of the employees' certificate numbers by hand.
+void setCertificateGenerator(Database &db, qint64 value)
+{
+    db.execute("execute block (X bigint = :V) as declare d bigint; "
+               "begin d = gen_id(PASPO_SPN, X - gen_id(PASPO_SPN, 0)); end",
+               {{"V", value}});
 }
 
 // The parts of a person's name, wherever a table or a procedure keeps them.
@@ -131,7 +140,7 @@ private slots:
             names << c.name;
         QCOMPARE(names, expected);
         QCOMPARE(q.value("PRG").toString(), QStringLiteral("vertan"));
-        QCOMPARE(q.value("VER").toDate(), QDate(2019, 7, 29));
+        QCOMPARE(q.value("VER").toDate(), QDate(2019, 8, 5));
         // Texts of a new database are empty texts, not nulls.
         QCOMPARE(q.value("ORG").typeId(), QMetaType::QString);
         QVERIFY(!q.value("ORG").isNull());
@@ -165,6 +174,76 @@ private slots:
         // Keys of employees do not collide with keys drawn for other rows.
         const qint64 generic = db.nextId();
         QVERIFY(generic > ins.last());
+    }
+
+    // A generator set past the numbers a certificate can carry (1 to 32767), or below
+    // them, gives the first free number and goes on after it; every number is one no
+    // employee holds.
+    void certificateNumberPastItsRange_data()
+    {
+        QTest::addColumn<qint64>("generator");
+        QTest::addColumn<QList<int>>("taken");
+        QTest::addColumn<QList<int>>("expected");
+        QTest::newRow("past the range, gaps below") << qint64(40000) << QList<int>{1, 2, 4} << QList<int>{3, 5, 6};
+        QTest::newRow("every other number taken") << qint64(40000) << QList<int>{1, 3, 5} << QList<int>{2, 4, 6};
+        QTest::newRow("the last number, then from the start") << qint64(32766) << QList<int>{1, 2} << QList<int>{32767, 3, 4};
+        QTest::newRow("far past, nothing taken") << qint64(70000) << QList<int>{} << QList<int>{1, 2, 3};
+        QTest::newRow("below the range") << qint64(-10) << QList<int>{1} << QList<int>{2, 3, 4};
+    }
+
+    void certificateNumberPastItsRange()
+    {
+        QFETCH(qint64, generator);
+        QFETCH(QList<int>, taken);
+        QFETCH(QList<int>, expected);
+        Database &db = *m_db;
+        const qint64 was = db.selectValue("select gen_id(PASPO_SPN, 0) from RDB$DATABASE").toLongLong();
+        const auto restore = qScopeGuard([&] {
+            db.execute("delete from PASPO where FM = 'Номер'");
+            setCertificateGenerator(db, was);
+        });
+        // Only this case's numbers are taken: those the employees of other cases hold are freed.
+        db.execute("update PASPO set SPN = null where SPN is not null");
+        for (int n : taken)
+            db.execute("insert into PASPO (INS, FM, SPN) values (gen_id(NMR_ID, 1), 'Номер', :SPN)", {{"SPN", n}});
+        setCertificateGenerator(db, generator);
+        QList<int> got;
+        for (int i = 0; i < expected.size(); ++i) {
+            got << procOut(db, "PASPO_NXT_SPN", "SPN_NXT").toInt();
+            db.execute("insert into PASPO (INS, FM, SPN) values (gen_id(NMR_ID, 1), 'Номер', :SPN)", {{"SPN", got.last()}});
+        }
+        QCOMPARE(got, expected);
+    }
+
+    // An installed database whose generator a refused load left past the numbers a
+    // certificate carries: its update sets it back to the highest number held, and
+    // leaves one within the range as it is.
+    void updateSetsBackACertificateGenerator_data()
+    {
+        QTest::addColumn<qint64>("generator");
+        QTest::addColumn<int>("highest");   // the highest number held; 0: none
+        QTest::addColumn<qint64>("expected");
+        QTest::newRow("past the range") << qint64(50001) << 7 << qint64(7);
+        QTest::newRow("past the range, no number held") << qint64(32768) << 0 << qint64(0);
+        QTest::newRow("within the range") << qint64(100) << 7 << qint64(100);
+    }
+
+    void updateSetsBackACertificateGenerator()
+    {
+        QFETCH(qint64, generator);
+        QFETCH(int, highest);
+        QFETCH(qint64, expected);
+        Database &db = *m_db;
+        const auto restore = qScopeGuard([&] { db.execute("delete from PASPO where FM = 'Номер'"); });
+        db.execute("update PASPO set SPN = null where SPN is not null");
+        if (highest)
+            db.execute("insert into PASPO (INS, FM, SPN) values (gen_id(NMR_ID, 1), 'Номер', :SPN)", {{"SPN", highest}});
+        setCertificateGenerator(db, generator);
+        const QDir updates(testkit::sourceDir() + QStringLiteral("/db/update"));
+        const QStringList scripts = updates.entryList({QStringLiteral("*_certificate_numbers.sql")}, QDir::Files);
+        QCOMPARE(scripts.size(), 1);
+        db.executeScriptFile(updates.filePath(scripts.first()));
+        QCOMPARE(db.selectValue("select gen_id(PASPO_SPN, 0) from RDB$DATABASE").toLongLong(), expected);
     }
 
     void periodCodes_data()

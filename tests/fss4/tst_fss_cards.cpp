@@ -834,7 +834,8 @@ void TestFssCards::formingComparesEveryCopyWithTheCard_data()
         {"RFSSDK", {"0001", "7701234568", "REG_NUM=\"7701234568\""}},
         {"RFSSKP", {"", "12345", "KPS_NUM=\"12345\""}},
         {"OKVED", {"", "62.01", ""}},
-        {"ADR", {"", "125009,77,,г. Москва,,ул. Тверская,1,,", "Тверская"}},
+        // An older report's address kept as text, which the file cannot lay out.
+        {"ADR", {"125009, г. Москва, Тверская ул., д. 1", "125009,77,,г. Москва,,ул. Тверская,1,,", "Тверская"}},
         {"TLF", {"", "4951234567", "PHONE=\"4951234567\""}},
         {"OTV", {"", "1", ""}},
         {"FMO", {"", "Петров", "CEO=\"Петров"}},
@@ -958,6 +959,12 @@ void TestFssCards::formingComparesEveryCopyWithTheCard()
     QCOMPARE(stored.trimmed(), old);
     if (!formed)
         QVERIFY2(said.last().contains(requisites::KeptCopyWords()), qPrintable(said.join('\n')));
+    // An address kept is refused for what is wrong with it: the words name the field.
+    const requisites::Declaration declared = testkit::declaration(QStringLiteral("4-ФСС 2016–2017"));
+    const requisites::Copy *copy = person ? nullptr : declared.organisation.find(column);
+    if (!formed && copy && copy->shown == requisites::Copy::Shown::Address)
+        QVERIFY2(said.last().section(requisites::KeptCopyWords(), 0, 0).contains(QStringLiteral("«%1»").arg(caption)),
+                 qPrintable(said.join('\n')));
 }
 
 void TestFssCards::formingRefusesANumberTheFundHasNot()

@@ -5,6 +5,8 @@
 // a vanished file), the export -> load round trip, and random mutants of a file
 // through the parser and the database.
 #include "core/appinfo.h"
+#include "core/books/s_paspo_bk.h"
+#include "core/books/s_paspo_fm.h"
 #include "core/dm.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
@@ -37,6 +39,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStringDecoder>
 #include <QTest>
@@ -194,6 +197,10 @@ private slots:
     void loaderRefusesAndLeavesNothing_data();
     void loaderRefusesAndLeavesNothing();
     void vanishedFileCreatesNothing();
+    void countsFollowTheLinesShown_data();
+    void countsFollowTheLinesShown();
+    void newPersonsPastTheCertificateNumbers_data();
+    void newPersonsPastTheCertificateNumbers();
     void loadThroughImportWindow();
     void importWindowShowsNamesWhole();
 
@@ -713,6 +720,157 @@ void TestNdfl2Xml::vanishedFileCreatesNothing()
     QFile f(logName);
     QVERIFY(f.open(QIODevice::ReadOnly | QIODevice::Text));
     QCOMPARE(QString::fromUtf8(f.readAll()), QStringLiteral("Файл: %1 не существует\n\n\n").arg(gone));
+}
+
+// A person twice at one rate: the second certificate is left out, its line " [-] ".
+// The counts of the log count the marks its lines show, not those of a line replaced.
+void TestNdfl2Xml::countsFollowTheLinesShown_data()
+{
+    QTest::addColumn<bool>("known");   // the employee is in the book before the load
+    QTest::newRow("known employee twice") << true;
+    QTest::newRow("new employee twice") << false;
+}
+
+void TestNdfl2Xml::countsFollowTheLinesShown()
+{
+    QFETCH(bool, known);
+    if (known)
+        makePerson(QStringLiteral("Дважды"), QString());
+    const QString twice = document(1, QStringLiteral("Дважды"), QString(), {QStringLiteral("13|")})
+                          + document(2, QStringLiteral("Дважды"), QString(), {QStringLiteral("13|")},
+                                     QStringLiteral(" "), QStringLiteral("07.07.1977"))
+                                .replace(QStringLiteral("45 01 123456"), QStringLiteral("45 02 999999"));
+    Tzr_dlgAnswers answers;
+    QStringList log;
+    QVERIFY(load(file504(twice), false, log, answers));
+    QVERIFY2(joined(log).contains(QStringLiteral(" [-] ")), qPrintable(joined(log)));
+    QString lines;
+    QHash<QString, int> said;
+    for (const QString &l : std::as_const(log)) {
+        const qsizetype colon = l.lastIndexOf(QStringLiteral("]: "));
+        if (colon > 0)
+            said.insert(l.mid(colon - 2, 3), l.mid(colon + 3).toInt());
+        else
+            lines += l + QLatin1Char('\n');
+    }
+    for (const QString &mark : {QStringLiteral("[+]"), QStringLiteral("[*]"), QStringLiteral("[#]")})
+        QVERIFY2(said.value(mark, -1) == lines.count(mark), qPrintable(mark + QLatin1Char('\n') + joined(log)));
+}
+
+// New persons of a received file take certificate numbers (1 to 32767) whatever the
+// number generator stands at: one left past the range by hand starts again from the
+// free numbers; more new persons than free numbers refuse the file in words, storing
+// nothing and drawing back the numbers taken. Afterwards Ins in the employee book and
+// the next load take the next free numbers, or say in words that none is left.
+void TestNdfl2Xml::newPersonsPastTheCertificateNumbers_data()
+{
+    QTest::addColumn<int>("held");        // numbers 1..held belong to employees already
+    QTest::addColumn<int>("generator");   // the generator's value, set by hand
+    QTest::addColumn<int>("persons");     // new persons in the file
+    QTest::addColumn<QList<int>>("numbers");   // theirs; none: the file is refused
+    QTest::addColumn<int>("next");        // the next employee's (by Ins, then by a load); 0: none left
+    QTest::newRow("more new persons than free numbers") << 32765 << 32765 << 3 << QList<int>{} << 32766;
+    QTest::newRow("generator past the range") << 2 << 40000 << 3 << QList<int>{3, 4, 5} << 6;
+    QTest::newRow("the last free numbers exactly") << 32764 << 32764 << 3 << QList<int>{32765, 32766, 32767} << 0;
+}
+
+void TestNdfl2Xml::newPersonsPastTheCertificateNumbers()
+{
+    QFETCH(int, held);
+    QFETCH(int, generator);
+    QFETCH(int, persons);
+    QFETCH(QList<int>, numbers);
+    QFETCH(int, next);
+    // Numbers 1..held in one statement: the digits 0-9 joined five times.
+    QStringList digit;
+    for (int d = 0; d < 10; ++d)
+        digit << QStringLiteral("select %1 as x from RDB$DATABASE").arg(d);
+    const QString d = QLatin1Char('(') + digit.join(QStringLiteral(" union all ")) + QLatin1Char(')');
+    db().execute(QStringLiteral("insert into PASPO (INS, FM, SPN) select -n, 'Занятый', n from "
+                                "(select a.x + 10 * b.x + 100 * c.x + 1000 * e.x + 10000 * f.x as n "
+                                "from %1 a, %1 b, %1 c, %1 e, %1 f) where n between 1 and :N")
+                     .arg(d),
+                 {{"N", held}});
+    auto setGenerator = [](qint64 v) {
+        db().execute(QStringLiteral("execute block (X bigint = :V) as declare d bigint; "
+                                    "begin d = gen_id(PASPO_SPN, X - gen_id(PASPO_SPN, 0)); end"),
+                     {{"V", v}});
+    };
+    auto generatorValue = [] {
+        return db().selectValue(QStringLiteral("select gen_id(PASPO_SPN, 0) from RDB$DATABASE")).toLongLong();
+    };
+    auto numberOf = [](const QString &fm) {
+        return count(QStringLiteral("select max(SPN) from PASPO where FM = :F"), {{"F", fm}});
+    };
+    // What the user reads, the file's path left out: Russian words, no engine's text.
+    auto saysInWords = [](const Tzr_dlgSeen &seen, const QString &path) {
+        QString words = seen.Text1 + seen.Text2 + seen.Text3;
+        words.remove(path);
+        QVERIFY2(words.contains(QStringLiteral("номер справки 2-НДФЛ"))
+                     && !words.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))),
+                 qPrintable(words));
+    };
+    setGenerator(generator);
+    const auto restore = qScopeGuard([&] { setGenerator(0); });
+
+    QString docs;
+    for (int i = 1; i <= persons; ++i)
+        docs += document(i, QStringLiteral("Новый%1").arg(i), QString(), {QStringLiteral("13|")});
+    const Counts before = counts();
+    {
+        Tzr_dlgAnswers answers;
+        QStringList log;
+        const bool loaded = load(file504(docs), false, log, answers, QStringLiteral("many.xml"));
+        QCOMPARE(loaded, !numbers.isEmpty());
+        if (loaded) {
+            for (int i = 1; i <= persons; ++i)
+                QCOMPARE(numberOf(QStringLiteral("Новый%1").arg(i)), numbers.at(i - 1));
+        } else {
+            QCOMPARE(counts(), before);
+            QCOMPARE(generatorValue(), qint64(generator));   // the numbers drawn given back
+            QCOMPARE(answers.Seen.size(), 1);
+            saysInWords(answers.Seen.first(), bufferDir() + QStringLiteral("/many.xml"));
+        }
+    }
+
+    // Ins in Справочники -> Работники.
+    {
+        Tzr_dlgAnswers answers;
+        auto *fm = new TS_PASPO_fm;
+        fm->Prms->SetValue(QStringLiteral("_spr"), QStringLiteral("true"));
+        testkit::when<TS_PASPO_fm>([](TS_PASPO_fm *w) { testkit::key(w, Qt::Key_Insert); });
+        if (next) {
+            testkit::when<TS_PASPO_bk>([](TS_PASPO_bk *bk) {
+                bk->eFM->setFocus();
+                testkit::typeText(bk->eFM, QStringLiteral("Принятый"));
+                testkit::key(bk, Qt::Key_Return, Qt::ControlModifier);
+            });
+        }
+        testkit::when<TS_PASPO_fm>([](TS_PASPO_fm *w) { testkit::key(w, Qt::Key_Escape); });
+        fm->exec();
+        delete fm;
+        if (next) {
+            QCOMPARE(answers.Seen.size(), 0);
+            QCOMPARE(numberOf(QStringLiteral("Принятый")), next);
+        } else {
+            QCOMPARE(count(QStringLiteral("select count(*) from PASPO where FM = 'Принятый'")), 0);
+            QCOMPARE(answers.Seen.size(), 1);
+            saysInWords(answers.Seen.first(), QString());
+        }
+    }
+
+    // The next load with a new person.
+    {
+        Tzr_dlgAnswers answers;
+        QStringList log;
+        const bool loaded = load(file504(document(1, QStringLiteral("Следующий"), QString(), {QStringLiteral("13|")})),
+                                 false, log, answers, QStringLiteral("next.xml"));
+        QCOMPARE(loaded, next != 0);
+        if (next)
+            QCOMPARE(numberOf(QStringLiteral("Следующий")), next + 1);
+        else
+            saysInWords(answers.Seen.value(0), bufferDir() + QStringLiteral("/next.xml"));
+    }
 }
 
 void TestNdfl2Xml::loadThroughImportWindow()

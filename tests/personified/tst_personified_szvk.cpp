@@ -158,6 +158,8 @@ private slots:
     void unformAndFormAgain();
     void formingFailureLeavesNoPack();
     void reportWindowListsAndForms();
+    void rowWithoutDocumentHintsWhatInsDoes_data();
+    void rowWithoutDocumentHintsWhatInsDoes();
     void reportListShowsNamesAndFigures();
     void documentThroughTheWindows();
     void formingComparesEveryCopyWithItsCard_data();
@@ -370,6 +372,47 @@ void TestSzvk::reportWindowListsAndForms()
         QVERIFY(!w->Formed);
         QCOMPARE(state(nmr), QStringLiteral("STS= PCH1=0 PCH2=0 packs=0 numbered=0"));
         QVERIFY(l->recordCount() >= 2);
+        w->close();
+    });
+    TA02SZVKA_fm w(nullptr, AVERTAN_dm->qAVERTAN);
+    w.exec();
+}
+
+// A row without a document, Return on it: the hint offers Ins only where Ins makes
+// the document; for an employee without a birth date, whom Ins refuses, it says why.
+void TestSzvk::rowWithoutDocumentHintsWhatInsDoes_data()
+{
+    QTest::addColumn<QVariant>("dr");
+    QTest::addColumn<QString>("hint");
+    QTest::addColumn<QString>("insSays");   // empty: Ins opens the new document
+    QTest::newRow("birth date given") << QVariant(QDate(1960, 5, 1)) << QStringLiteral("Ins - создать") << QString();
+    QTest::newRow("no birth date") << QVariant() << QStringLiteral("Документ не создать: нет даты рождения")
+                                   << QStringLiteral("Дата рождения");
+}
+
+void TestSzvk::rowWithoutDocumentHintsWhatInsDoes()
+{
+    QFETCH(QVariant, dr);
+    QFETCH(QString, hint);
+    QFETCH(QString, insSays);
+    const qint64 ins = employee(QStringLiteral("Бездокументов"), dr.isValid() ? dr : QVariant(QMetaType(QMetaType::QDate)));
+    Tzr_dlgAnswers answers;
+    when<TA02SZVKA_fm>([&](TA02SZVKA_fm *w) {
+        QVERIFY(w->mDoc->locate(QStringLiteral("INS"), ins));
+        w->g->setFocus();
+        testkit::key(w->g, Qt::Key_Return);
+        QCOMPARE(answers.Seen.size(), 1);
+        QCOMPARE(answers.Seen.last().Text2, QStringLiteral("У работника нет документа"));
+        QCOMPARE(answers.Seen.last().Text3, hint);
+        if (insSays.isEmpty()) {
+            when<TA02SZVKB_dok>([](TA02SZVKB_dok *d) { d->close(); });
+            testkit::key(w->g, Qt::Key_Insert);
+            QCOMPARE(answers.Seen.size(), 1);
+        } else {
+            testkit::key(w->g, Qt::Key_Insert);
+            QCOMPARE(answers.Seen.size(), 2);
+            QCOMPARE(answers.Seen.last().Text3, insSays);
+        }
         w->close();
     });
     TA02SZVKA_fm w(nullptr, AVERTAN_dm->qAVERTAN);

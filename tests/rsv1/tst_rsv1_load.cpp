@@ -705,6 +705,80 @@ private slots:
         QVERIFY(refused > 0);
     }
 
+    // A pack the scan could not read, named by a calculation and chosen: the log says
+    // why, as reading the file says it, not that the file does not exist.
+    void unreadPackSaysItsCause_data()
+    {
+        QTest::addColumn<QByteArray>("content");   // null: no such file
+        QTest::addColumn<QString>("cause");        // after "Файл: <path>"
+        QTest::newRow("not XML") << QStringLiteral("Ведомость за июль\r\n").toUtf8()
+                                 << QStringLiteral(", строка 1: файл поврежден: нет открывающего тега");
+        QTest::newRow("cut short")
+            << section6Pack(80, {nrPerson(QStringLiteral("810-000-000 01"), QStringLiteral("ОБРЫВОВ"), QStringLiteral("А"))})
+                   .left(300)
+            << QStringLiteral(", строка ");
+        QTest::newRow("gone") << QByteArray() << QStringLiteral(" не существует");
+    }
+    void unreadPackSaysItsCause()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, cause);
+        QTemporaryDir tmp;
+        const QString path = QDir(tmp.path()).filePath("p.xml");
+        if (!content.isNull())
+            writeFile(path, content);
+        const rsv1::ScanResult scan = rsv1::ScanImportFolder(tmp.path(), kRpfr, rsv1::PeriodTable::Load());
+        QVERIFY(!scan.found.contains(QStringLiteral("p.xml")));
+        const rsv1::LoadResult r = rsv1::LoadSection6Packs(tmp.path(), {"p.xml"}, scan.found, 14303, options());
+        const QString first = r.log.section(QLatin1Char('\n'), 0, 0);
+        QVERIFY2(first.startsWith(QStringLiteral("Файл: ") + path + cause), qPrintable(first));
+        // The cause the scan wrote to the error log, when it read the file.
+        for (const QString &e : scan.errors)
+            QVERIFY2(first.endsWith(e.section(QStringLiteral(", строка "), 1).prepend(QStringLiteral(", строка "))),
+                     qPrintable(first + QLatin1Char('|') + e));
+        QCOMPARE(scan.errors.size(), content.isNull() ? 0 : 1);
+    }
+
+    // A person whose record is not saved (a repeat in the pack) is logged by his " [-] "
+    // line alone: the marks that line does not show are not counted.
+    void countsFollowTheLinesShown_data()
+    {
+        QTest::addColumn<bool>("update");
+        QTest::addColumn<int>("filled");
+        QTest::addColumn<int>("differing");
+        QTest::newRow("report differences") << false << 0 << 1;
+        QTest::newRow("update") << true << 0 << 1;
+    }
+    void countsFollowTheLinesShown()
+    {
+        QFETCH(bool, update);
+        QFETCH(int, filled);
+        QFETCH(int, differing);
+        const QString tag = update ? QStringLiteral("У") : QStringLiteral("Н");
+        const QString n1 = update ? QStringLiteral("510-000-000 01") : QStringLiteral("520-000-000 01");
+        const QString n2 = update ? QStringLiteral("510-000-000 02") : QStringLiteral("520-000-000 02");
+        pfr700kit::addEmployee(QStringLiteral("ПОВТОРОВ") + tag, QStringLiteral("ИВАН"), QStringLiteral("ИВАНОВИЧ"), n1);
+        QTemporaryDir tmp;
+        QVERIFY(!putPack(tmp.path(), "r.xml",
+                         section6Pack(31, {nrPerson(n1, QStringLiteral("ПОВТОРОВ") + tag, QStringLiteral("ИВАН"),
+                                                    QStringLiteral("ПЕТРОВИЧ")),
+                                           nrPerson(n1, QStringLiteral("ПОВТОРОВ") + tag, QStringLiteral("ИВАН"),
+                                                    QStringLiteral("СЕМЕНОВИЧ")),
+                                           nrPerson(n2, QStringLiteral("НОВЫЙ") + tag, QStringLiteral("НИЛ")),
+                                           nrPerson(n2, QStringLiteral("НОВЫЙ") + tag, QStringLiteral("НИЛ"),
+                                                    QStringLiteral("НИЛОВИЧ"))}))
+                     .isEmpty());
+        const rsv1::LoadResult r = rsv1::LoadSection6Packs(tmp.path(), {"r.xml"}, {"r.xml"}, 14303, options(update));
+        const QString block = pfr700kit::block(r.log, QDir(tmp.path()).filePath("r.xml"));
+        QCOMPARE(block.count(QStringLiteral(" [-] ")), 2);
+        // What the lines show, counted from them.
+        const QString lines = block.section(QStringLiteral("Обработано"), 0, 0);
+        QCOMPARE(lines.count(QStringLiteral(" [+] ")), 1);
+        QCOMPARE(lines.count(QStringLiteral(" [*]")), filled);
+        QCOMPARE(lines.count(QStringLiteral(" [#]")), differing);
+        QVERIFY2(block.endsWith(pfr700kit::counts(4, 2, 1, filled, differing, update)), qPrintable(block));
+    }
+
     // A name of the list is a name of the folder's files the scan read, never a path.
     void onlyScannedFilesOpen()
     {
