@@ -23,6 +23,14 @@ QString DbFailureText(const std::exception &e)
     return zr_dm ? zr_dm->ErrorMessage(e) : DbErrorMessage(e);
 }
 
+QString DbFailureLine(const std::exception &e)
+{
+    QString line = DbFailureText(e).section(QLatin1Char('\n'), 0, 0).trimmed();
+    if (line.endsWith(QLatin1Char(':')))
+        line.chop(1);
+    return line;
+}
+
 void SayDbFailure(const std::exception &e, const QString &more)
 {
     if (zr_dm && more.isEmpty()) {

@@ -21,6 +21,10 @@ bool IsProtectedRowRefusal(const std::exception &e);
 // more around it; a list left unread by a lost connection is said as the loss.
 QString DbFailureText(const std::exception &e);
 
+// DbFailureText on one line, for a log that gives each record one line: its first line
+// (the cause, never the engine's own lines that may stand under it).
+QString DbFailureLine(const std::exception &e);
+
 // Any failure in the user's words: the cause (DbErrorMessage), a lost connection once
 // for what the user did, only an unreachable server written to the log (as the
 // application's handler says it). `more`, when given, is said on a line under the cause.

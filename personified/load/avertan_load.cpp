@@ -1,6 +1,7 @@
 #include "personified/load/avertan_load.h"
 
 #include "core/certificatenumbers.h"
+#include "core/dbrefusal.h"
 #include "core/zr_dm.h"
 #include "core/pfr700/pfr700_read.h"
 #include "platform/common/decimal.h"
@@ -183,7 +184,7 @@ bool Adv62PackLoader::record(const Adv62Person &p, qint64 nmd, LoadCounters &c, 
         if (IsDuplicateOf(e, QStringLiteral("UNQ$A10ADV62B")))
             out << failed + QStringLiteral(" уже есть сведения по работнику");
         else
-            out << failed + QLatin1Char(' ') + e.text().section(QLatin1Char('\n'), 0, 0);
+            out << failed + QLatin1Char(' ') + DbFailureLine(e);
         return false;
     }
     ++c.added;

@@ -1,6 +1,7 @@
 #include "personified/szv63/a11szv63_load.h"
 
 #include "core/certificatenumbers.h"
+#include "core/dbrefusal.h"
 #include "core/zr_dm.h"
 #include "core/pfr700/pfr700_read.h"
 #include "platform/common/decimal.h"
@@ -106,7 +107,7 @@ private:
             if (IsDuplicateOf(e, QStringLiteral("UNQ$A11SZV62A")))
                 log << failed + QStringLiteral(" уже есть сведения по работнику");
             else
-                log << failed + QLatin1Char(' ') + e.text().section(QLatin1Char('\n'), 0, 0);
+                log << failed + QLatin1Char(' ') + DbFailureLine(e);
             return false;
         }
         ++c.added;

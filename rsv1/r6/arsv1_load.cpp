@@ -1,6 +1,7 @@
 #include "rsv1/r6/arsv1_load.h"
 
 #include "core/certificatenumbers.h"
+#include "core/dbrefusal.h"
 #include "core/zr_dm.h"
 #include "personified/load/avertan_load.h"
 #include "core/pfr700/pfr700_load.h"
@@ -231,7 +232,7 @@ private:
                 return failed + QStringLiteral(" уже есть сведения по работнику");
             if (IsDuplicateOf(e, QStringLiteral("UNQ$A14R6C")) || IsDuplicateOf(e, QStringLiteral("UNQ$A14R6D")))
                 return failed + QStringLiteral(" повтор кода в сведениях");
-            return failed + QLatin1Char(' ') + e.text().section(QLatin1Char('\n'), 0, 0);
+            return failed + QLatin1Char(' ') + DbFailureLine(e);
         }
         ++c.added;
         CountShownMarks(c, marks);
