@@ -56,7 +56,55 @@ QWidget *makeEditor(CardKind k, QWidget *parent)
     return nullptr;
 }
 
+// The editors a table's cells are: the boxes a value is typed into. Labels and titles
+// show one, a check box carries its own text, a list box beside an amount chooses how
+// the amount is had, not a column of it.
+bool cellKind(CardKind k)
+{
+    return k == CardKind::Text || k == CardKind::Date || k == CardKind::Number;
+}
+
 } // namespace
+
+bool SameCardRow(const QRect &a, const QRect &b)
+{
+    return a.top() <= b.center().y() && b.center().y() <= a.bottom() && b.top() <= a.center().y()
+           && a.center().y() <= b.bottom();
+}
+
+bool SameCardColumn(const QRect &a, const QRect &b)
+{
+    return !SameCardRow(a, b) && a.left() <= b.center().x() && b.center().x() <= a.right() && b.left() <= a.center().x()
+           && a.center().x() <= b.right();
+}
+
+QList<int> TableCells(const QList<CardEditor> &table)
+{
+    QList<int> cells;
+    const auto uncaptioned = [&](int a, int b) {
+        const CardEditor &right = table[a].at.left() > table[b].at.left() ? table[a] : table[b];
+        return !has(right.caption);
+    };
+    for (int e = 0; e < table.size(); ++e) {
+        if (!cellKind(table[e].kind))
+            continue;
+        bool found = false;
+        for (int f = 0; f < table.size() && !found; ++f) {
+            if (f == e || !cellKind(table[f].kind) || !SameCardRow(table[e].at, table[f].at) || !uncaptioned(e, f))
+                continue;
+            for (int g = 0; g < table.size() && !found; ++g) {
+                if (g == e || g == f || !cellKind(table[g].kind) || !SameCardColumn(table[e].at, table[g].at))
+                    continue;
+                for (int h = 0; h < table.size() && !found; ++h)
+                    found = h != e && h != f && h != g && cellKind(table[h].kind) && SameCardRow(table[g].at, table[h].at)
+                            && SameCardColumn(table[f].at, table[h].at) && uncaptioned(g, h);
+            }
+        }
+        if (found)
+            cells << e;
+    }
+    return cells;
+}
 
 void Tzr_bk::CardTableFault(const char *editor, const QString &what) const
 {
@@ -111,6 +159,17 @@ void Tzr_bk::CreateEditors(const QList<CardEditor> &table)
         if (e.at.width() <= 0 || e.at.height() <= 0)
             CardTableFault(e.name, QStringLiteral("не задан размер"));
     }
+    // A cell of a table that takes typing is named by its line and its column: the
+    // table says both. A computed one is named by no message.
+    for (int i : TableCells(table)) {
+        const CardEditor &e = table[i];
+        if (e.editable.kind == CardEditable::No)
+            continue;
+        if (!has(e.line))
+            CardTableFault(e.name, QStringLiteral("ячейка таблицы без строки"));
+        if (!has(e.column))
+            CardTableFault(e.name, QStringLiteral("ячейка таблицы без графы"));
+    }
 
     for (const CardEditor &e : table) {
         QWidget *w = makeEditor(e.kind, pBlank);
@@ -121,7 +180,7 @@ void Tzr_bk::CreateEditors(const QList<CardEditor> &table)
         if (has(e.style))
             w->setStyleSheet(text(e.style));
         if (has(e.line) || has(e.column))
-            NameTableCell(w, text(e.line), text(e.column));
+            NameTableCell(w, text(e.line), text(e.column), text(e.note));
         if (auto *c = dynamic_cast<ZRCaptioned *>(w)) {
             TZRCaption *cap = c->Caption();
             cap->CaptionField = false;

@@ -13,6 +13,17 @@
 //        .items = {"ИСХД", "ДОП", "ОТМН"}, .keys = {"1", "2", "3"}},
 //   };
 //
+// A box a value is typed into (a text, a number, a date) stands in a table when it is
+// a corner of a grid of four such boxes: it shares its row with a second, its column with a third, and a
+// fourth shares the third's row and the second's column; in each of the two rows the
+// editor farther right draws no caption of its own (a cell's column heading names it;
+// only the first cell of a line may carry the line's text as its caption). Two
+// editors share a row when each one's vertical middle lies within the other's
+// height, a column when they share no row and each one's horizontal middle lies
+// within the other's width. Such a cell that takes typing (a computed one is named
+// by no message) declares its line and its column, or CreateEditors refuses the
+// table.
+//
 // A wrong row is a programming fault: it raises CardTableError naming the card, the
 // editor and what is wrong (a duplicate or missing name, an unknown field of the
 // bound dataset, a source, condition or handler the card does not give, an entry
@@ -78,10 +89,13 @@ struct CardEditor {
     int dropDownRows = 0;                  // Combo: rows the open list shows (0: the default)
     int dropDownWidth = 0;                 // Combo: the open list's least width
     // A cell of a table of editors: its line and its column as the card draws them
-    // (a code or the line's text, a number or the heading), the name its messages give
-    // it (NameTableCell).
+    // (a code or the line's text, a number or the heading; a heading with its number
+    // where another column of the table has the same number), and a label of its own
+    // drawn by it: the name its messages give it (NameTableCell). Every cell of a
+    // table (TableCells) gives its line and its column.
     const char *line = nullptr;
     const char *column = nullptr;
+    const char *note = nullptr;
 };
 
 using CardTable = QList<CardEditor>;
@@ -92,6 +106,12 @@ struct CardBinding {
     QHash<QString, bool> conditions;               // CardEditable::condition
     QHash<QString, Tzr_fm::Handler> handlers;      // CardEditor::picker / clear
 };
+
+// Whether two editors placed at `a` and `b` share a row, or a column (see above).
+bool SameCardRow(const QRect &a, const QRect &b);
+bool SameCardColumn(const QRect &a, const QRect &b);
+// The rows of `table` that are cells of a table of editors (see above), in order.
+QList<int> TableCells(const QList<CardEditor> &table);
 
 class CardTableError : public std::logic_error {
 public:

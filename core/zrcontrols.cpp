@@ -782,6 +782,16 @@ QString asName(QString text)
     return text.trimmed();
 }
 
+// A caption that goes on from the text before it (", присвоен № …") named alone, from
+// its first word: a name never starts with a comma or a dash.
+QString fromFirstWord(const QString &text)
+{
+    qsizetype first = 0;
+    while (first < text.size() && (text[first].isSpace() || (text[first].isPunct() && !QStringLiteral("(«\"").contains(text[first]))))
+        ++first;
+    return text.mid(first);
+}
+
 // A label that says a word (not a mark such as "*" or "#", nor an empty one), shown
 // wherever its window is.
 bool namingLabel(const QLabel *l, const QWidget *window)
@@ -930,6 +940,10 @@ QString EditorCaption(const QWidget *editor)
 {
     if (!editor)
         return {};
+    // A cell of a table is named by its line and its column, even where it carries
+    // its line's text as its caption (the first cell of a line).
+    if (QString cell = cellName(editor); !cell.isEmpty())
+        return cell;
     const auto *captioned = dynamic_cast<const ZRCaptioned *>(editor);
     if (captioned && captioned->Caption() && captioned->Caption()->Anchor() != TZRCaption::AnchorNone)
         if (QString own = asName(captioned->Caption()->Caption().simplified()); !own.isEmpty()) {
@@ -937,11 +951,8 @@ QString EditorCaption(const QWidget *editor)
             if (own.size() <= 3 && !own.front().isUpper())
                 if (const QString line = lineCaption(captioned->Caption()); !line.isEmpty())
                     return line + QStringLiteral(" … ") + own;
-            return own;
+            return fromFirstWord(own);
         }
-    // A label beside a cell of a table names its line or a neighbour, not the cell.
-    if (QString cell = cellName(editor); !cell.isEmpty())
-        return cell;
     for (const QLabel *l : editor->window()->findChildren<QLabel *>())
         if (l->buddy() == editor && !labelText(l).isEmpty())
             return labelText(l);

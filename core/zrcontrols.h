@@ -140,9 +140,11 @@ private:
 // the heading of its column) with no other control between them; else its hint; else
 // its field's display label. Never a database column: empty when none of these is.
 // A cell of a table of editors is named by its line and its column as the table
-// draws them, before any label that happens to stand by it: "строка 100, графа 3"
-// for a line code and a column number, the line's or column's text as drawn
-// otherwise ("строка 201, 1 месяц"); `note`, a label of the cell's own, follows.
+// draws them, before its own caption (the line's text the first cell of a line
+// carries) and any label that happens to stand by it: "строка 100, графа 3" for a
+// line code and a column number, the line's or column's text as drawn otherwise
+// ("строка 201, 1 месяц"); `note`, a label of the cell's own, follows. A name never
+// starts with punctuation (a caption going on from the text before it).
 QString EditorCaption(const QWidget *editor);
 void NameTableCell(QWidget *editor, const QString &line, const QString &column, const QString &note = {});
 

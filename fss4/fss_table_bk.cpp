@@ -290,16 +290,22 @@ int labelWidth(const fss::TableDesc &d, const fss::TableBlock &b, const QFontMet
 
 }
 
-CardTable TFss4_table_bk::Table(const fss::TableDesc &desc, const QHash<QString, QRect> &at)
+CardTable TFss4_table_bk::Table(const fss::TableDesc &desc, const QHash<QString, QRect> &at,
+                                 const QHash<QString, CellName> &names)
 {
     CardTable t;
     const CardEditable notFormed = EditableUnless("formed");
+    const auto kept = [](const QString &s) { return s.isEmpty() ? nullptr : KeptName(s.toUtf8()); };
     for (const fss::TableCell &c : desc.cells()) {
+        const CellName name = names.value(c.field);
         CardEditor e{.kind = CardKind::Number,
                      .name = KeptName(("e" + c.field).toLatin1()),
                      .at = at.value(c.field, QRect(0, 0, cellWidth(c), 22)),
                      .field = KeptName(c.field.toLatin1()),
-                     .editable = c.computed ? NotEditable : notFormed};
+                     .editable = c.computed ? NotEditable : notFormed,
+                     .line = kept(name.line),
+                     .column = kept(name.column),
+                     .note = kept(name.note)};
         switch (c.kind) {
         case fss::CellKind::Number:
             e.length = c.length;
@@ -381,11 +387,6 @@ TFss4_table_bk::TFss4_table_bk(TFss4_dm *dm, const fss::TableDesc &desc, QWidget
     if ((desc.sideBySide && !beside) || (headedBlocks && !desc.sideBySide))
         for (int i = 0; i < desc.blocks.size(); ++i)
             stackedLabels = std::max(stackedLabels, labelWidth(desc, desc.blocks[i], fm, MostWidth - 8 - cols[i].across(desc, 0)));
-    // Each cell's line and column as drawn, for the messages that name it.
-    struct CellPlace {
-        QString field, line, column, note;
-    };
-    QList<CellPlace> places;
     int x0 = 8, top = y, bottom = y;
     for (int bi = 0; bi < desc.blocks.size(); ++bi) {
         const fss::TableBlock &b = desc.blocks[bi];
@@ -437,6 +438,20 @@ TFss4_table_bk::TFss4_table_bk(TFss4_dm *dm, const fss::TableDesc &desc, QWidget
             if (!b.columns[i].number.isEmpty())
                 head << b.columns[i].number;
             return head;
+        };
+        // A column is named by its number; where another column of the block has the
+        // same number, by its heading before it.
+        const auto columnName = [&b, &ownHead](int i) {
+            const QString number = b.columns[i].number;
+            QStringList head = ownHead(i);
+            if (!number.isEmpty())
+                head.removeLast();
+            const QString heading = head.join(QLatin1Char(' ')).simplified();
+            if (number.isEmpty())
+                return heading;
+            const auto same = std::count_if(b.columns.begin(), b.columns.end(),
+                                            [&number](const fss::TableColumn &c) { return c.number == number; });
+            return same > 1 && !heading.isEmpty() ? heading + QStringLiteral(", графа ") + number : number;
         };
         // Lines of each column's own heading; of a spanning heading, and the most
         // own lines of the columns under it.
@@ -538,9 +553,11 @@ TFss4_table_bk::TFss4_table_bk(TFss4_dm *dm, const fss::TableDesc &desc, QWidget
                 if (!c.note.isEmpty())
                     label({c.note}, QRect(colX[i], cy + 3, at - colX[i] - 4, lh), Qt::AlignRight | Qt::AlignTop);
                 m_at.insert(c.field, QRect(at, cy, w, 22));
-                const QString column = b.columns[i].number.isEmpty() ? ownHead(i).join(QLatin1Char(' ')) : b.columns[i].number;
-                places.append({c.field, l.code.isEmpty() ? l.label.join(QLatin1Char(' ')) : l.code, column,
-                               c.note.isEmpty() ? c.caption : c.note});
+                // A cell under no heading of its own is named by its own label.
+                const QString own = c.note.isEmpty() ? c.caption : c.note;
+                const QString column = columnName(i);
+                m_names.insert(c.field, {l.code.isEmpty() ? l.label.join(QLatin1Char(' ')) : l.code,
+                                         column.isEmpty() ? own : column, column.isEmpty() ? QString() : own});
             }
             by += h + 4;
             if (!desc.orders.isEmpty() && l.code == desc.ordersLine) {
@@ -573,10 +590,7 @@ TFss4_table_bk::TFss4_table_bk(TFss4_dm *dm, const fss::TableDesc &desc, QWidget
         x0 = cx + 2 * Gap;
     }
     resize(right + 20, bottom + 60);
-    CreateEditors(Table(desc, m_at));
-    for (const CellPlace &p : places)
-        if (QWidget *e = pBlank->findChild<QWidget *>(QStringLiteral("e") + p.field))
-            NameTableCell(e, p.line, p.column, p.note);
+    CreateEditors(Table(desc, m_at, m_names));
 
     aF2 = new QAction(this);
     aF2->setShortcut(QKeySequence(Qt::Key_F2));
@@ -597,7 +611,7 @@ void TFss4_table_bk::FormShow()
     Buttons = Formed ? quint8(bbCancel | bbClose) : quint8(bbSave);
     if (!m_setUp) {
         m_setUp = true;
-        SetupEditors(Table(Desc, m_at), {.sources = {Tzr_bk::DataSource}, .conditions = {{QStringLiteral("formed"), Formed}}});
+        SetupEditors(Table(Desc, m_at, m_names), {.sources = {Tzr_bk::DataSource}, .conditions = {{QStringLiteral("formed"), Formed}}});
         SetBounds(this, Desc);
         FollowComputedFields(this);
         if (Orders) {

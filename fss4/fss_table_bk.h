@@ -72,8 +72,14 @@ public:
     TFss4_orders_frame *Orders = nullptr;
     QAction *aF2 = nullptr;
 
-    // The cells as the card's editors ("e" + field), in tab order.
-    static CardTable Table(const fss::TableDesc &desc, const QHash<QString, QRect> &at = {});
+    // A cell's line and column as the card draws them, and a label of its own.
+    struct CellName {
+        QString line, column, note;
+    };
+    // The cells as the card's editors ("e" + field), in tab order, placed at `at` and
+    // named by `names` (by field).
+    static CardTable Table(const fss::TableDesc &desc, const QHash<QString, QRect> &at = {},
+                           const QHash<QString, CellName> &names = {});
     // The minimum of a cell: -99999999 for one taking negative amounts, else 0.
     static void SetBounds(Tzr_bk *card, const fss::TableDesc &desc);
 
@@ -93,6 +99,7 @@ private:
     void FitScreen();
     TFss4_dm *m_dm;
     QHash<QString, QRect> m_at;
+    QHash<QString, CellName> m_names;
     QPointer<QWidget> m_remembered;
     QSize m_sheet;          // the table's lines as laid out, when they scroll
     QMargins m_around;      // between the scroll area and the window's edges

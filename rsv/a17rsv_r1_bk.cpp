@@ -93,7 +93,7 @@ CardTable makeTable(const FormCard &c)
                 continue;
             const QByteArray field = QByteArray(c.prefix) + line.code + c.columns[col].toLatin1();
             CardEditor e{.name = keep("e" + field), .at = {Left + col * (Width + 5), y, Width, 22},
-                         .field = keep(field)};
+                         .field = keep(field), .line = line.code, .column = keep(c.headings[col].toUtf8())};
             const QChar kind = cell[0];
             e.editable = kind == QLatin1Char('c') ? NotEditable : EditableUnless("formed");
             if (kind == QLatin1Char('d')) {
@@ -199,7 +199,7 @@ const FormCard &appendix3()
                   {"080", "Взносы, начисленные на оплату доп. выходных дней", "- - e9.2 e9.2"},
                   {"090", "Социальное пособие на погребение", "n6 n6 e9.2 -"},
                   {"100", "Итого", "- - c9.2 c9.2"},
-                  {"110", "Пособия, выплаченные сверх установленных норм", "- - e9.2 e9.2"}}};
+                  {"110", "Пособия, начисленные и не выплаченные на конец отчетного периода", "- - e9.2 e9.2"}}};
     return c;
 }
 

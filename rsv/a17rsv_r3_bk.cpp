@@ -66,11 +66,18 @@ CardTable rowTable(const char *codeField, const char *rateField, const QList<std
     for (int c = 0; c < columns.size(); ++c)
         t.append({.kind = CardKind::Title, .name = keep("h" + QByteArray(columns[c].first)),
                   .at = {120 + c * 110, 34 + dy, 100, 22}, .caption = columns[c].second});
+    // A cell is named by its month (what the row's caption says after its colon) and
+    // its column, under the shared heading where it stands under it.
+    static const char *const months[] = {"1 мес", "2 мес", "3 мес"};
+    const auto column = [&](int c) {
+        return shared && c > 0 ? keep(QByteArray(shared) + ", " + columns[c].second) : columns[c].second;
+    };
     for (int m = 1; m <= 3; ++m) {
         for (int c = 0; c < columns.size(); ++c) {
             const QByteArray field = QByteArray(columns[c].first) + QByteArray::number(m);
             CardEditor e{.kind = CardKind::Number, .name = keep("e" + field), .at = {120 + c * 110, 32 + m * 28 + dy, 100, 22},
-                         .field = keep(field), .editable = notFormed, .length = 9, .decimals = 2};
+                         .field = keep(field), .editable = notFormed, .length = 9, .decimals = 2,
+                         .line = months[m - 1], .column = column(c)};
             if (c == 0) {
                 e.caption = monthCaptions[m - 1];
                 e.captionWidth = 110;
@@ -81,7 +88,8 @@ CardTable rowTable(const char *codeField, const char *rateField, const QList<std
     for (int c = 0; c < columns.size(); ++c) {
         const QByteArray field = QByteArray(columns[c].first) + 'K';
         CardEditor e{.kind = CardKind::Number, .name = keep("e" + field), .at = {120 + c * 110, 144 + dy, 100, 22},
-                     .field = keep(field), .editable = NotEditable, .length = 10, .decimals = 2};
+                     .field = keep(field), .editable = NotEditable, .length = 10, .decimals = 2,
+                     .line = "Всего за ОП", .column = column(c)};
         if (c == 0) {
             e.caption = "Всего за ОП";
             e.captionWidth = 110;
@@ -95,11 +103,13 @@ CardTable rowTable(const char *codeField, const char *rateField, const QList<std
         const QByteArray field = QByteArray(contribution) + QByteArray::number(m);
         t.append({.kind = CardKind::Number, .name = keep("e" + field), .at = {120 + (m - 1) * 110, 214 + dy, 100, 22},
                   .caption = m == 1 ? "Страховые взносы" : nullptr, .captionWidth = m == 1 ? 110 : 0,
-                  .field = keep(field), .editable = notFormed, .length = 9, .decimals = 2});
+                  .field = keep(field), .editable = notFormed, .length = 9, .decimals = 2,
+                  .line = "Страховые взносы", .column = months[m - 1]});
     }
     // The total is the sum of the months as stored, never a product of its own.
     t.append({.kind = CardKind::Number, .name = keep(QByteArray("e") + contributionTotal), .at = {450, 214 + dy, 100, 22},
-              .field = contributionTotal, .editable = NotEditable, .length = 10, .decimals = 2});
+              .field = contributionTotal, .editable = NotEditable, .length = 10, .decimals = 2,
+              .line = "Страховые взносы", .column = "Всего за ОП"});
     return t;
 }
 

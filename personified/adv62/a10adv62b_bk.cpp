@@ -82,12 +82,18 @@ TA10ADV62B_bk::TA10ADV62B_bk(QWidget *parent) : Tzr_bk(parent)
     heading(QStringLiteral("пп.2-18"), 445, 20);
     const QString rows[4] = {QStringLiteral("Всего за ОП"), QStringLiteral("в т.ч. 1 мес"), QStringLiteral("2 мес"),
                              QStringLiteral("3 мес")};
+    // A cell is named by its line and its column under the heading it stands under.
+    const QString columns[5] = {QStringLiteral("Сумма выплат"), QStringLiteral("в т.ч. для начисления СВ, до превыш"),
+                                QStringLiteral("в т.ч. для начисления СВ, с превыш"), QStringLiteral("Суммы для СВ [ДТ], пп.1"),
+                                QStringLiteral("Суммы для СВ [ДТ], пп.2-18")};
     for (int r = 0; r < 4; ++r) {
         lPay << label(rows[r], 8, 40 + r * 26, 90);
-        for (int c = 0; c < 5; ++c)
+        for (int c = 0; c < 5; ++c) {
             ePay[r][c] = number(QStringLiteral("e%1%2").arg(QLatin1String(r == 0 ? payTotals[c] : payCols[c]))
                                     .arg(r == 0 ? QString() : QString::number(r)),
                                 100 + c * 85, 40 + r * 26);
+            NameTableCell(ePay[r][c], rows[r], columns[c]);
+        }
     }
     cAVT = new TZRComboBoxEh(pBlank);
     cAVT->setObjectName(QStringLiteral("cAVT"));
@@ -259,6 +265,8 @@ void TA10ADV62B_bk::ArrangeByType()
     auto row = [this](int r, const QString &caption, const char *st, const char *nk, bool visible, bool enabled) {
         lST[r]->setText(caption);
         lST[r]->setVisible(visible);
+        NameTableCell(eST[r], caption, QStringLiteral("СтрахЧасть"));
+        NameTableCell(eNK[r], caption, QStringLiteral("НакопЧасть"));
         eST[r]->setDataField(st ? QLatin1String(st) : QString());
         eNK[r]->setDataField(nk ? QLatin1String(nk) : QString());
         eST[r]->setVisible(visible);

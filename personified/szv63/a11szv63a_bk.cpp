@@ -71,6 +71,9 @@ TA11SZV63A_bk::TA11SZV63A_bk(QWidget *parent) : Tzr_bk(parent)
         label(QString::fromUtf8(monthNames[m]), 30, 50 + m * 26, 40);
         eV[m] = number(QStringLiteral("eV") + mm(m + 1), 80, 50 + m * 26);
         eS[m] = number(QStringLiteral("eS") + mm(m + 1), 190, 50 + m * 26);
+        // A month's amounts are named by the month and the column.
+        NameTableCell(eV[m], QString::fromUtf8(monthNames[m]), QStringLiteral("Всего"));
+        NameTableCell(eS[m], QString::fromUtf8(monthNames[m]), QStringLiteral("База ОПС"));
     }
     lItogo = label(QString(), 8, 50 + 12 * 26 + 4, 72);
     lItogo->setObjectName(QStringLiteral("lItogo"));
@@ -109,6 +112,8 @@ void TA11SZV63A_bk::FormShow()
             SetupTextEdit(e, QLatin1String(f), d, false, QString());
     }
     lItogo->setText(QStringLiteral("Итого за ") + ReportRegister()->fieldByName(QStringLiteral("GOD"))->asString().trimmed());
+    NameTableCell(eVPL, lItogo->text(), QStringLiteral("Всего"));
+    NameTableCell(eSOP, lItogo->text(), QStringLiteral("База ОПС"));
     Tzr_bk::FormShow();
     ApplyRecordType();
 }

@@ -76,6 +76,7 @@
 #include <QToolButton>
 #include <QTest>
 #include <QValidator>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -228,13 +229,48 @@ Q_DECLARE_METATYPE(everycard::Factory)
 
 namespace {
 
+// The walk runs in parts, a ctest each (tests/core/CMakeLists.txt), so that each
+// keeps well within its time under load: VERTAN_CARD_WALK names the families
+// (NamedCard::modules) a part walks, or, after "!", the families the other parts
+// walk: that part walks every other family and runs the tests that walk no card.
+// Unset: the whole walk.
+bool walkTakes(const QString &family)
+{
+    const QString part = qEnvironmentVariable("VERTAN_CARD_WALK");
+    if (part.isEmpty())
+        return true;
+    const bool others = part.startsWith(QLatin1Char('!'));
+    return part.mid(others ? 1 : 0).split(QLatin1Char(','), Qt::SkipEmptyParts).contains(family) != others;
+}
+
+// The test function whose rows came from the walk last.
+QByteArray walkingFunction;
+
+// The cards of `cards` this part walks.
+QList<NamedCard> walked(const QList<NamedCard> &cards)
+{
+    walkingFunction = QTest::currentTestFunction();
+    QList<NamedCard> out;
+    for (const NamedCard &c : cards)
+        if (walkTakes(c.modules))
+            out << c;
+    return out;
+}
+
+QList<NamedCard> walkedCards() { return walked(everyCard()); }
+
+// Every card of the walk and the 2-NDFL certificate.
+QList<NamedCard> walkedCardsWithTheCertificate()
+{
+    return walked(everyCard() << NamedCard{QStringLiteral("2-NDFL certificate"), ndfl2Certificate, QStringLiteral("2-NDFL")});
+}
+
 // A row for every card of the card walk and one for the 2-NDFL certificate.
 void everyCardWithTheCertificateRows()
 {
     QTest::addColumn<Factory>("make");
-    for (const NamedCard &c : everyCard())
+    for (const NamedCard &c : walkedCardsWithTheCertificate())
         QTest::newRow(qPrintable(c.name)) << c.make;
-    QTest::newRow("2-NDFL certificate") << Factory(ndfl2Certificate);
 }
 
 } // namespace
@@ -247,12 +283,19 @@ private slots:
     void cleanupTestCase() { testkit::tearDownProgram(); }
     void cleanup() { testkit::useFont(nullptr); }
 
+    // A test that walks no card runs in the part that walks the other families.
+    void init()
+    {
+        if (QTest::currentTestFunction() != walkingFunction && !walkTakes(QString()))
+            QSKIP("run by the part of the walk that takes the core's cards");
+    }
+
     void cardsFitTheFont_data()
     {
         QTest::addColumn<int>("font");
         QTest::addColumn<Factory>("make");
         const QList<testkit::LayoutFont> &fonts = testkit::layoutFonts();
-        for (const NamedCard &c : everyCard())
+        for (const NamedCard &c : walkedCards())
             for (int f = 0; f < fonts.size(); ++f)
                 QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(c.name, QLatin1String(fonts[f].name))))
                     << f << c.make;
@@ -287,7 +330,7 @@ private slots:
     void noTypingLooksReadOnly_data()
     {
         QTest::addColumn<Factory>("make");
-        for (const NamedCard &c : everyCard())
+        for (const NamedCard &c : walkedCards())
             QTest::newRow(qPrintable(c.name)) << c.make;
         // Its two stacked labels of the property deduction's notice overlap in the
         // taller fonts: kept out of the layout walk until they are laid out.
@@ -494,7 +537,7 @@ private slots:
     void refusalsNameTheCaption_data()
     {
         everyCardWithTheCertificateRows();
-        for (const NamedCard &c : everycard::refusalCards())
+        for (const NamedCard &c : walked(everycard::refusalCards()))
             QTest::newRow(qPrintable(c.name)) << c.make;
     }
 
@@ -521,11 +564,62 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
+    void cellsNamedByLineAndColumn_data()
+    {
+        everyCardWithTheCertificateRows();
+        for (const NamedCard &c : walked(everycard::refusalCards()))
+            QTest::newRow(qPrintable(c.name)) << c.make;
+    }
+
+    // Over every card that lays editors out in lines and columns (testkit::tableCells
+    // finds them as the card draws them), a refused figure or text in the first cell
+    // of the first line, in a cell of the first column further down and in a middle
+    // cell: the message names the cell by its line and its column as drawn, read from
+    // the texts in its row and the headings over its column, a column that shares its
+    // number with another by its heading as well.
+    void cellsNamedByLineAndColumn()
+    {
+        QFETCH(Factory, make);
+        Tzr_dlgAnswers answers;
+        Shown s = make();
+        s.card->show();
+        QVERIFY(QTest::qWaitForWindowActive(s.card.get()));
+        QList<QWidget *> typed;
+        for (QWidget *w : testkit::tableCells(s.card.get()))
+            if (auto *e = qobject_cast<QLineEdit *>(w); e && e->isEnabled() && !e->isReadOnly() && s.blank->isAncestorOf(e))
+                typed << e;
+        QList<QWidget *> tried;
+        if (!typed.isEmpty()) {
+            const auto at = [&s](QWidget *w) { return QRect(w->mapTo(s.card.get(), QPoint(0, 0)), w->size()); };
+            QRect all;
+            for (QWidget *w : typed)
+                all |= at(w);
+            // The first line's first cell, the first column's lowest cell, the cell nearest the middle.
+            const auto least = [&typed](const std::function<qint64(QWidget *)> &by) {
+                return *std::min_element(typed.begin(), typed.end(), [&by](QWidget *a, QWidget *b) { return by(a) < by(b); });
+            };
+            tried << least([&](QWidget *w) { return qint64(at(w).top()) * 100000 + at(w).left(); })
+                  << least([&](QWidget *w) { return qint64(at(w).left()) * 100000 - at(w).top(); })
+                  << least([&](QWidget *w) { return (at(w).center() - all.center()).manhattanLength(); });
+        }
+        int n = 0;
+        const QStringList faults = tried.isEmpty() ? QStringList()
+                                                   : testkit::refusalNameFaults(s.card.get(), s.blank, answers, &n, tried);
+        s.card->hide();
+        s.card.reset();
+        if (s.cleanup)
+            s.cleanup();
+        if (tried.isEmpty())
+            QSKIP("no table of editors that takes typing");
+        QVERIFY2(n > 0, "no refusal tried in a cell");
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
     void leftEditorsShowTheirStart_data()
     {
         QTest::addColumn<Factory>("make");
         QTest::addColumn<int>("leaveKey");
-        for (const NamedCard &c : everyCard()) {
+        for (const NamedCard &c : walkedCards()) {
             QTest::newRow(qPrintable(c.name + QStringLiteral(", Tab"))) << c.make << int(Qt::Key_Tab);
             QTest::newRow(qPrintable(c.name + QStringLiteral(", Shift+Tab"))) << c.make << int(Qt::Key_Backtab);
         }
@@ -579,7 +673,7 @@ private slots:
     void savedOverALostConnection_data()
     {
         QTest::addColumn<Factory>("make");
-        for (const NamedCard &c : everyCard())
+        for (const NamedCard &c : walkedCards())
             QTest::newRow(qPrintable(c.name)) << c.make;
     }
 
@@ -1052,7 +1146,7 @@ private slots:
     void savedWithTheConnectionEndedSaysTheLoss_data()
     {
         QTest::addColumn<Factory>("make");
-        for (const NamedCard &c : savingCards())
+        for (const NamedCard &c : walked(savingCards()))
             QTest::newRow(qPrintable(c.name)) << c.make;
     }
 
@@ -1095,7 +1189,7 @@ private slots:
     {
         QTest::addColumn<Factory>("make");
         QTest::addColumn<bool>("freshKey");
-        for (const NamedCard &c : savingCards()) {
+        for (const NamedCard &c : walked(savingCards())) {
             QTest::newRow(qPrintable(c.name + QStringLiteral(", the same key"))) << c.make << false;
             QTest::newRow(qPrintable(c.name + QStringLiteral(", the same row under a new key"))) << c.make << true;
         }

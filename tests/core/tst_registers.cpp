@@ -332,7 +332,8 @@ QStringList cardSizeFaults(QWidget *w, const QString &where, const QRect &mainFr
 // list opens (Return, Backspace), `depth` windows deep; each closed again by Esc. A list
 // window (not a card: some are wider by design) keeps within the main window whose
 // frame is `mainFrame`, and at the width it opened with whichever row is current.
-QStringList longNameFaults(QWidget *w, const QString &where, const QRect &mainFrame, int depth)
+QStringList longNameFaults(QWidget *w, const QString &where, const QRect &mainFrame, int depth, int fromRow = 0,
+                           int toRow = -1)
 {
     testkit::settle();
     QStringList faults = nameShownFaults(w, where, mainFrame.width()) + cardSizeFaults(w, where, mainFrame);
@@ -342,7 +343,8 @@ QStringList longNameFaults(QWidget *w, const QString &where, const QRect &mainFr
     if (depth == 0 || !g || !g->model())
         return faults;
     const int opened = w->width();
-    for (int row = 0; row < g->model()->rowCount(); ++row) {
+    const int rows = toRow < 0 ? g->model()->rowCount() : std::min(toRow + 1, g->model()->rowCount());
+    for (int row = fromRow; row < rows; ++row) {
         for (const int key : {int(Qt::Key_Return), int(Qt::Key_Backspace)}) {
             g->setFocus();
             QTest::keyClick(g, Qt::Key_Home);
@@ -1004,13 +1006,19 @@ void TestRegisters::longNamesMoveNoWindow_data()
 {
     QTest::addColumn<int>("top");
     QTest::addColumn<QString>("form");
+    QTest::addColumn<int>("fromRow");   // the rows of the report window walked
+    QTest::addColumn<int>("toRow");     // -1: to its last
     const int personified = MenuTag::Personified / 10 - 1;
-    QTest::newRow("СЗВ-6-3") << personified << QStringLiteral("szv-6-3");
-    QTest::newRow("СЗВ-К") << personified << QStringLiteral("szv-k");
-    QTest::newRow("АДВ-6-2") << personified << QStringLiteral("adv-6-2");
-    QTest::newRow("РСВ") << MenuTag::Rsv / 10 - 1 << QStringLiteral("rsv");
-    QTest::newRow("РСВ-1 2014") << MenuTag::Rsv1 / 10 - 1 << QStringLiteral("rsv-1-2014");
-    QTest::newRow("2-НДФЛ") << MenuTag::Ndfl2 / 10 - 1 << QStringLiteral("2-ndfl");
+    QTest::newRow("СЗВ-6-3") << personified << QStringLiteral("szv-6-3") << 0 << -1;
+    QTest::newRow("СЗВ-К") << personified << QStringLiteral("szv-k") << 0 << -1;
+    QTest::newRow("АДВ-6-2") << personified << QStringLiteral("adv-6-2") << 0 << -1;
+    // The tax RSV report window's sections, each opening a list or a card of its own,
+    // are walked a few at a time: each part keeps within the function's time.
+    QTest::newRow("РСВ, строки 1-3") << MenuTag::Rsv / 10 - 1 << QStringLiteral("rsv") << 0 << 2;
+    QTest::newRow("РСВ, строки 4-6") << MenuTag::Rsv / 10 - 1 << QStringLiteral("rsv") << 3 << 5;
+    QTest::newRow("РСВ, строки с 7") << MenuTag::Rsv / 10 - 1 << QStringLiteral("rsv") << 6 << -1;
+    QTest::newRow("РСВ-1 2014") << MenuTag::Rsv1 / 10 - 1 << QStringLiteral("rsv-1-2014") << 0 << -1;
+    QTest::newRow("2-НДФЛ") << MenuTag::Ndfl2 / 10 - 1 << QStringLiteral("2-ndfl") << 0 << -1;
 }
 
 // A person of a 40-character surname, first name and patronymic in a report of an
@@ -1022,6 +1030,8 @@ void TestRegisters::longNamesMoveNoWindow()
 {
     QFETCH(int, top);
     QFETCH(QString, form);
+    QFETCH(int, fromRow);
+    QFETCH(int, toRow);
     qint64 nmr = 0;
     if (form == QLatin1String("szv-6-3") || form == QLatin1String("szv-k")) {
         nmr = registerreports::makePersonifiedReport(form);
@@ -1062,7 +1072,7 @@ void TestRegisters::longNamesMoveNoWindow()
     QStringList faults;
     const QRect mainFrame = m_main->frameGeometry();
     throughReportWindow([&](QWidget *w) {
-        faults << longNameFaults(w, QString::fromLatin1(w->metaObject()->className()), mainFrame, 3);
+        faults << longNameFaults(w, QString::fromLatin1(w->metaObject()->className()), mainFrame, 3, fromRow, toRow);
     });
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }

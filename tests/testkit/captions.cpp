@@ -1,5 +1,6 @@
 #include "testkit/captions.h"
 
+#include "core/cardtable.h"
 #include "core/zr_dlg.h"
 #include "core/zrcontrols.h"
 #include "platform/ui/fieldlink.h"
@@ -7,6 +8,8 @@
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QHash>
+#include <QScrollArea>
 #include <QApplication>
 #include <QClipboard>
 #include <QTest>
@@ -257,6 +260,256 @@ QString drawnCaption(QWidget *card, QWidget *e)
     return line.isEmpty() ? column : column.isEmpty() ? line : line + QStringLiteral(", ") + column;
 }
 
+namespace captions {
+
+// A text as a name: without the punctuation a caption going on from the text
+// before it starts with (", присвоен …").
+QString nameFrom(QString t)
+{
+    t = t.simplified();
+    while (t.endsWith(QLatin1Char(':')))
+        t.chop(1);
+    qsizetype first = 0;
+    while (first < t.size() && (t[first].isSpace() || (t[first].isPunct() && !QStringLiteral("(«\"").contains(t[first]))))
+        ++first;
+    return t.mid(first).trimmed();
+}
+
+// The boxes of `card` a value is typed into or shown in (not a list box, nor one
+// in a list of rows).
+QList<QWidget *> boxes(QWidget *card)
+{
+    QList<QWidget *> out;
+    for (QWidget *w : card->findChildren<QWidget *>()) {
+        if (!w->isVisible() || !qobject_cast<QLineEdit *>(w))
+            continue;
+        bool inList = false;
+        for (QWidget *p = w->parentWidget(); p && p != card && !inList; p = p->parentWidget())
+            inList = qobject_cast<QAbstractScrollArea *>(p) && !qobject_cast<QScrollArea *>(p);
+        // The line edit inside a list box is the list box's.
+        if (!inList && !(qobject_cast<QLineEdit *>(w) && qobject_cast<QComboBox *>(w->parentWidget())))
+            out << w;
+    }
+    return out;
+}
+
+// Rows and columns of boxes as a card table shares them, here of the boxes as drawn.
+bool sameRow(const QRect &a, const QRect &b)
+{
+    return SameCardRow(a, b);
+}
+
+bool sameColumn(const QRect &a, const QRect &b)
+{
+    return SameCardColumn(a, b);
+}
+
+bool drawsCaption(QWidget *e)
+{
+    return says(captionOf(e).simplified());
+}
+
+// A list standing between a text drawn at `h` and the box at `at`: the text heads
+// the list's column, not the box's.
+bool listBetween(QWidget *card, QWidget *e, const QRect &at, const QRect &h)
+{
+    const QRect gap(QPoint(at.left(), h.bottom() + 1), QPoint(at.right(), at.top() - 1));
+    for (QAbstractScrollArea *a : card->findChildren<QAbstractScrollArea *>()) {
+        if (!a->isVisible() || a->isAncestorOf(e) || qobject_cast<QScrollArea *>(a))
+            continue;
+        const QRect list = on(a, card);
+        // Between them, or under the text above the box's row: the text heads the list.
+        if (list.intersects(gap)
+            || (list.top() >= h.bottom() - 2 && list.bottom() < at.top() && list.left() <= h.right() && h.left() <= list.right()))
+            return true;
+    }
+    return false;
+}
+
+// Whether a heading (a label) is drawn over the column of the box `e` at `at`.
+bool headed(QWidget *card, QWidget *e, const QRect &at)
+{
+    for (const Drawn &d : drawnTexts(card, e))
+        if (d.label && overColumn(d.at, at) && !listBetween(card, e, at, d.at))
+            return true;
+    return false;
+}
+
+} // namespace captions
+
+QList<QWidget *> tableCells(QWidget *card)
+{
+    const QList<QWidget *> all = captions::boxes(card);
+    QHash<QWidget *, QRect> at;
+    for (QWidget *w : all)
+        at.insert(w, captions::on(w, card));
+    const auto uncaptioned = [&](QWidget *a, QWidget *b) { return !captions::drawsCaption(at[a].left() > at[b].left() ? a : b); };
+    QList<QWidget *> cells;
+    for (QWidget *e : all) {
+        bool found = false;
+        for (QWidget *f : all) {
+            if (found || f == e || !captions::sameRow(at[e], at[f]) || !uncaptioned(e, f))
+                continue;
+            for (QWidget *g : all) {
+                if (found || g == e || g == f || !captions::sameColumn(at[e], at[g]))
+                    continue;
+                for (QWidget *h : all)
+                    if (!found && h != e && h != f && h != g && captions::sameRow(at[g], at[h]) && captions::sameColumn(at[f], at[h]))
+                        found = uncaptioned(g, h);
+            }
+        }
+        if (found && captions::headed(card, e, at[e]))
+            cells << e;
+    }
+    return cells;
+}
+
+namespace captions {
+
+// What the card draws for a cell at `at`: the names its line may go by (the code
+// drawn in its row, alone or starting the row's text: "строка 010"; else the row's
+// text) and those its column may go by (each heading drawn over it, a heading whose
+// last line is a number also as "графа n" and as its words, ", графа n"; two levels
+// of heading joined, the upper first).
+struct CellReading {
+    QStringList lines, columns, near, own;
+};
+
+CellReading readCell(QWidget *card, QWidget *e)
+{
+    CellReading r;
+    const QRect at = on(e, card);
+    QList<Drawn> headings;
+    QString rowStart;
+    int rowLeft = at.left();
+    // The leftmost box of the row and the boxes of the card, for a line's text drawn
+    // over the line rather than in it.
+    int firstBox = at.left();
+    const QList<QWidget *> all = boxes(card);
+    for (QWidget *b : all)
+        if (sameRow(on(b, card), at))
+            firstBox = std::min(firstBox, on(b, card).left());
+    QString over;
+    int overBottom = -1;
+    const QList<Drawn> drawn = drawnTexts(card, e);
+    for (const Drawn &d : drawn) {
+        if (inRow(d.at, at)) {
+            r.near << d.text;
+            // A label of the cell's own, right before it, names its column where no
+            // heading does.
+            if (d.label && d.at.right() < at.left() && at.left() - d.at.right() <= 12)
+                r.own << d.text;
+            const QString first = d.text.section(QLatin1Char(' '), 0, 0);
+            if (d.label && codeShaped(d.text))
+                r.lines << QStringLiteral("строка ") + d.text;
+            else if (d.at.left() < rowLeft) {
+                rowLeft = d.at.left();
+                rowStart = d.text;
+            }
+            if (!d.label && codeShaped(first) && first != d.text)
+                r.lines << QStringLiteral("строка ") + first;
+            continue;
+        }
+        if (d.label && overColumn(d.at, at) && !listBetween(card, e, at, d.at)) {
+            r.near << d.text;
+            headings << d;
+        }
+        if (d.label && !codeShaped(d.text) && d.at.left() < firstBox && d.at.bottom() < at.center().y()
+            && d.at.bottom() > overBottom) {
+            // A line's text drawn over the line, starting left of its boxes, with no
+            // box between them.
+            const bool between = std::any_of(all.begin(), all.end(), [&](QWidget *b) {
+                const QRect box = on(b, card);
+                return !sameRow(box, at) && box.center().y() > d.at.bottom() && box.center().y() < at.top();
+            });
+            if (!between) {
+                overBottom = d.at.bottom();
+                over = d.text;
+            }
+        }
+    }
+    if (rowStart.isEmpty())
+        rowStart = over;
+    if (r.lines.isEmpty() && !rowStart.isEmpty()) {
+        r.lines << nameFrom(rowStart);
+        // What a colon in the row's text leads to names the line too ("ОП : 2 мес").
+        if (const QString after = nameFrom(rowStart.section(QLatin1Char(':'), -1)); says(after) && after != r.lines.first())
+            r.lines << after;
+    }
+    // The nearest heading first.
+    std::sort(headings.begin(), headings.end(), [](const Drawn &a, const Drawn &b) { return a.at.bottom() > b.at.bottom(); });
+    QList<QStringList> levels;
+    for (const Drawn &h : headings) {
+        QStringList forms;
+        const QString number = lastLine(h.text, card, h.at);
+        if (codeShaped(number)) {
+            const QString words = h.text.left(h.text.size() - number.size()).trimmed();
+            forms << QStringLiteral("графа ") + number;
+            if (says(words))
+                forms << words << words + QStringLiteral(", графа ") + number;
+        } else {
+            forms << h.text;
+        }
+        levels << forms;
+    }
+    for (int i = 0; i < levels.size(); ++i) {
+        r.columns << levels[i];
+        for (int j = i + 1; j < levels.size(); ++j)
+            for (const QString &upper : levels[j])
+                for (const QString &lower : levels[i])
+                    r.columns << upper + QStringLiteral(", ") + lower;
+    }
+    return r;
+}
+
+// Why `name` does not read as the cell `e` as drawn: its line, then its column
+// (one no other cell of its row reads as), then any text drawn by it.
+QString cellNameFault(QWidget *card, QWidget *e, const QString &name, const QList<QWidget *> &cells)
+{
+    const CellReading r = readCell(card, e);
+    const auto takeFirst = [](const QString &rest, const QStringList &candidates) {
+        QString best;
+        for (const QString &c : candidates)
+            if ((rest == c || rest.startsWith(c + QStringLiteral(", "))) && c.size() > best.size())
+                best = c;
+        return best;
+    };
+    const QString line = takeFirst(name, r.lines);
+    if (line.isEmpty())
+        return QStringLiteral("«%1» does not start with its line as drawn (%2)").arg(name, r.lines.join(QStringLiteral(" | ")));
+    if (name.size() == line.size())
+        return r.columns.isEmpty() && !cells.contains(e)
+                   ? QString()
+                   : QStringLiteral("«%1» names no column (%2)").arg(name, r.columns.join(QStringLiteral(" | ")));
+    const QString rest = name.mid(line.size() + 2);
+    // A column's name that another cell of the row reads as too tells nothing apart.
+    QStringList others;
+    const QRect at = on(e, card);
+    for (QWidget *o : cells)
+        if (o != e && sameRow(on(o, card), at))
+            others += readCell(card, o).columns;
+    QStringList own;
+    for (const QString &c : r.columns)
+        if (!others.contains(c))
+            own << c;
+    // Every part of the column read: the longest that starts the rest.
+    QString column;
+    for (const QString &c : own)
+        if ((rest == c || rest.startsWith(c + QStringLiteral(", "))) && c.size() > column.size())
+            column = c;
+    if (column.isEmpty())
+        for (const QString &c : r.own)
+            if ((rest == c || rest.startsWith(c + QStringLiteral(", "))) && c.size() > column.size())
+                column = c;
+    if (column.isEmpty())
+        return QStringLiteral("«%1»: «%2» is no column drawn over it alone (%3)").arg(name, rest, own.join(QStringLiteral(" | ")));
+    if (rest.size() > column.size() && !r.near.contains(rest.mid(column.size() + 2)))
+        return QStringLiteral("«%1»: «%2» is drawn nowhere by it").arg(name, rest.mid(column.size() + 2));
+    return {};
+}
+
+} // namespace captions
+
 QString namingFault(QWidget *card, QWidget *e, const QString &said)
 {
     const qsizetype open = said.indexOf(QChar(0x00AB));
@@ -264,78 +517,17 @@ QString namingFault(QWidget *card, QWidget *e, const QString &said)
     if (close < 0)
         return QStringLiteral("names no field: «%1»").arg(said);
     const QString name = said.mid(open + 1, close - open - 1);
-    const QRect at = captions::on(e, card);
-    const QList<captions::Drawn> drawn = captions::drawnTexts(card, e);
-    // A list standing between a label and the cell: the label heads the list's
-    // column, not the cell's.
-    const auto listBetween = [&](const QRect &r) {
-        const QRect gap(QPoint(at.left(), r.bottom() + 1), QPoint(at.right(), at.top() - 1));
-        for (QAbstractScrollArea *a : card->findChildren<QAbstractScrollArea *>())
-            if (a->isVisible() && captions::on(a, card).intersects(gap))
-                return true;
-        return false;
-    };
-    QStringList codes, lineTexts, columnTexts, columnNumbers, near;
-    for (const captions::Drawn &d : drawn) {
-        if (!d.label)
-            continue;
-        // The line's text: starting left of the cell, on its row or over the lines it heads.
-        if (!captions::codeShaped(d.text) && d.at.left() < at.left() && d.at.top() <= at.center().y())
-            lineTexts << d.text;
-        if (captions::inRow(d.at, at)) {
-            if (captions::codeShaped(d.text))
-                codes << d.text;
-            near << d.text;
-        } else if (captions::overColumn(d.at, at) && !listBetween(d.at)) {
-            columnTexts << d.text;
-            near << d.text;
-            if (const QString n = captions::lastLine(d.text, card, d.at); captions::codeShaped(n))
-                columnNumbers << n;
-        }
-    }
-    // The name read as "line, column[, note]", each part as drawn (a part may hold a
-    // comma of its own: the longest drawn text that starts the rest is taken).
-    const auto cellFault = [&](bool coded) -> QString {
-        const auto takeFirst = [](const QString &rest, const QStringList &candidates) {
-            QString best;
-            for (const QString &c : candidates)
-                if ((rest == c || rest.startsWith(c + QStringLiteral(", "))) && c.size() > best.size())
-                    best = c;
-            return best;
-        };
-        QStringList lines;
-        if (coded)
-            for (const QString &c : codes)
-                lines << QStringLiteral("строка ") + c;
-        else
-            lines = lineTexts;
-        const QString line = takeFirst(name, lines);
-        if (line.isEmpty())
-            return QStringLiteral("«%1» does not start with its line (%2)").arg(name, lines.join(QStringLiteral(" | ")));
-        if (columnTexts.isEmpty())
-            return {};
-        if (name.size() == line.size())
-            return QStringLiteral("«%1» names no column (%2)").arg(name, columnTexts.join(QStringLiteral(" | ")));
-        const QString rest = name.mid(line.size() + 2);
-        QStringList columns = columnTexts;
-        for (const QString &n : columnNumbers)
-            columns << QStringLiteral("графа ") + n;
-        const QString column = takeFirst(rest, columns);
-        if (column.isEmpty())
-            return QStringLiteral("«%1»: «%2» is no column drawn over it (%3)")
-                .arg(name, rest, columnTexts.join(QStringLiteral(" | ")));
-        if (rest.size() > column.size() && !near.contains(rest.mid(column.size() + 2)))
-            return QStringLiteral("«%1»: «%2» is drawn nowhere by it").arg(name, rest.mid(column.size() + 2));
-        return {};
-    };
-    // A cell of a table: its line code drawn in its row.
-    if (!codes.isEmpty() && captions::captionOf(e).trimmed().isEmpty())
-        return cellFault(true);
-    const QString caption = drawnCaption(card, e);
+    if (name != captions::nameFrom(name))
+        return QStringLiteral("«%1» starts or ends with a mark, not a word").arg(name);
+    const QList<QWidget *> cells = tableCells(card);
+    // A cell of a table: its line and its column as drawn, whatever caption it has.
+    if (cells.contains(e))
+        return captions::cellNameFault(card, e, name, cells);
+    const QString caption = captions::nameFrom(drawnCaption(card, e));
     if (name == caption)
         return {};
-    // A cell of a line drawn without a code.
-    if (captions::captionOf(e).trimmed().isEmpty() && name.contains(QStringLiteral(", ")) && cellFault(false).isEmpty())
+    // An editor drawn in a line with a code or under a heading may be named as a cell.
+    if (captions::cellNameFault(card, e, name, cells).isEmpty())
         return {};
     return QStringLiteral("«%1», the card shows «%2»").arg(name, caption);
 }
@@ -431,7 +623,8 @@ int digitPlaces(const QLineEdit *e)
 
 } // namespace captions
 
-QStringList refusalNameFaults(QWidget *card, QWidget *blank, Tzr_dlgAnswers &answers, int *tried)
+QStringList refusalNameFaults(QWidget *card, QWidget *blank, Tzr_dlgAnswers &answers, int *tried,
+                              const QList<QWidget *> &only)
 {
     enum Kind { TooLongText, PastTheMask, NoDate, NoNumber, TooLongFigure, BelowZero };
     struct Try {
@@ -441,7 +634,8 @@ QStringList refusalNameFaults(QWidget *card, QWidget *blank, Tzr_dlgAnswers &ans
     };
     QList<Try> tries;
     for (QLineEdit *e : blank->findChildren<QLineEdit *>()) {
-        if (!e->isVisible() || !e->isEnabled() || e->isReadOnly() || !(e->focusPolicy() & Qt::TabFocus))
+        if (!e->isVisible() || !e->isEnabled() || e->isReadOnly() || !(e->focusPolicy() & Qt::TabFocus)
+            || (!only.isEmpty() && !only.contains(e)))
             continue;
         if (auto *text = qobject_cast<TZREditEh *>(e)) {
             if (text->TextCheck)

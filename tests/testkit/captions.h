@@ -1,6 +1,7 @@
 #pragma once
 // What the user reads at a card's editors, checked against a table of the texts the
 // card must show.
+#include <QList>
 #include <QStringList>
 
 class QWidget;
@@ -25,13 +26,25 @@ QStringList captionFaults(QWidget *card, const QStringList &expected);
 // the caption.
 QString drawnCaption(QWidget *card, QWidget *e);
 
+// The cells of the tables of editors `card` draws: each box a value is typed into or
+// shown in (a text, number or date box, not one inside a list of rows) that is a
+// corner of a grid of four boxes:
+// it shares its row with a second, its column with a third, and a fourth shares the
+// third's row and the second's column; of each of the two rows the box farther right
+// draws no caption. Rows and columns as drawn: two boxes share a row when each one's
+// vertical middle lies within the other's height, a column when they share no row
+// and each one's horizontal middle lies within the other's width.
+QList<QWidget *> tableCells(QWidget *card);
+
 // Why the field name in `said` (the text between the message's first « and its »)
-// is not what `card` draws for editor `e`; empty when it is. An editor with a line
-// code drawn in its row (a cell of a table) is named "строка <code>", then its column:
-// "графа <n>" for a heading drawn above it whose last line is the number n, or the
-// heading's text, then any label of its own drawn by it; every part as drawn, never
-// a label of another line. A cell of a line without a code starts with the line's
-// text drawn left of it. Any other editor is named by its drawnCaption.
+// is not what `card` draws for editor `e`; empty when it is. A name never starts or
+// ends with a mark. A cell of a table (tableCells) is named by its line, "строка
+// <code>" for a code drawn in its row (a label, or the first word of the text that
+// starts the row), else the text that starts its row; then its column: a heading
+// drawn over it, "графа <n>" for a heading whose last line is the number n (or its
+// words, or both), two levels joined upper first, each as no other cell of its row
+// reads; then any text drawn by it. Any other editor is named by its drawnCaption,
+// or as a cell where a line and a heading are drawn by it.
 QString namingFault(QWidget *card, QWidget *e, const QString &said);
 
 // Over every editor of `card` (on `blank`) that takes typing, every refusal its kind
@@ -41,8 +54,10 @@ QString namingFault(QWidget *card, QWidget *e, const QString &said);
 // the field takes no minus). Left by Tab, each is said once, names the field as drawn
 // (namingFault), and leaves the typed text whole in the field with the keyboard,
 // the field's value as it was. One fault a line; `tried` counts the refusals tried.
-// The messages are taken by `answers`, the caller's.
-QStringList refusalNameFaults(QWidget *card, QWidget *blank, Tzr_dlgAnswers &answers, int *tried = nullptr);
+// The messages are taken by `answers`, the caller's. `only`: the editors tried, when
+// not every one.
+QStringList refusalNameFaults(QWidget *card, QWidget *blank, Tzr_dlgAnswers &answers, int *tried = nullptr,
+                              const QList<QWidget *> &only = {});
 
 // Everything wrong with `card` as the user reads it: its captionFaults, the
 // layoutFaults of its editors on `blank`, and a card wider than the program's first

@@ -235,6 +235,104 @@ private slots:
         card.DataSet = nullptr;
     }
 
+    void tablesDeclareTheirCells_data()
+    {
+        QTest::addColumn<CardTable>("table");
+        QTest::addColumn<QStringList>("refused");   // what the refusal names; empty: accepted
+        QTest::addColumn<QString>("editor");        // an accepted table: this editor's name
+        QTest::addColumn<QString>("name");
+        // Two lines of two amounts, the first cell of each line captioned by the line.
+        const auto grid = [](bool lines, bool columns, bool captions, bool secondCaptioned = false) {
+            CardTable t;
+            const char *names[2][2] = {{"nA1", "nB1"}, {"nA2", "nB2"}};
+            const char *codes[2] = {"010", "020"};
+            const char *captionOf[2] = {"010 Всего", "020 В том числе"};
+            const char *heads[2] = {"с начала РП", "4"};
+            for (int l = 0; l < 2; ++l)
+                for (int c = 0; c < 2; ++c) {
+                    CardEditor e{.kind = CardKind::Number, .name = names[l][c], .at = {150 + c * 110, 30 + l * 26, 100, 20},
+                                 .length = 10, .decimals = 2};
+                    if ((c == 0 && captions) || (c == 1 && secondCaptioned)) {
+                        e.caption = c == 0 ? captionOf[l] : "Сумма";
+                        e.captionWidth = c == 0 ? 140 : 8;
+                    }
+                    if (lines)
+                        e.line = codes[l];
+                    if (columns)
+                        e.column = heads[c];
+                    t << e;
+                }
+            return t;
+        };
+        QTest::newRow("cells without their line") << grid(false, true, false) << QStringList{"nA1", "ячейка таблицы без строки"}
+                                                  << QString() << QString();
+        QTest::newRow("cells without their column") << grid(true, false, true) << QStringList{"nA1", "ячейка таблицы без графы"}
+                                                    << QString() << QString();
+        QTest::newRow("first cells captioned by their line, nothing declared")
+            << grid(false, false, true) << QStringList{"nA1", "без строки"} << QString() << QString();
+        QTest::newRow("a line's first cell, declared") << grid(true, true, true) << QStringList() << "nA1"
+                                                       << "строка 010, с начала РП";
+        QTest::newRow("a middle cell, declared") << grid(true, true, true) << QStringList() << "nB2" << "строка 020, графа 4";
+        QTest::newRow("a form of captioned boxes in two columns")
+            << grid(false, false, true, true) << QStringList() << "nB2" << "Сумма";
+        CardTable row = grid(false, false, true);
+        row.removeAt(3);
+        row.removeAt(2);
+        QTest::newRow("one line of boxes") << row << QStringList() << "nA1" << "010 Всего";
+        CardTable column = grid(false, false, true);
+        column.removeAt(3);
+        column.removeAt(1);
+        QTest::newRow("one column of boxes") << column << QStringList() << "nA2" << "020 В том числе";
+        QTest::newRow("a caption going on from the text before it")
+            << CardTable{{.kind = CardKind::Number, .name = "nSPN", .at = {300, 30, 50, 20},
+                          .caption = ", присвоен № справки 2-НДФЛ", .captionWidth = 200, .length = 5}}
+            << QStringList() << "nSPN" << "присвоен № справки 2-НДФЛ";
+        CardTable shifted = grid(false, true, false);
+        shifted[2].at.translate(40, 4);
+        shifted[3].at.translate(40, 4);
+        CardTable computed = grid(false, false, true);
+        for (CardEditor &e : computed)
+            e.editable = NotEditable;
+        QTest::newRow("computed cells, named by no message") << computed << QStringList() << "nA1" << "010 Всего";
+        CardTable wide = grid(false, false, true);
+        wide[3].at = QRect(255, 56, 400, 20);
+        QTest::newRow("a wide box under a box is not in its column") << wide << QStringList() << "nA1" << "010 Всего";
+        QTest::newRow("cells a little apart from their column") << shifted << QStringList{"nA1", "без строки"}
+                                                                << QString() << QString();
+    }
+
+    // An editor that stands in a table (a row and a column shared with other editors,
+    // the cells right of the first uncaptioned) declares its line and its column, or
+    // the card is refused before any editor is made; declared, the cell is named by
+    // both, its line's caption notwithstanding. A form of captioned boxes, one line
+    // or one column of boxes is no table. A name never starts with a comma.
+    void tablesDeclareTheirCells()
+    {
+        QFETCH(CardTable, table);
+        QFETCH(QStringList, refused);
+        QFETCH(QString, editor);
+        QFETCH(QString, name);
+        Tzr_bk card;
+        card.setObjectName("TestCard");
+        QString message;
+        try {
+            card.CreateEditors(table);
+        } catch (const CardTableError &e) {
+            message = e.message();
+        }
+        if (!refused.isEmpty()) {
+            QVERIFY2(!message.isEmpty(), "the table was accepted");
+            for (const QString &n : refused)
+                QVERIFY2(message.contains(n), qPrintable(message));
+            QVERIFY(card.pBlank->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly).isEmpty());
+            return;
+        }
+        QVERIFY2(message.isEmpty(), qPrintable(message));
+        QWidget *e = card.pBlank->findChild<QWidget *>(editor);
+        QVERIFY(e);
+        QCOMPARE(EditorCaption(e), name);
+    }
+
     // An Alt chord that no command of the card takes types nothing into any editor:
     // every kind the table makes, each editable and with the keyboard, keeps its text,
     // choice or mark, and the row keeps its values. A text editor is tried typed as
