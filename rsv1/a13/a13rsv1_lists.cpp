@@ -76,7 +76,8 @@ RowCardSpec PersonCard31(const Persons31 &p)
                     1))
       << moved(cell(amount31("eSUM1", "SUM1", 220, 10), 2)) << moved(cell(amount31("eSUM2", "SUM2", 326, 10), 3))
       << moved(cell(amount31("eSUM3", "SUM3", 432, 10), 4));
-    QList<QPair<QRect, QString>> labels{{QRect(8, 38 + top, 200, 16), p.amountHeads.value(0)}};
+    // The amounts' line title starts left of them, over the line it names.
+    QList<QPair<QRect, QString>> labels{{QRect(4, 38 + top, 200, 16), p.amountHeads.value(0)}};
     int x = 8;
     for (const QString &c : p.amountHeads.mid(1)) {
         labels.append({QRect(x, 56 + top, 100, 16), c});

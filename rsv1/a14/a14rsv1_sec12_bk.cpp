@@ -32,12 +32,13 @@ namespace rsv1 {
 enum class CardRow : quint8 { Report, Tariff, Basis };
 
 // A column: the field suffix, the editor name's ending, its heading and the width
-// of its amounts (the whole text with separator and two decimals); a heading whose
-// lines break a word says how it reads whole, the name its cells' messages give it.
+// of its amounts (the whole text with separator and two decimals). A heading whose
+// lines break a word does not read as one text: its cells are named by the column's
+// number drawn under it instead.
 struct CardColumn {
     const char *suffix, *name, *heading;
     int length;
-    const char *readWhole = nullptr;
+    const char *number = nullptr;
 };
 
 // A heading over columns [first, first + count), on level 0 (top) or 1.
@@ -117,7 +118,7 @@ QList<CardColumn> Columns1(const Rsv1Year &year)
 {
     return {{"PS", "PS", "за периоды, \nначиная с \n2014 г.", 12},
             {"ST", "ST", "страховая \nчасть", 12},
-            {"NK", "NK", "накопительна\nя часть", 12, "накопительная часть"},
+            {"NK", "NK", "накопительна\nя часть", 12, "5"},
             {"D1", "D1", year.sec12.articleD1, 12},
             {"D2", "D2", year.sec12.articleD2, 12},
             {"MS", "MS", "Страховые \nвзносы на \nобязательное \nмедицинское \nстрахование", 12}};
@@ -393,7 +394,7 @@ Layout layoutOf(const SectionCard &c)
         return names.last().constData();
     };
     auto columnName = [&keep](const CardColumn &column) {
-        return column.readWhole ? column.readWhole : keep(QString::fromUtf8(column.heading).simplified().toUtf8());
+        return column.number ? column.number : keep(QString::fromUtf8(column.heading).simplified().toUtf8());
     };
     Layout out;
     const CardEditable entered = EditableUnless("formed");

@@ -587,7 +587,8 @@ RowCardSpec StudentCard(const RowsOf &rows)
                       cell(number("eSUM1", {240, 124, 100, 22}, nullptr, 0, "SUM1", 10, 2), "1 месяц"),
                       cell(number("eSUM2", {346, 124, 100, 22}, nullptr, 0, "SUM2", 10, 2), "2 месяц"),
                       cell(number("eSUM3", {452, 124, 100, 22}, nullptr, 0, "SUM3", 10, 2), "3 месяц")},
-            .labels = {{QRect(8, 84, 200, 16), QString::fromUtf8(pays)},
+            // The amounts' line title starts left of them, over the line it names.
+            .labels = {{QRect(4, 84, 200, 16), QString::fromUtf8(pays)},
                        {QRect(8, 104, 110, 16), QStringLiteral("на начало ТП")},
                        {QRect(124, 104, 110, 16), QStringLiteral("Всего с начала РП")},
                        {QRect(240, 104, 100, 16), QStringLiteral("1 месяц")},

@@ -32,6 +32,7 @@
 #include "rsv1/arsv1_mf.h"
 #include "rsv1/rsv1.h"
 #include "rsv1/rsv1_new.h"
+#include "testkit/captions.h"
 #include "testkit/mainwindow.h"
 #include "testkit/modal.h"
 #include "testkit/program.h"
@@ -39,6 +40,7 @@
 #include "testkit/typing.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -170,6 +172,8 @@ private slots:
 
     void refusalNamesLineAndColumn_data();
     void refusalNamesLineAndColumn();
+    void everyCardNamesItsCellsAsDrawn_data();
+    void everyCardNamesItsCellsAsDrawn();
 
 private:
     testkit::StandInMain m_main{QDate(2015, 10, 12), {1000, 700}};
@@ -229,8 +233,8 @@ void TestRsv1CellNames::refusalNamesLineAndColumn_data()
     // code; the medical column, headed over five lines.
     add(2014, "10", "1",
         {"e100PS|12345678901234|строка 100, за периоды, начиная с 2014 г.",
-         "e100ST|12345678901234|строка 100, страховая часть",
-         "e14NNK|-5|Уплачено на начало отчетного периода, накопительная часть"});
+         "e100ST|12345678901234|строка 100, страховая часть", "e100NK|12345678901234|строка 100, графа 5",
+         "e14NST|-5|Уплачено на начало отчетного периода, страховая часть"});
     add(2015, "10", "1", {"e142MS|-5|строка 142, Страховые взносы на обязательное медицинское страхование"});
     // Sections 2.1 to 2.4: a month cell by its line's code, never by the line's heading.
     add(2014, "21", "2.1", {"eP200N|-5|строка 200, на начало ОП", "eP2025|-5|строка 202, 2 месяц"});
@@ -312,6 +316,82 @@ void TestRsv1CellNames::refusalNamesLineAndColumn()
     testkit::key(w.g, Qt::Key_Return);
     testkit::settle();
     QVERIFY(opened);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+void TestRsv1CellNames::everyCardNamesItsCellsAsDrawn_data()
+{
+    QTest::addColumn<int>("form");
+    for (int form : {2011, 2012, 2013, 2014, 2015})
+        QTest::addRow("%d", form) << form;
+}
+
+// Every line of a new report's window, Enter on it (Ins in a list's window, its
+// employee chosen): on the card that opens, the first, the middle and the last cell
+// of its tables that take typing take every refusal of their kind, and each names
+// the cell by the line and the column the card draws (testkit::refusalNameFaults,
+// which reads them from the drawing).
+void TestRsv1CellNames::everyCardNamesItsCellsAsDrawn()
+{
+    QFETCH(int, form);
+    const int ins = employee();
+    ReportWindow w(form, newReport(form));
+    QStringList lines;
+    DataSet *list = w.list();
+    for (list->first(); !list->eof(); list->next())
+        if (const QString raz = list->value(QStringLiteral("RAZ")).toString(); !lines.contains(raz))
+            lines << raz;
+    QStringList faults, checked;
+    int tried = 0;
+    for (const QString &raz : lines) {
+        QVERIFY2(w.list()->locate(QStringLiteral("RAZ"), raz), qPrintable(raz));
+        const auto onCard = [&](Tzr_bk *bk) {
+            testkit::activate(bk);
+            // The first cell that takes typing (the first line's first column), the
+            // middle one and the last.
+            QList<QWidget *> typed;
+            for (QWidget *c : testkit::tableCells(bk))
+                if (auto *e = qobject_cast<QLineEdit *>(c); e && e->isVisible() && e->isEnabled() && !e->isReadOnly())
+                    typed << c;
+            const QList<QWidget *> cells = typed.isEmpty() ? typed
+                                                           : QList<QWidget *>{typed.first(), typed.value(typed.size() / 2),
+                                                                              typed.last()};
+            if (!cells.isEmpty()) {
+                Tzr_dlgAnswers answers;
+                int n = 0;
+                for (const QString &fault : testkit::refusalNameFaults(bk, bk->pBlank, answers, &n, cells))
+                    faults << raz + QStringLiteral(": ") + fault;
+                tried += n;
+                checked << raz;
+            }
+            bk->aCancelExecute();
+        };
+        testkit::whenModal([](QWidget *m) { return qobject_cast<QDialog *>(m) != nullptr; }, [&](QWidget *m) {
+            if (auto *bk = qobject_cast<Tzr_bk *>(m)) {
+                onCard(bk);
+            } else if (auto *lw = qobject_cast<TA14RSV1_list_fm *>(m)) {
+                // A person's or student's card asks for its employee first.
+                TRowsFrame *frame = lw->Frames.first();
+                if (raz == QLatin1String("31") || raz == QLatin1String("41") || raz == QLatin1String("50"))
+                    when<TS_PASPO_fm>([ins](TS_PASPO_fm *p) {
+                        QVERIFY(p->DataSet->locate(QStringLiteral("INS"), ins));
+                        p->Choose();
+                    });
+                when<TA14RSV1_row_bk>(onCard);
+                frame->g->setFocus();
+                testkit::key(frame->g, Qt::Key_Insert);
+                testkit::settle();
+                lw->done(QDialog::Rejected);
+            } else {
+                // A window of the line's own (packs, section 6): no card of cells.
+                static_cast<QDialog *>(m)->reject();
+            }
+        });
+        testkit::key(w.g, Qt::Key_Return);
+        testkit::settle();
+    }
+    QVERIFY2(!checked.isEmpty(), qPrintable(lines.join(QLatin1Char(' '))));
+    QVERIFY(tried > 0);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
