@@ -85,6 +85,19 @@ QList<int> TableCells(const QList<CardEditor> &table)
         const CardEditor &right = table[a].at.left() > table[b].at.left() ? table[a] : table[b];
         return !has(right.caption);
     };
+    // Two boxes of a column are next to each other: no editor stands between them.
+    const auto adjoining = [&](int a, int b) {
+        const QRect &upper = table[a].at.top() < table[b].at.top() ? table[a].at : table[b].at;
+        const QRect &lower = table[a].at.top() < table[b].at.top() ? table[b].at : table[a].at;
+        for (int i = 0; i < table.size(); ++i) {
+            const QRect &r = table[i].at;
+            if (i != a && i != b && table[i].kind != CardKind::Title && r.left() <= upper.center().x()
+                && upper.center().x() <= r.right() && r.bottom() > upper.bottom() && r.top() < lower.top())
+                return false;
+        }
+        return true;
+    };
+    const auto column = [&](int a, int b) { return SameCardColumn(table[a].at, table[b].at) && adjoining(a, b); };
     for (int e = 0; e < table.size(); ++e) {
         if (!cellKind(table[e].kind))
             continue;
@@ -93,11 +106,11 @@ QList<int> TableCells(const QList<CardEditor> &table)
             if (f == e || !cellKind(table[f].kind) || !SameCardRow(table[e].at, table[f].at) || !uncaptioned(e, f))
                 continue;
             for (int g = 0; g < table.size() && !found; ++g) {
-                if (g == e || g == f || !cellKind(table[g].kind) || !SameCardColumn(table[e].at, table[g].at))
+                if (g == e || g == f || !cellKind(table[g].kind) || !column(e, g))
                     continue;
                 for (int h = 0; h < table.size() && !found; ++h)
                     found = h != e && h != f && h != g && cellKind(table[h].kind) && SameCardRow(table[g].at, table[h].at)
-                            && SameCardColumn(table[f].at, table[h].at) && uncaptioned(g, h);
+                            && column(f, h) && uncaptioned(g, h);
             }
         }
         if (found)

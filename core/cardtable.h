@@ -19,8 +19,8 @@
 // editor farther right draws no caption of its own (a cell's column heading names it;
 // only the first cell of a line may carry the line's text as its caption). Two
 // editors share a row when each one's vertical middle lies within the other's
-// height, a column when they share no row and each one's horizontal middle lies
-// within the other's width. Such a cell that takes typing (a computed one is named
+// height, a column when they share no row, each one's horizontal middle lies within
+// the other's width and no other editor stands between them there. Such a cell that takes typing (a computed one is named
 // by no message) declares its line and its column, or CreateEditors refuses the
 // table.
 //

@@ -344,6 +344,21 @@ QList<QWidget *> tableCells(QWidget *card)
     for (QWidget *w : all)
         at.insert(w, captions::on(w, card));
     const auto uncaptioned = [&](QWidget *a, QWidget *b) { return !captions::drawsCaption(at[a].left() > at[b].left() ? a : b); };
+    // Two boxes of a column are next to each other: no box or list box stands between them.
+    QList<QRect> editors;
+    for (QWidget *w : card->findChildren<QWidget *>())
+        if (w->isVisible() && (qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w)))
+            editors << captions::on(w, card);
+    const auto column = [&](QWidget *a, QWidget *b) {
+        if (!captions::sameColumn(at[a], at[b]))
+            return false;
+        const QRect &upper = at[a].top() < at[b].top() ? at[a] : at[b];
+        const QRect &lower = at[a].top() < at[b].top() ? at[b] : at[a];
+        return std::none_of(editors.begin(), editors.end(), [&](const QRect &r) {
+            return r != upper && r != lower && r.left() <= upper.center().x() && upper.center().x() <= r.right()
+                   && r.bottom() > upper.bottom() && r.top() < lower.top();
+        });
+    };
     QList<QWidget *> cells;
     for (QWidget *e : all) {
         bool found = false;
@@ -351,10 +366,10 @@ QList<QWidget *> tableCells(QWidget *card)
             if (found || f == e || !captions::sameRow(at[e], at[f]) || !uncaptioned(e, f))
                 continue;
             for (QWidget *g : all) {
-                if (found || g == e || g == f || !captions::sameColumn(at[e], at[g]))
+                if (found || g == e || g == f || !column(e, g))
                     continue;
                 for (QWidget *h : all)
-                    if (!found && h != e && h != f && h != g && captions::sameRow(at[g], at[h]) && captions::sameColumn(at[f], at[h]))
+                    if (!found && h != e && h != f && h != g && captions::sameRow(at[g], at[h]) && column(f, h))
                         found = uncaptioned(g, h);
             }
         }

@@ -32,8 +32,9 @@ QString drawnCaption(QWidget *card, QWidget *e);
 // it shares its row with a second, its column with a third, and a fourth shares the
 // third's row and the second's column; of each of the two rows the box farther right
 // draws no caption. Rows and columns as drawn: two boxes share a row when each one's
-// vertical middle lies within the other's height, a column when they share no row
-// and each one's horizontal middle lies within the other's width.
+// vertical middle lies within the other's height, a column when they share no row,
+// each one's horizontal middle lies within the other's width and no other box or
+// list box stands between them there.
 QList<QWidget *> tableCells(QWidget *card);
 
 // Why the field name in `said` (the text between the message's first « and its »)

@@ -294,6 +294,12 @@ private slots:
         for (CardEditor &e : computed)
             e.editable = NotEditable;
         QTest::newRow("computed cells, named by no message") << computed << QStringList() << "nA1" << "010 Всего";
+        CardTable apart = grid(false, false, true);
+        apart << CardEditor{.kind = CardKind::Text, .name = "eORG", .at = {150, 100, 300, 20}, .caption = "Наименование",
+                            .captionWidth = 140, .length = 40};
+        apart[2].at.translate(0, 100);
+        apart[3].at.translate(0, 100);
+        QTest::newRow("boxes of one column with a box between them") << apart << QStringList() << "nA1" << "010 Всего";
         CardTable wide = grid(false, false, true);
         wide[3].at = QRect(255, 56, 400, 20);
         QTest::newRow("a wide box under a box is not in its column") << wide << QStringList() << "nA1" << "010 Всего";
