@@ -30,6 +30,7 @@
 #include "rsv1/r6/a14r6b_bk.h"
 #include "rsv1exp_sample.h"
 #include "core/mainwindow.h"
+#include "testkit/captions.h"
 #include "testkit/layout.h"
 #include "testkit/mainwindow.h"
 #include "testkit/modal.h"
@@ -43,6 +44,7 @@
 #include <QDebug>
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -642,6 +644,19 @@ void TestSection6::sumsCellsNamedByLineAndColumn()
                                   + QStringLiteral("»");
                 e->setText(shown);
             }
+            // The first, the middle and the last cell of the card's table that take
+            // typing, against the line and the column the card draws.
+            QList<QWidget *> typed;
+            for (QWidget *cell : testkit::tableCells(c))
+                if (auto *e = qobject_cast<QLineEdit *>(cell); e && e->isVisible() && e->isEnabled() && !e->isReadOnly())
+                    typed << cell;
+            Tzr_dlgAnswers answers;
+            int tried = 0;
+            if (!typed.isEmpty())
+                faults += testkit::refusalNameFaults(
+                    c, c->pBlank, answers, &tried, {typed.first(), typed.value(typed.size() / 2), typed.last()});
+            if (typed.isEmpty() || tried == 0)
+                faults << QStringLiteral("no cell of a table tried");
             c->aCancelExecute();
         });
         f->g->setFocus();
