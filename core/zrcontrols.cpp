@@ -787,7 +787,7 @@ QString asName(QString text)
 QString fromFirstWord(const QString &text)
 {
     qsizetype first = 0;
-    while (first < text.size() && (text[first].isSpace() || (text[first].isPunct() && !QStringLiteral("(«\"").contains(text[first]))))
+    while (first < text.size() && (text[first].isSpace() || (text[first].isPunct() && !QStringLiteral("([{«\"").contains(text[first]))))
         ++first;
     return text.mid(first);
 }

@@ -231,16 +231,20 @@ namespace {
 
 // The walk runs in parts, a ctest each (tests/core/CMakeLists.txt), so that each
 // keeps well within its time under load: VERTAN_CARD_WALK names the families
-// (NamedCard::modules) a part walks, or, after "!", the families the other parts
-// walk: that part walks every other family and runs the tests that walk no card.
-// Unset: the whole walk.
-bool walkTakes(const QString &family)
+// (NamedCard::modules) a part walks, or the start of its cards' names ("4-FSS
+// 13201"), or, after "!", those the other parts walk: that part walks every other
+// card and runs the tests that walk no card. Unset: the whole walk.
+bool walkTakes(const QString &family, const QString &name = QString())
 {
     const QString part = qEnvironmentVariable("VERTAN_CARD_WALK");
     if (part.isEmpty())
         return true;
     const bool others = part.startsWith(QLatin1Char('!'));
-    return part.mid(others ? 1 : 0).split(QLatin1Char(','), Qt::SkipEmptyParts).contains(family) != others;
+    const QStringList named = part.mid(others ? 1 : 0).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const bool listed = std::any_of(named.begin(), named.end(), [&](const QString &n) {
+        return n == family || (!name.isEmpty() && name.startsWith(n + QLatin1Char(' ')));
+    });
+    return listed != others;
 }
 
 // The test function whose rows came from the walk last.
@@ -252,7 +256,7 @@ QList<NamedCard> walked(const QList<NamedCard> &cards)
     walkingFunction = QTest::currentTestFunction();
     QList<NamedCard> out;
     for (const NamedCard &c : cards)
-        if (walkTakes(c.modules))
+        if (walkTakes(c.modules, c.name))
             out << c;
     return out;
 }

@@ -270,7 +270,7 @@ QString nameFrom(QString t)
     while (t.endsWith(QLatin1Char(':')))
         t.chop(1);
     qsizetype first = 0;
-    while (first < t.size() && (t[first].isSpace() || (t[first].isPunct() && !QStringLiteral("(«\"").contains(t[first]))))
+    while (first < t.size() && (t[first].isSpace() || (t[first].isPunct() && !QStringLiteral("([{«\"").contains(t[first]))))
         ++first;
     return t.mid(first).trimmed();
 }

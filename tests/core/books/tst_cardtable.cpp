@@ -287,6 +287,10 @@ private slots:
             << CardTable{{.kind = CardKind::Number, .name = "nSPN", .at = {300, 30, 50, 20},
                           .caption = ", присвоен № справки 2-НДФЛ", .captionWidth = 200, .length = 5}}
             << QStringList() << "nSPN" << "присвоен № справки 2-НДФЛ";
+        QTest::newRow("a caption in brackets")
+            << CardTable{{.kind = CardKind::Text, .name = "eFMO", .at = {300, 30, 150, 20}, .caption = "[ФИО]",
+                          .captionWidth = 200, .length = 40}}
+            << QStringList() << "eFMO" << "[ФИО]";
         CardTable shifted = grid(false, true, false);
         shifted[2].at.translate(40, 4);
         shifted[3].at.translate(40, 4);
