@@ -21,6 +21,15 @@ RowCardSpec personCard41()
         return CardEditor{.kind = CardKind::Number, .name = name, .at = {x, y, 90, 22}, .caption = caption,
                           .captionWidth = cw, .field = field, .editable = e, .length = 9};
     };
+    // The amounts before the quarter and of its months are one line of a table, named
+    // by the line's text and their column's heading.
+    const char *const pays = "Суммы выплат";
+    auto cell = [&](const char *name, int x, const char *column, const char *field) {
+        CardEditor e = amount(name, x, 92, nullptr, 0, field, entered);
+        e.line = pays;
+        e.column = column;
+        return e;
+    };
     CardTable t = {
         {.kind = CardKind::Text, .name = "eFM", .at = {60, 8, 160, 22}, .caption = "ФИО", .captionWidth = 50,
          .field = "FM", .editable = NotEditable},
@@ -32,16 +41,17 @@ RowCardSpec personCard41()
          .captionWidth = 170, .field = "DAT1", .editable = entered},
         {.kind = CardKind::Date, .name = "dDAT2", .at = {320, 40, 100, 22}, .caption = "по", .captionWidth = 30,
          .field = "DAT2", .editable = entered},
-        amount("eSMN", 130, 92, "Суммы выплат", 120, "SUMN", entered),
-        amount("eSM1", 230, 92, nullptr, 0, "SUM1", entered),
-        amount("eSM2", 330, 92, nullptr, 0, "SUM2", entered),
-        amount("eSM3", 430, 92, nullptr, 0, "SUM3", entered),
+        cell("eSMN", 130, "на начало ОП", "SUMN"),
+        cell("eSM1", 230, "1 мес", "SUM1"),
+        cell("eSM2", 330, "2 мес", "SUM2"),
+        cell("eSM3", 430, "3 мес", "SUM3"),
         amount("eSMG", 430, 124, "Всего с начала РП", 150, "SMG", NotEditable),
     };
     return {.dataSet = persons41,
             .caption = QStringLiteral("  Карточка физического лица - инвалида"),
             .table = t,
-            .labels = {{QRect(130, 74, 90, 16), QStringLiteral("на начало ОП")},
+            .labels = {{QRect(10, 92, 116, 22), QString::fromUtf8(pays)},
+                       {QRect(130, 74, 90, 16), QStringLiteral("на начало ОП")},
                        {QRect(230, 74, 90, 16), QStringLiteral("1 мес")},
                        {QRect(330, 74, 90, 16), QStringLiteral("2 мес")},
                        {QRect(430, 74, 90, 16), QStringLiteral("3 мес")}},

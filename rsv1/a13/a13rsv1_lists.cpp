@@ -63,12 +63,21 @@ RowCardSpec PersonCard31(const Persons31 &p)
         e.at.translate(0, top);
         return e;
     };
-    t << moved(amount31("eSUMN", "SUMN", 8, 11))
-      << moved({.kind = CardKind::Number, .name = "eSUMG", .at = {114, 76, 100, 22}, .field = "SUMG", .editable = never,
-                .length = 11, .decimals = 2})
-      << moved(amount31("eSUM1", "SUM1", 220, 10)) << moved(amount31("eSUM2", "SUM2", 326, 10))
-      << moved(amount31("eSUM3", "SUM3", 432, 10));
-    QList<QPair<QRect, QString>> labels{{QRect(8, 38 + top, 200, 16), p.amountHeads.value(0)}};
+    // The amounts are one line of a table: named by the group's heading and their own.
+    const char *line = KeptName(p.amountHeads.value(0).toUtf8());
+    auto cell = [&p, line](CardEditor e, int column) {
+        e.line = line;
+        e.column = KeptName(p.amountHeads.value(column + 1).toUtf8());
+        return e;
+    };
+    t << moved(cell(amount31("eSUMN", "SUMN", 8, 11), 0))
+      << moved(cell({.kind = CardKind::Number, .name = "eSUMG", .at = {114, 76, 100, 22}, .field = "SUMG",
+                     .editable = never, .length = 11, .decimals = 2},
+                    1))
+      << moved(cell(amount31("eSUM1", "SUM1", 220, 10), 2)) << moved(cell(amount31("eSUM2", "SUM2", 326, 10), 3))
+      << moved(cell(amount31("eSUM3", "SUM3", 432, 10), 4));
+    // The amounts' line title starts left of them, over the line it names.
+    QList<QPair<QRect, QString>> labels{{QRect(4, 38 + top, 200, 16), p.amountHeads.value(0)}};
     int x = 8;
     for (const QString &c : p.amountHeads.mid(1)) {
         labels.append({QRect(x, 56 + top, 100, 16), c});

@@ -38,12 +38,6 @@ struct SectionLayout13 {
     QList<QByteArray> negatives;
     QList<QByteArray> kopecksShown;   // whole roubles shown as "0.00"
     QList<QByteArray> inputs;   // a tariff row's entered amounts
-    // Each cell's editor with its line and column as drawn, for the messages naming it.
-    struct Cell {
-        QByteArray name;
-        QString line, column;
-    };
-    QList<Cell> cells;
     int bottom = 0, width = 0;
 };
 
@@ -191,8 +185,8 @@ Grid13 gridOf(const Card13 &card, int decimals, const QFont &font)
 // bottom. A heading "group|own" stands under a band over the columns of its group;
 // a line caption "group|own" beside the group's caption, drawn once over the
 // group's lines. Every label is as tall as its wrapped text.
-int addLines(CardTable &t, QList<CardLabel13> &labels, QList<SectionLayout13::Cell> &cells, const Card13 &card,
-             const Grid13 &g, int y, int decimals, TextHeights &height)
+int addLines(CardTable &t, QList<CardLabel13> &labels, const Card13 &card, const Grid13 &g, int y, int decimals,
+             TextHeights &height)
 {
     const int captionWide = g.caption, cellWide = g.cell, groupWide = g.group;
     const auto x = [&](int j) { return g.x(j); };
@@ -270,9 +264,10 @@ int addLines(CardTable &t, QList<CardLabel13> &labels, QList<SectionLayout13::Ce
             const QByteArray suffix = l.suffixes ? QByteArray(1, l.suffixes[j]) : card.columns[j].toLatin1();
             const QByteArray field = QByteArray("P") + l.line + suffix;
             const QRect at(x(j), cellY, cellWide, 22);
-            cells.append({QByteArray(k == 'd' ? "d" : "e") + field,
-                          l.code[0] ? QString::fromUtf8(l.code) : ownOf(captions[i]),
-                          j < heads.size() ? heads[j] : ownOf(card.headings.value(j))});
+            // The cell is named by its line (its code, else its caption) and its column
+            // (the cell's own heading, else the column's), as drawn.
+            const char *lineName = KeptName((l.code[0] ? QString::fromUtf8(l.code) : ownOf(captions[i])).toUtf8());
+            const char *columnName = KeptName((j < heads.size() ? heads[j] : ownOf(card.headings.value(j))).toUtf8());
             // Tab order: line by line, or down each column with the lines of their own
             // headings last.
             const bool down = card.columnsFirst && !l.heads;
@@ -280,7 +275,8 @@ int addLines(CardTable &t, QList<CardLabel13> &labels, QList<SectionLayout13::Ce
             if (k == 'd') {
                 placed.append(order);
                 placed.last().e = {.kind = CardKind::Date, .name = KeptName("d" + field), .at = at,
-                                   .field = KeptName(field), .editable = entered};
+                                   .field = KeptName(field), .editable = entered, .line = lineName,
+                                   .column = columnName};
                 continue;
             }
             const bool whole = k == 'k' || k == 'r' || k == 'f' || k == 'u';
@@ -289,7 +285,8 @@ int addLines(CardTable &t, QList<CardLabel13> &labels, QList<SectionLayout13::Ce
                                .editable = (k == 'c' || k == 's') ? NotEditable : k == 'l' ? unlocked : entered,
                                .length = cellLength(k, suffix, decimals, card.columns.contains(QStringLiteral("N"))),
                                .decimals = whole ? 0 : k == 's' ? 5 : decimals,
-                               .negative = k == 'n' || k == 'c' || k == 'l'};
+                               .negative = k == 'n' || k == 'c' || k == 'l', .line = lineName,
+                               .column = columnName};
         }
         y += lineH[i] + 2;
     }
@@ -345,7 +342,7 @@ const SectionLayout13 &sectionLayout13(const rsv1::a13::SectionCardForm &form, c
     }
     for (const QString &part : {raz, raz + QLatin1Char('p')})
         if (cards.contains(part))
-            y = addLines(lay.table, lay.labels, lay.cells, cards.value(part), gridOf(cards.value(part), form.decimals, font),
+            y = addLines(lay.table, lay.labels, cards.value(part), gridOf(cards.value(part), form.decimals, font),
                          part == raz ? y : y + 8, form.decimals, height);
     // The tariff table of the 2012 and 2013 forms says which law its articles are of.
     if (cards.value(raz).tariffRow && form.decimals > 0) {
@@ -402,9 +399,6 @@ TA13RSV1_sec_bk::TA13RSV1_sec_bk(const rsv1::a13::SectionCardForm &form, const Q
     setObjectName(QStringLiteral("%1%2_bk").arg(form.objectPrefix, raz));
     const SectionLayout13 &lay = layout();
     CreateEditors(lay.table);
-    for (const SectionLayout13::Cell &c : lay.cells)
-        if (QWidget *e = pBlank->findChild<QWidget *>(QString::fromLatin1(c.name)))
-            NameTableCell(e, c.line, c.column);
     for (const CardLabel13 &c : lay.labels) {
         auto *l = new QLabel(c.text, pBlank);
         l->setGeometry(c.at);

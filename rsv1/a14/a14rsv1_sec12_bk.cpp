@@ -32,10 +32,13 @@ namespace rsv1 {
 enum class CardRow : quint8 { Report, Tariff, Basis };
 
 // A column: the field suffix, the editor name's ending, its heading and the width
-// of its amounts (the whole text with separator and two decimals).
+// of its amounts (the whole text with separator and two decimals). A heading whose
+// lines break a word does not read as one text: its cells are named by the column's
+// number drawn under it instead.
 struct CardColumn {
     const char *suffix, *name, *heading;
     int length;
+    const char *number = nullptr;
 };
 
 // A heading over columns [first, first + count), on level 0 (top) or 1.
@@ -115,7 +118,7 @@ QList<CardColumn> Columns1(const Rsv1Year &year)
 {
     return {{"PS", "PS", "за периоды, \nначиная с \n2014 г.", 12},
             {"ST", "ST", "страховая \nчасть", 12},
-            {"NK", "NK", "накопительна\nя часть", 12},
+            {"NK", "NK", "накопительна\nя часть", 12, "5"},
             {"D1", "D1", year.sec12.articleD1, 12},
             {"D2", "D2", year.sec12.articleD2, 12},
             {"MS", "MS", "Страховые \nвзносы на \nобязательное \nмедицинское \nстрахование", 12}};
@@ -390,6 +393,9 @@ Layout layoutOf(const SectionCard &c)
         names.append(b);
         return names.last().constData();
     };
+    auto columnName = [&keep](const CardColumn &column) {
+        return column.number ? column.number : keep(QString::fromUtf8(column.heading).simplified().toUtf8());
+    };
     Layout out;
     const CardEditable entered = EditableUnless("formed");
     if (c.row == CardRow::Tariff) {
@@ -419,6 +425,9 @@ Layout layoutOf(const SectionCard &c)
         out.lineTop.append(y);
         const int h = lineHeight(l);
         if (l.cells) {
+            // A cell is named by its line's code (its text where the form gives none)
+            // and its column's heading, as the card draws them.
+            const char *lineName = l.code ? l.code : keep(QString::fromUtf8(l.caption).simplified().toUtf8());
             for (int col = 0; col < c.columns.size(); ++col) {
                 const char cell = l.cells[col];
                 if (cell == '-')
@@ -427,14 +436,16 @@ Layout layoutOf(const SectionCard &c)
                 const QByteArray name = editorName(c, l, column);
                 const QRect at(cellX(c, col), y + (h - 22) / 2, CellW, 22);
                 if (cell == 'x') {
-                    out.table.append({.kind = CardKind::Text, .name = keep(name), .at = at, .editable = NotEditable});
+                    out.table.append({.kind = CardKind::Text, .name = keep(name), .at = at, .editable = NotEditable,
+                                      .line = lineName, .column = columnName(column)});
                     out.crosses.append(name);
                     continue;
                 }
                 CardEditor e{.kind = CardKind::Number, .name = keep(name), .at = at,
                              .field = keep(QByteArray("P") + l.line + column.suffix),
                              .editable = cell == 'c' ? NotEditable : entered,
-                             .length = cell == 'k' ? 6 : column.length, .decimals = cell == 'k' ? 0 : 2};
+                             .length = cell == 'k' ? 6 : column.length, .decimals = cell == 'k' ? 0 : 2,
+                             .line = lineName, .column = columnName(column)};
                 out.table.append(e);
                 if (cell == 'n')
                     out.negatives.append(name);

@@ -166,6 +166,11 @@ Block block(const QString &raz)
 
 constexpr int CaptionWidth = 330, CellLeft = 372, CellWidth = 100, LineHeight = 14;
 
+// The headings of 3.3's line 345, the accredited organisations' register entry.
+const QList<QStringList> registryHeadings = {
+    {QStringLiteral("Дата записи в реестре"), QStringLiteral("аккредитованных организаций")},
+    {QStringLiteral("№ записи в реестре"), QStringLiteral("аккредитованных организаций")}};
+
 // The block's title, then the column headings (four lines at most), then the lines.
 int headingTop(const Block &b)
 {
@@ -206,10 +211,17 @@ CardTable TA14RSV1_3_bk::Table(const QString &raz)
     const Block b = block(raz);
     CardTable t;
     const int cols = int(b.suffixes.size());
+    // A cell is named by its line's code and its column's heading, as drawn.
+    auto named = [](CardEditor e, const char *line, const QStringList &heading) {
+        e.line = line;
+        e.column = KeptName(heading.join(QLatin1Char(' ')).simplified().toUtf8());
+        return e;
+    };
     auto cell = [&](int row, int col) {
         const BlockRow &r = b.rows[row];
-        return cellEditor(r.kind, QStringLiteral("P") + QLatin1String(r.code) + b.suffixes[col],
-                          QRect(cellX(b, col), rowTop(b, row), CellWidth, 22));
+        return named(cellEditor(r.kind, QStringLiteral("P") + QLatin1String(r.code) + b.suffixes[col],
+                                QRect(cellX(b, col), rowTop(b, row), CellWidth, 22)),
+                     r.code, b.headings[col]);
     };
     if (b.columnMajor) {
         for (int c = 0; c < cols; ++c)
@@ -222,8 +234,10 @@ CardTable TA14RSV1_3_bk::Table(const QString &raz)
     }
     if (raz == QLatin1String("33")) {
         const int y = rowTop(b, int(b.rows.size())) + 2 * LineHeight + 10;
-        t << cellEditor(Cell::Date, QStringLiteral("P345A"), QRect(cellX(b, 0), y, CellWidth, 22));
-        t << cellEditor(Cell::Registry, QStringLiteral("P345B"), QRect(cellX(b, 1), y, CellWidth, 22));
+        t << named(cellEditor(Cell::Date, QStringLiteral("P345A"), QRect(cellX(b, 0), y, CellWidth, 22)), "345",
+                   registryHeadings[0]);
+        t << named(cellEditor(Cell::Registry, QStringLiteral("P345B"), QRect(cellX(b, 1), y, CellWidth, 22)), "345",
+                   registryHeadings[1]);
     }
     return t;
 }
@@ -271,10 +285,9 @@ TA14RSV1_3_bk::TA14RSV1_3_bk(int form, const QString &raz, QWidget *parent)
                QStringLiteral(" области информационных технологий*")},
               QRect(8, bottom + 2 * LineHeight - 4, CaptionWidth, 3 * LineHeight + 2));
         label({QStringLiteral("345")}, QRect(CaptionWidth + 8, bottom + 2 * LineHeight + 13, 32, LineHeight));
-        label({QStringLiteral("Дата записи в реестре"), QStringLiteral("аккредитованных организаций")},
-              QRect(CellLeft, bottom + 4, pitch(b), 2 * LineHeight + 2), Qt::AlignHCenter | Qt::AlignTop);
-        label({QStringLiteral("№ записи в реестре"), QStringLiteral("аккредитованных организаций")},
-              QRect(CellLeft + pitch(b), bottom + 4, pitch(b), 2 * LineHeight + 2), Qt::AlignHCenter | Qt::AlignTop);
+        label(registryHeadings[0], QRect(CellLeft, bottom + 4, pitch(b), 2 * LineHeight + 2), Qt::AlignHCenter | Qt::AlignTop);
+        label(registryHeadings[1], QRect(CellLeft + pitch(b), bottom + 4, pitch(b), 2 * LineHeight + 2),
+              Qt::AlignHCenter | Qt::AlignTop);
         bottom += 5 * LineHeight + 20;
     }
     resize(width, bottom + 60);
@@ -524,12 +537,23 @@ RowCardSpec Section4Card(const Section4Form &f)
       << CardEditor{.kind = CardKind::Combo, .name = "cMES", .at = {196, yy, 70, 22}, .field = "MES",
                     .editable = notFormed, .items = MonthItems(), .keys = MonthKeys()};
     yy += 36;
+    // An amount under a heading is named by both: «всего» stands under the heading of
+    // the pension contributions and under that of the medical ones.
+    const char *group = nullptr;
     for (const Section4Amount &a : f.amounts) {
         if (a.heading) {
             labels.append({QRect(8, yy, 360, 16), QString::fromUtf8(a.heading)});
+            group = a.heading;
             yy += 18;
         }
-        t << number(KeptName(QByteArray("e") + a.field), {220, yy, 120, 22}, a.caption, 210, a.field, Section4AmountLength, 2);
+        CardEditor e = number(KeptName(QByteArray("e") + a.field), {220, yy, 120, 22}, group ? nullptr : a.caption,
+                              group ? 0 : 210, a.field, Section4AmountLength, 2);
+        if (group) {
+            labels.append({QRect(10, yy, 206, 22), QString::fromUtf8(a.caption)});
+            e.line = group;
+            e.column = a.caption;
+        }
+        t << e;
         yy += 28;
     }
     return {.dataSet = f.rows, .caption = caption, .table = t, .labels = labels, .unique = true};
@@ -538,6 +562,13 @@ RowCardSpec Section4Card(const Section4Form &f)
 RowCardSpec StudentCard(const RowsOf &rows)
 {
     const CardEditable never = NotEditable;
+    // The amounts are one line of a table: named by the group's heading and their own.
+    const char *const pays = "Суммы выплат";
+    auto cell = [pays](CardEditor e, const char *column) {
+        e.line = pays;
+        e.column = column;
+        return e;
+    };
     return {.dataSet = rows,
             .caption = QStringLiteral("  Карточка обучающегося"),
             .table = {{.kind = CardKind::Text, .name = "eFM", .at = {120, 8, 160, 22}, .caption = "ФИО", .captionWidth = 110,
@@ -550,13 +581,14 @@ RowCardSpec StudentCard(const RowsOf &rows)
                       number("eDOK2", {300, 68, 90, 22}, "Справка об очной форме обучения", 290, "DOK2", 8),
                       {.kind = CardKind::Date, .name = "dDAT2", .at = {430, 68, 100, 22}, .caption = "от",
                        .captionWidth = 30, .field = "DAT2", .editable = notFormed},
-                      number("eSUMN", {8, 124, 110, 22}, nullptr, 0, "SUMN", 11, 2),
+                      cell(number("eSUMN", {8, 124, 110, 22}, nullptr, 0, "SUMN", 11, 2), "на начало ТП"),
                       {.kind = CardKind::Number, .name = "eSUMG", .at = {124, 124, 110, 22}, .field = "SUMG",
-                       .editable = never, .length = 11, .decimals = 2},
-                      number("eSUM1", {240, 124, 100, 22}, nullptr, 0, "SUM1", 10, 2),
-                      number("eSUM2", {346, 124, 100, 22}, nullptr, 0, "SUM2", 10, 2),
-                      number("eSUM3", {452, 124, 100, 22}, nullptr, 0, "SUM3", 10, 2)},
-            .labels = {{QRect(8, 84, 200, 16), QStringLiteral("Суммы выплат")},
+                       .editable = never, .length = 11, .decimals = 2, .line = pays, .column = "Всего с начала РП"},
+                      cell(number("eSUM1", {240, 124, 100, 22}, nullptr, 0, "SUM1", 10, 2), "1 месяц"),
+                      cell(number("eSUM2", {346, 124, 100, 22}, nullptr, 0, "SUM2", 10, 2), "2 месяц"),
+                      cell(number("eSUM3", {452, 124, 100, 22}, nullptr, 0, "SUM3", 10, 2), "3 месяц")},
+            // The amounts' line title starts left of them, over the line it names.
+            .labels = {{QRect(4, 84, 200, 16), QString::fromUtf8(pays)},
                        {QRect(8, 104, 110, 16), QStringLiteral("на начало ТП")},
                        {QRect(124, 104, 110, 16), QStringLiteral("Всего с начала РП")},
                        {QRect(240, 104, 100, 16), QStringLiteral("1 месяц")},

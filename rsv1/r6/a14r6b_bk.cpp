@@ -455,7 +455,7 @@ void TA14R6E_frame::InitNewRow()
 
 TA14R6Sums_bk::TA14R6Sums_bk(QWidget *parent, const Layout &layout) : Tzr_bk(parent), L(layout)
 {
-    resize(620, 360);
+    resize(620, 380);
     QWidget *p = pBlank;
     auto caption = [](ZRCaptioned *e, const QString &t, int w) {
         e->Caption()->CaptionField = false;
@@ -481,11 +481,23 @@ TA14R6Sums_bk::TA14R6Sums_bk(QWidget *parent, const Layout &layout) : Tzr_bk(par
         t->setStyleSheet(QStringLiteral("color: blue"));
     const QStringList rows = {QStringLiteral("G"), QStringLiteral("N"), QStringLiteral("M1"), QStringLiteral("M2"),
                               QStringLiteral("M3")};
-    // ":  1 мес", "ОП :  2 мес", ":  3 мес" read together as the months of the ОП.
+    // ":  1 мес", "ОП :  2 мес", ":  3 мес" read together as the months of the ОП; a
+    // cell is named by its line's own words, without the marks that join them.
     const QStringList rowTitles = {QStringLiteral("с начала РП"), QStringLiteral("на начало ОП"), QStringLiteral(":  1 мес"),
                                    QStringLiteral("ОП :  2 мес"), QStringLiteral(":  3 мес")};
+    const QStringList rowNames = {QStringLiteral("с начала РП"), QStringLiteral("на начало ОП"), QStringLiteral("1 мес"),
+                                  QStringLiteral("2 мес"), QStringLiteral("3 мес")};
+    // A line's text before its first cell, where a caption would stand: a label, so
+    // that every cell of the line, the first too, is named by its line and column.
+    auto lineTitle = [p](const QString &text, int y) {
+        auto *l = new QLabel(text, p);
+        l->setGeometry(8, y, 100, 22);
+        return l;
+    };
     // Each column of amounts under its title, the rows named on the left.
     constexpr int titleTop = 30, titleHeight = 44, firstRow = titleTop + titleHeight + 4;
+    for (int r = 0; r < rows.size(); ++r)
+        lRows << lineTitle(rowTitles[r], firstRow + r * 28);
     for (int c = 0; c < L.groups.size(); ++c) {
         auto *t = new QLabel(L.titles.value(c), p);
         t->setObjectName(QStringLiteral("lTitle") + L.groups[c]);
@@ -493,11 +505,8 @@ TA14R6Sums_bk::TA14R6Sums_bk(QWidget *parent, const Layout &layout) : Tzr_bk(par
         t->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
         t->setWordWrap(true);
         lTitles << t;
-        for (int r = 0; r < rows.size(); ++r) {
-            TZRNumberEditEh *e = number(L.groups[c] + rows[r], 110 + c * 110, firstRow + r * 28);
-            if (c == 0)
-                caption(e, rowTitles[r], 100);
-        }
+        for (int r = 0; r < rows.size(); ++r)
+            NameTableCell(number(L.groups[c] + rows[r], 110 + c * 110, firstRow + r * 28), rowNames[r], L.titles.value(c));
     }
     int y = firstRow + rows.size() * 28 + 10;
     cAVT = new TZRComboBoxEh(p);
@@ -509,18 +518,27 @@ TA14R6Sums_bk::TA14R6Sums_bk(QWidget *parent, const Layout &layout) : Tzr_bk(par
     cAVT->view()->setMinimumWidth(90);
     Tzr_fm::NoDeleteKeyDown(cAVT);
     y += 30;
-    lEarlier = new QLabel(QStringLiteral("Ранее начислено"), p);
-    lEarlier->setGeometry(10, y + 28, 100, 22);
+    // The contributions: each column under the title of what it is computed on.
+    for (int i = 0; i < L.calcs.size(); ++i) {
+        auto *t = new QLabel(L.calcs[i].title, p);
+        t->setObjectName(QStringLiteral("lTitle") + L.calcs[i].result);
+        t->setGeometry(108 + i * 110, y, 104, 18);
+        t->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+        t->setWordWrap(true);
+        lCalcTitles << t;
+    }
+    y += 20;
+    const QString accrued = QStringLiteral("Начислено"), earlier = QStringLiteral("Ранее начислено"),
+                  additional = QStringLiteral("Доначислено");
+    lAccrued = lineTitle(accrued, y);
+    lEarlier = lineTitle(earlier, y + 28);
+    lAdditional = lineTitle(additional, y + 56);
     for (int i = 0; i < L.calcs.size(); ++i) {
         const Calc &k = L.calcs[i];
         const int x = 110 + i * 110;
-        TZRNumberEditEh *r = number(k.result, x, y);
-        if (i == 0)
-            caption(r, QStringLiteral("Начислено"), 100);
-        number(k.earlier, x, y + 28);
-        TZRNumberEditEh *d = number(k.diff, x, y + 56);
-        if (i == 0)
-            caption(d, QStringLiteral("Доначислено"), 100);
+        NameTableCell(number(k.result, x, y), accrued, k.title);
+        NameTableCell(number(k.earlier, x, y + 28), earlier, k.title);
+        NameTableCell(number(k.diff, x, y + 56), additional, k.title);
     }
     lRas1 = new QLabel(QStringLiteral("  ~"), pBottom);
     lRas2 = new QLabel(QStringLiteral("r-расчет"), pBottom);
@@ -582,10 +600,12 @@ void TA14R6Sums_bk::Arrange()
     for (const QString &gname : L.groups)
         for (const char *r : {"G", "N", "M1", "M2", "M3"})
             Edits[gname + QLatin1String(r)]->setVisible(!cancelling);
-    for (QLabel *t : lTitles)
+    for (QLabel *t : lTitles + lRows)
         t->setVisible(!cancelling);
     cAVT->setVisible(!cancelling);
+    lAccrued->setVisible(!cancelling);
     lEarlier->setVisible(correcting);
+    lAdditional->setVisible(correcting);
     ShowInBlue(lEarlier, NamesRow(DataSet->value(QStringLiteral("NMBI"))));
     for (const Calc &k : L.calcs) {
         Edits[k.result]->setVisible(!cancelling);
@@ -709,8 +729,10 @@ TA14R6Sums_bk::Layout categoryLayout()
     l.titles = {QStringLiteral("Сумма выплат"), QStringLiteral("База для СВ (до превыш): всего"),
                 QStringLiteral("База для СВ (до превыш): в т.ч. ГПД"), QStringLiteral("Суммы превыш")};
     l.nDigits = 10;
-    l.calcs = {{QStringLiteral("OP"), QStringLiteral("PST"), QStringLiteral("SVN"), QStringLiteral("SVNI"), QStringLiteral("SVD")},
-               {QStringLiteral("MX"), QStringLiteral("PMX"), QStringLiteral("SMN"), QStringLiteral("SMNI"), QStringLiteral("SMD")}};
+    l.calcs = {{QStringLiteral("OP"), QStringLiteral("PST"), QStringLiteral("SVN"), QStringLiteral("SVNI"), QStringLiteral("SVD"),
+                QStringLiteral("СВ до превыш")},
+               {QStringLiteral("MX"), QStringLiteral("PMX"), QStringLiteral("SMN"), QStringLiteral("SMNI"), QStringLiteral("SMD"),
+                QStringLiteral("СВ с превыш")}};
     return l;
 }
 
@@ -725,8 +747,10 @@ TA14R6Sums_bk::Layout tariffLayout()
     l.groups = {QStringLiteral("DA"), QStringLiteral("DB")};
     l.titles = {QStringLiteral("Суммы для СВ [ДТ]: пп.1"), QStringLiteral("Суммы для СВ [ДТ]: пп.2-18")};
     l.nDigits = 9;
-    l.calcs = {{QStringLiteral("DA"), QStringLiteral("PP1"), QStringLiteral("D1N"), QStringLiteral("D1NI"), QStringLiteral("D1D")},
-               {QStringLiteral("DB"), QStringLiteral("PP2"), QStringLiteral("D2N"), QStringLiteral("D2NI"), QStringLiteral("D2D")}};
+    l.calcs = {{QStringLiteral("DA"), QStringLiteral("PP1"), QStringLiteral("D1N"), QStringLiteral("D1NI"), QStringLiteral("D1D"),
+                QStringLiteral("СВ [ДТ] пп.1")},
+               {QStringLiteral("DB"), QStringLiteral("PP2"), QStringLiteral("D2N"), QStringLiteral("D2NI"), QStringLiteral("D2D"),
+                QStringLiteral("СВ [ДТ] пп.2-18")}};
     return l;
 }
 

@@ -144,6 +144,7 @@ class TA14R6Sums_bk : public Tzr_bk {
 public:
     struct Calc {
         QString group, rate, result, earlier, diff;
+        QString title;               // over the column of the contributions
     };
     struct Layout {
         QString caption, code, duplicate, rateText1, rateText2;
@@ -163,7 +164,10 @@ public:
     TZRComboBoxEh *cAVT = nullptr;
     TDBText *tCode = nullptr, *tRate1 = nullptr, *tRate2 = nullptr;
     QLabel *lEarlier = nullptr, *lRas1 = nullptr, *lRas2 = nullptr;
+    QLabel *lAccrued = nullptr, *lAdditional = nullptr;
     QList<QLabel *> lTitles;                   // over the columns of the groups
+    QList<QLabel *> lRows;                     // the lines of the groups, left of them
+    QList<QLabel *> lCalcTitles;               // over the columns of the contributions
     QAction *aRas = nullptr;
 
     void Arrange();

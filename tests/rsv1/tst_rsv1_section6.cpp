@@ -30,6 +30,7 @@
 #include "rsv1/r6/a14r6b_bk.h"
 #include "rsv1exp_sample.h"
 #include "core/mainwindow.h"
+#include "testkit/captions.h"
 #include "testkit/layout.h"
 #include "testkit/mainwindow.h"
 #include "testkit/modal.h"
@@ -43,6 +44,7 @@
 #include <QDebug>
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -97,6 +99,21 @@ void checkColumnTitles(TA14R6Sums_bk *c, const QStringList &expected)
     QCOMPARE(titles, expected);
 }
 
+// The code picker a new sums row opens answered: category НР, or tariff О4.
+void chooseCode(bool category)
+{
+    if (category)
+        when<TV_KAT_fm>([](TV_KAT_fm *fm) {
+            QVERIFY(fm->DataSet->locate(QStringLiteral("KAT"), QStringLiteral("НР")));
+            fm->Choose();
+        });
+    else
+        when<TV_KUT_fm>([](TV_KUT_fm *fm) {
+            QVERIFY(fm->DataSet->locate(QStringLiteral("KUT"), QStringLiteral("О4")));
+            fm->Choose();
+        });
+}
+
 constexpr int OwnPeriod = 15303;     // 3rd quarter 2015 in the section 6 family
 constexpr int EarlierPeriod = 15302; // 2nd quarter 2015
 
@@ -117,6 +134,8 @@ private slots:
     void cancellingRecordHidesPeriodsAndBase();
     void additionalChargeDownToItsBound_data();
     void additionalChargeDownToItsBound();
+    void sumsCellsNamedByLineAndColumn_data();
+    void sumsCellsNamedByLineAndColumn();
     void workPeriodProposals_data();
     void workPeriodProposals();
     void workPeriodCard();
@@ -410,16 +429,7 @@ void TestSection6::sumsByCard()
     QString label;
     auto then = [&] { when<TA14R6B_bk>([&](TA14R6B_bk *bk) {
         TA14R6_frame *f = category ? static_cast<TA14R6_frame *>(bk->fC) : bk->fD;
-        if (category)
-            when<TV_KAT_fm>([](TV_KAT_fm *fm) {
-                QVERIFY(fm->DataSet->locate(QStringLiteral("KAT"), QStringLiteral("НР")));
-                fm->Choose();
-            });
-        else
-            when<TV_KUT_fm>([](TV_KUT_fm *fm) {
-                QVERIFY(fm->DataSet->locate(QStringLiteral("KUT"), QStringLiteral("О4")));
-                fm->Choose();
-            });
+        chooseCode(category);
         if (category && QTest::currentDataTag() == QLatin1String("exact rounding 1.45 at 10 (MX)")) {
             when<TA14R6C_bk>([](TA14R6C_bk *c) {
                 QCOMPARE(c->DataSet->value("PMX").value<Decimal>(), Decimal(10, 0));   // the rate came with the first post
@@ -573,6 +583,91 @@ void TestSection6::additionalChargeDownToItsBound()
         QCOMPARE(rows, 1);
         QCOMPARE(money(scalar(QStringLiteral("select %1 from A14R6C where NMB = :B").arg(field), {{"B", nmb}})), stored);
     }
+}
+
+void TestSection6::sumsCellsNamedByLineAndColumn_data()
+{
+    QTest::addColumn<QString>("frame");      // "C" by category, "D" by additional tariff
+    QTest::addColumn<QString>("sve");        // "3" initial, "2" correcting (the contributions' block whole)
+    QTest::addColumn<QStringList>("cells");  // "field|typed|the cell as the message names it"
+    QTest::newRow("category") << "C" << "3"
+                              << QStringList{"VPN|-5|на начало ОП, Сумма выплат",
+                                             "OPM2|-5|2 мес, База для СВ (до превыш): всего",
+                                             "MXM1|-5|1 мес, Суммы превыш"};
+    QTest::newRow("category, correcting") << "C" << "2"
+                                          << QStringList{"SVD|1 000 000|Доначислено, СВ до превыш",
+                                                         "SMD|1 000 000|Доначислено, СВ с превыш"};
+    QTest::newRow("tariff, correcting") << "D" << "2"
+                                        << QStringList{"DAN|-5|на начало ОП, Суммы для СВ [ДТ]: пп.1",
+                                                       "DBM3|-5|3 мес, Суммы для СВ [ДТ]: пп.2-18",
+                                                       "D2D|1 000 000|Доначислено, СВ [ДТ] пп.2-18"};
+}
+
+// A sums card's amount beyond its bound, typed and left by Tab: said once, naming the
+// cell by its line and its column, so that the four cells of a line (each with its
+// own bound) and the two of the contributions' block are told apart, a month never by
+// the marks that join it to the line above; the figure stays with the keyboard.
+void TestSection6::sumsCellsNamedByLineAndColumn()
+{
+    QFETCH(QString, frame);
+    QFETCH(QString, sve);
+    QFETCH(QStringList, cells);
+    const bool category = frame == QLatin1String("C");
+    const int period = sve == QLatin1String("3") ? OwnPeriod : EarlierPeriod;
+    addPeriod(period);
+    addPerson(ins1, period, sve);
+    QStringList faults;
+    auto then = [&] { when<TA14R6B_bk>([&](TA14R6B_bk *bk) {
+        TA14R6_frame *f = category ? static_cast<TA14R6_frame *>(bk->fC) : bk->fD;
+        chooseCode(category);
+        when<TA14R6Sums_bk>([&](TA14R6Sums_bk *c) {
+            for (const QString &cell : cells) {
+                const QStringList parts = cell.split(QLatin1Char('|'));
+                const QString &typed = parts[1], &name = parts[2];
+                TZRNumberEditEh *e = c->Edits[parts[0]];
+                Tzr_dlgAnswers answers;
+                testkit::activate(c);
+                const QString shown = e->text();
+                e->setFocus();
+                e->selectAll();
+                testkit::typeText(e, typed);
+                testkit::key(c, Qt::Key_Tab);
+                const QString said = answers.Seen.size() == 1 ? answers.Seen[0].Text2
+                                                              : QStringLiteral("said %1 times").arg(answers.Seen.size());
+                const qsizetype open = said.indexOf(QChar(0x00AB)), close = said.indexOf(QChar(0x00BB), open + 1);
+                const QString named = open >= 0 && close > open ? said.mid(open + 1, close - open - 1) : said;
+                if (named != name)
+                    faults << parts[0] + QStringLiteral(": «") + named + QStringLiteral("», expected «") + name
+                                  + QStringLiteral("»");
+                if (QApplication::focusWidget() != e || e->text() != typed)
+                    faults << parts[0] + QStringLiteral(": the keyboard left it, or it holds «") + e->text()
+                                  + QStringLiteral("»");
+                e->setText(shown);
+            }
+            // The first, the middle and the last cell of the card's table that take
+            // typing, against the line and the column the card draws.
+            QList<QWidget *> typed;
+            for (QWidget *cell : testkit::tableCells(c))
+                if (auto *e = qobject_cast<QLineEdit *>(cell); e && e->isVisible() && e->isEnabled() && !e->isReadOnly())
+                    typed << cell;
+            Tzr_dlgAnswers answers;
+            int tried = 0;
+            if (!typed.isEmpty())
+                faults += testkit::refusalNameFaults(
+                    c, c->pBlank, answers, &tried, {typed.first(), typed.value(typed.size() / 2), typed.last()});
+            if (typed.isEmpty() || tried == 0)
+                faults << QStringLiteral("no cell of a table tried");
+            c->aCancelExecute();
+        });
+        f->g->setFocus();
+        QTest::keyClick(f->g, Qt::Key_Insert);
+        bk->aSaveExecute();
+    }); };
+    inPersonList(period, [this](TA14R6A_doc *w) {
+        QVERIFY(w->DataSet->locate(QStringLiteral("INS"), ins1));
+        QTest::keyClick(w->g, Qt::Key_Backspace);
+    }, then);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
 // A cancelling record has no 6.8 frame and F4 does nothing.

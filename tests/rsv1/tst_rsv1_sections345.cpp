@@ -789,13 +789,13 @@ void TestRsv1Sections345::beyondTheFieldRefused_data()
     QTest::newRow("3.4 share above 100") << 2014 << "34" << "ePRC" << "150"
                                          << "Число 150 больше допустимого в поле «доля»: не более 100";
     QTest::newRow("5 month amount too long") << 2015 << "50" << "eSUM3" << "12345678,5"
-                                             << "Число 12345678,5 не помещается в поле «3 месяц»: не более 7 цифр до "
+                                             << "Число 12345678,5 не помещается в поле «Суммы выплат, 3 месяц»: не более 7 цифр до "
                                                 "запятой, наибольшее 9999999,99";
     // Decimals the field does not keep are refused whole, never dropped at the key.
     QTest::newRow("3.4 income in whole roubles with kopecks")
         << 2014 << "34" << "eDXD" << "1500,75" << "Число 1500,75 не помещается в поле «Доход»: целое число, без цифр после запятой";
     QTest::newRow("4 amount with a third decimal")
-        << 2014 << "40" << "eOPS" << "100,555" << "Число 100,555 не помещается в поле «всего»: не более 2 цифр после запятой";
+        << 2014 << "40" << "eOPS" << "100,555" << "Число 100,555 не помещается в поле «СВ на ОПС с 2014 г, всего»: не более 2 цифр после запятой";
 }
 
 // A figure beyond its field typed into a new row's card and saved by Ctrl+Enter: the
