@@ -4,6 +4,7 @@
 #include "testkit/program.h"
 #include "core/appinfo.h"
 #include "core/dberrortext.h"
+#include "core/dbrefusal.h"
 #include "core/zr_dlg.h"
 #include "core/zrapplication.h"
 #include "core/zr_dm.h"
@@ -13,6 +14,7 @@
 #include "testkit/testkit.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -484,6 +486,12 @@ void TstZrDm::errorTranslation()
         QCOMPARE(answers.Seen.size(), 1);
         QCOMPARE(answers.Seen[0].Text2, text);
         QCOMPARE(answers.Seen[0].Mode, quint8(1));
+        // A load log gives a refused record one line: the cause, never the engine's lines.
+        QString line = text.section(QLatin1Char('\n'), 0, 0);
+        if (line.endsWith(QLatin1Char(':')))
+            line.chop(1);
+        QCOMPARE(DbFailureLine(e), line);
+        QVERIFY2(!DbFailureLine(e).contains(QRegularExpression("[A-Za-z]")), qPrintable(DbFailureLine(e)));
     }
     QVERIFY(caught);
     QCOMPARE(QFile::exists(MainLog().FilePath()), logged);
