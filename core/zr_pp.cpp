@@ -5,6 +5,7 @@
 #include "core/appinfo.h"
 #include "core/main_fm.h"
 #include "core/pp_dm.h"
+#include "core/requisites.h"
 #include "core/zr_dlg.h"
 #include "core/zrfuncs.h"
 #include "core/zricons.h"
@@ -284,6 +285,15 @@ void Tzr_pp::LoadAndAppend(const QString &name)
     }
     frxReport.prepare(true);
     ShowPrepareErrors();
+}
+
+void Tzr_pp::setVisible(bool visible)
+{
+    // Every paper of every family comes here: the notice of a formed report whose cards
+    // were mended stands before its preview wherever it is printed from.
+    if (visible && !isVisible() && ShowPreview && PaperOfReport)
+        requisites::NoticeBeforePaper(parentWidget());
+    TCustom_fm::setVisible(visible);
 }
 
 void Tzr_pp::showEvent(QShowEvent *e)
