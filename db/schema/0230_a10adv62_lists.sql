@@ -113,7 +113,9 @@ BEGIN
 END^
 
 /* A period lists every employee in use (not "#") and every employee with a
-   record in it; a batch lists the employees of its records. By name. */
+   record in it; a batch lists the employees of its records. By the name the
+   list shows: the one his first record there keeps (A10ADV62A_DOC_REF), else
+   the employee book's. */
 CREATE PROCEDURE A10ADV62A_DOC_SEL (NMR_ INTEGER, NMP_ INTEGER, NMD_ INTEGER)
 RETURNS (
   INS   INTEGER,
@@ -152,13 +154,21 @@ BEGIN
   P = NMP_;
   IF (P IS NULL AND NMD_ IS NOT NULL) THEN
     SELECT NMP FROM A10ADV62D WHERE NMD = :NMD_ INTO :P;
-  FOR SELECT E.INS
-      FROM PASPO E
-      WHERE (:NMD_ IS NULL AND COALESCE(E.STS, '') <> '#')
-         OR EXISTS (SELECT 1 FROM A10ADV62B B
-                    WHERE B.NMR = :NMR_ AND B.NMP = :P AND B.INS = E.INS
-                      AND (:NMD_ IS NULL OR B.NMD = :NMD_))
-      ORDER BY E.FM, E.IM, E.OT, E.INS
+  FOR SELECT X.INS
+      FROM (SELECT E.INS, E.FM, E.IM, E.OT,
+                   (SELECT FIRST 1 B.NMB FROM A10ADV62B B
+                    WHERE B.NMR = :NMR_ AND B.NMP = :P AND B.INS = E.INS AND (:NMD_ IS NULL OR B.NMD = :NMD_)
+                      AND (B.NST <> '' OR B.FM <> '' OR B.IM <> '' OR B.OT <> '')
+                    ORDER BY B.NMB) AS KEPT
+            FROM PASPO E
+            WHERE (:NMD_ IS NULL AND COALESCE(E.STS, '') <> '#')
+               OR EXISTS (SELECT 1 FROM A10ADV62B B
+                          WHERE B.NMR = :NMR_ AND B.NMP = :P AND B.INS = E.INS
+                            AND (:NMD_ IS NULL OR B.NMD = :NMD_))) X
+      LEFT JOIN A10ADV62B R ON R.NMB = X.KEPT
+      ORDER BY IIF(X.KEPT IS NULL, X.FM, R.FM) COLLATE PXW_CYRL,
+               IIF(X.KEPT IS NULL, X.IM, R.IM) COLLATE PXW_CYRL,
+               IIF(X.KEPT IS NULL, X.OT, R.OT) COLLATE PXW_CYRL, X.INS
       INTO :K
   DO
     FOR SELECT INS, FM, IM, OT, DR, ADR, NST, NMB, NMR, KAT, DGV, SVE, KSV,
