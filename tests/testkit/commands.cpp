@@ -21,6 +21,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
+#include <QSet>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
@@ -247,15 +248,21 @@ CommandRun runClosing(QWidget *window, const Command &c, Tzr_dlgAnswers &answers
 {
     CommandRun run;
     run.name = c.name;
+    // The windows already up, below `window`: a command that closes `window` itself
+    // (a card's save) leaves one of them active, and it is not the command's to close.
+    QSet<QWidget *> up;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            up.insert(w);
     QTimer closer;
     closer.setInterval(20);
-    QObject::connect(&closer, &QTimer::timeout, [&run, &closer, &into, window] {
+    QObject::connect(&closer, &QTimer::timeout, [&run, &closer, &into, &up, window] {
         if (QWidget *p = QApplication::activePopupWidget()) {
             run.opened << QStringLiteral("a menu");
             p->close();
         }
         QPointer<QWidget> m = QApplication::activeModalWidget();
-        if (m && m != window && !window->isAncestorOf(m) && m->isVisible()) {
+        if (m && m != window && !window->isAncestorOf(m) && m->isVisible() && !up.contains(m)) {
             run.opened << QString::fromLatin1(m->metaObject()->className());
             if (into) {
                 closer.stop();

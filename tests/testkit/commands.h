@@ -37,7 +37,8 @@ QStringList refusedFigureFaults(QWidget *window, QWidget *editor, Tzr_dlgAnswers
                                 QStringList *tried = nullptr);
 
 // Every command of `window` found as above (the keyboard in `from`, its focus
-// control), and a double-click on the current row of each of its lists, run in turn, each followed by closing whatever it opened; stops when
+// control), and a double-click on the current row of each of its lists, run in turn, each followed by closing whatever it opened (never a
+// window that stood before it, below `window`, met when the command closed `window`); stops when
 // the window is gone. Per command: its name, the messages said (each message's lines
 // joined; questions among them, also in `asked`) and the windows and menus it opened.
 struct CommandRun {
