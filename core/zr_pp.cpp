@@ -537,8 +537,12 @@ void Tzr_pp::PrintTaxFile(const QString &xmlFile, const QVariantMap &values, QWi
         printer.SetValue(it.key(), it.value());
     printer.SetViewer([owner](report::Report &form, const QString &) {
         TTaxForm_pp pp(owner, form);
+        pp.PaperOfReport = false;   // its notice came before the form was prepared
         pp.exec();
     });
+    // The gate of every paper, before the component prepares the form (however it
+    // presents it).
+    requisites::NoticeBeforePaper(owner);
     printer.PrintFile(xmlFile);
 }
 

@@ -113,7 +113,8 @@ public:
     // (platform/taxprint): its form, from the program's "forms" folder with `values`
     // set (what the form prints that the file does not carry), shown modally over
     // `owner` in this preview, with the keys, zoom, printing and saving of every
-    // report. TaxPrintError when the form cannot be prepared.
+    // report. TaxPrintError when the form cannot be prepared. The notice of a formed
+    // report (requisites::NoticeBeforePaper) comes first, as before every paper.
     static void PrintTaxFile(const QString &xmlFile, const QVariantMap &values, QWidget *owner);
 
 protected:
