@@ -547,7 +547,8 @@ private slots:
                     const qsizetype before = from;
                     testkit::workOn(sub, [&] { walk(sub, where + QStringLiteral(" → ") + kind, depth + 1); });
                     from = before;
-                });
+                },
+                true);
             for (const auto &[index, said] : previews) {
                 const QString name = where + QStringLiteral(": ") + runs.value(index).name;
                 printed << name;

@@ -244,16 +244,18 @@ QList<Command> commandsOf(QWidget *window, QWidget *editor)
 // `into`, when given, gets each window the command opened before it is closed (the
 // closer waits meanwhile, so that what `into` runs there is not closed under it).
 CommandRun runClosing(QWidget *window, const Command &c, Tzr_dlgAnswers &answers,
-                      const std::function<void(QWidget *)> &into = {})
+                      const std::function<void(QWidget *)> &into = {}, bool leaveWindowsBelow = false)
 {
     CommandRun run;
     run.name = c.name;
-    // The windows already up, below `window`: a command that closes `window` itself
-    // (a card's save) leaves one of them active, and it is not the command's to close.
+    // With `leaveWindowsBelow`, the windows already up, below `window`: a command that
+    // closes `window` itself (a card's save) leaves one of them active, and it is not
+    // the command's to close.
     QSet<QWidget *> up;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->isVisible())
-            up.insert(w);
+    if (leaveWindowsBelow)
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                up.insert(w);
     QTimer closer;
     closer.setInterval(20);
     QObject::connect(&closer, &QTimer::timeout, [&run, &closer, &into, &up, window] {
@@ -378,7 +380,8 @@ QStringList refusedFigureFaults(QWidget *window, QWidget *editor, Tzr_dlgAnswers
 }
 
 QList<CommandRun> runEveryCommand(QWidget *window, QWidget *from, Tzr_dlgAnswers &answers,
-                                  const std::function<void()> &beforeEach, const std::function<void(QWidget *)> &into)
+                                  const std::function<void()> &beforeEach, const std::function<void(QWidget *)> &into,
+                                  bool leaveWindowsBelow)
 {
     QList<CommandRun> runs;
     QList<Command> commands = commandsOf(window, from);
@@ -399,7 +402,7 @@ QList<CommandRun> runEveryCommand(QWidget *window, QWidget *from, Tzr_dlgAnswers
     for (const Command &c : commands) {
         if (beforeEach)
             beforeEach();
-        runs << runClosing(window, c, answers, into);
+        runs << runClosing(window, c, answers, into, leaveWindowsBelow);
         if (!window->isVisible())
             break;
     }

@@ -37,8 +37,7 @@ QStringList refusedFigureFaults(QWidget *window, QWidget *editor, Tzr_dlgAnswers
                                 QStringList *tried = nullptr);
 
 // Every command of `window` found as above (the keyboard in `from`, its focus
-// control), and a double-click on the current row of each of its lists, run in turn, each followed by closing whatever it opened (never a
-// window that stood before it, below `window`, met when the command closed `window`); stops when
+// control), and a double-click on the current row of each of its lists, run in turn, each followed by closing whatever it opened; stops when
 // the window is gone. Per command: its name, the messages said (each message's lines
 // joined; questions among them, also in `asked`) and the windows and menus it opened.
 struct CommandRun {
@@ -50,9 +49,12 @@ struct CommandRun {
 // `beforeEach`, when given, runs before each command (it may take the connection away).
 // `into`, when given, gets each window a command opened, still up, before it is closed:
 // a walk one level down.
+// `leaveWindowsBelow`: a window that stood before the command, below `window`, is
+// never closed as what the command opened (met active when the command closed
+// `window`, a card's save): a walk that goes on in the windows below after it.
 QList<CommandRun> runEveryCommand(QWidget *window, QWidget *from, Tzr_dlgAnswers &answers,
                                   const std::function<void()> &beforeEach = {},
-                                  const std::function<void(QWidget *)> &into = {});
+                                  const std::function<void(QWidget *)> &into = {}, bool leaveWindowsBelow = false);
 
 // The same, the keyboard first given to the number editor `name` of `window` and
 // `typed` put over its text; a fault when the window has no such editor.
