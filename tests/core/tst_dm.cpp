@@ -87,7 +87,7 @@ private slots:
         for (const QString &c : cols)
             QCOMPARE(selectValue(*m_db, "select " + c + " from S_OFF").toString(), written.value(c));
         QCOMPARE(selectValue(*m_db, "select PRG from S_OFF").toString(), QStringLiteral("vertan"));
-        QCOMPARE(selectValue(*m_db, "select VER from S_OFF").toDate(), QDate(2019, 7, 29));
+        QCOMPARE(selectValue(*m_db, "select VER from S_OFF").toDate(), QDate(2019, 8, 5));
         // After the post the row is the database's again.
         QCOMPARE(o.value("PRG").toString(), QStringLiteral("vertan"));
         QCOMPARE(selectValue(*m_db, "select cast(count(*) as integer) from S_OFF").toInt(), 1);

@@ -131,7 +131,7 @@ private slots:
             names << c.name;
         QCOMPARE(names, expected);
         QCOMPARE(q.value("PRG").toString(), QStringLiteral("vertan"));
-        QCOMPARE(q.value("VER").toDate(), QDate(2019, 7, 29));
+        QCOMPARE(q.value("VER").toDate(), QDate(2019, 8, 5));
         // Texts of a new database are empty texts, not nulls.
         QCOMPARE(q.value("ORG").typeId(), QMetaType::QString);
         QVERIFY(!q.value("ORG").isNull());
