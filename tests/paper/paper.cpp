@@ -455,14 +455,13 @@ private slots:
         QFETCH(int, row);
         const requisites::Declaration d = testkit::declaration(declared);
         Database &db = zr_dm->db;
-        PaperCase c;
+        qint64 key = 0;
         try {
-            c = caseOf(row);
+            key = caseOf(row).formed.key;
         } catch (const std::exception &e) {
             QFAIL(e.what());
         }
-        const qint64 key = c.formed.key;
-        QVERIFY(key);
+        QVERIFY2(key, "the row fills no formed report");
         testkit::CardsAsReport cards(db, d, key);
         testkit::MendedCards mended(db, d, key);
         QVERIFY2(!mended.mends().isEmpty(), "the report copied no card value to mend");
