@@ -4,11 +4,14 @@
 #include "core/books/s_off_bk.h"
 #include "core/cardtable.h"
 #include "core/zr_dlg.h"
+#include "core/zr_dm.h"
 #include "core/zrfuncs.h"
 #include "platform/db/query.h"
 #include "platform/db/database.h"
 
 #include <QDate>
+#include <QPointer>
+#include <QWidget>
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
@@ -556,6 +559,55 @@ bool SayDifferences(Database &db, const QString &declaredName, qint64 key, QWidg
 {
     const std::optional<Declaration> declared = DeclaredAs(declaredName);
     return declared && SayDifferences(db, *declared, key, control);
+}
+
+namespace {
+
+struct ReportPapers {
+    QPointer<QWidget> window;
+    Declaration declared;
+    std::function<qint64()> key;
+    std::function<bool()> formed;
+};
+
+QList<ReportPapers> &openReports()
+{
+    static QList<ReportPapers> open;
+    return open;
+}
+
+}
+
+void PapersOfReport(QWidget *window, Declaration declared, std::function<qint64()> key, std::function<bool()> formed)
+{
+    QList<ReportPapers> &open = openReports();
+    open.removeIf([window](const ReportPapers &r) { return !r.window || r.window == window; });
+    open.append({window, std::move(declared), std::move(key), std::move(formed)});
+}
+
+void PapersOfReport(QWidget *window, const QString &declaredName, std::function<qint64()> key,
+                    std::function<bool()> formed)
+{
+    std::optional<Declaration> declared = DeclaredAs(declaredName);
+    if (!declared)
+        throw std::logic_error("requisites: no declaration " + declaredName.toStdString());
+    PapersOfReport(window, std::move(*declared), std::move(key), std::move(formed));
+}
+
+bool NoticeBeforePaper(QWidget *control)
+{
+    QList<ReportPapers> &open = openReports();
+    open.removeIf([](const ReportPapers &r) { return !r.window; });
+    // Report windows stand modal one over another: the last one shown is the user's.
+    for (qsizetype i = open.size() - 1; i >= 0; --i) {
+        const ReportPapers &r = open.at(i);
+        if (!r.window->isVisible())
+            continue;
+        if (!zr_dm || !zr_dm->db.isAttached() || !r.formed())
+            return false;
+        return SayDifferences(zr_dm->db, r.declared, r.key(), control ? control : r.window.data());
+    }
+    return false;
 }
 
 QString KeptCopyWords()

@@ -221,6 +221,22 @@ bool SayDifferences(Database &db, const Declaration &declared, qint64 key, QWidg
 // The same, the declaration found by its name (a family keeping its declaration's name
 // only); nothing said for a name not declared.
 bool SayDifferences(Database &db, const QString &declaredName, qint64 key, QWidget *control);
+// The papers of a report: `window` stands open on report `key()` of `declared` (the
+// window a family opens on a report from its register). While it stands, every paper
+// previewed over it, by its own print or by a window or card opened from it (a records
+// window's statements, a journal, a certificate), passes ONE gate, NoticeBeforePaper,
+// which the print preview asks before it is shown: where `formed()` holds, the notice
+// above comes first. A print command thus says nothing of its own.
+void PapersOfReport(QWidget *window, Declaration declared, std::function<qint64()> key,
+                    std::function<bool()> formed);
+// The same, the declaration found by its name (std::logic_error for a name not declared).
+void PapersOfReport(QWidget *window, const QString &declaredName, std::function<qint64()> key,
+                    std::function<bool()> formed);
+// The gate: the report of the window the user works in (the last of those open that
+// PapersOfReport named, still shown), its notice said over `control` when it is formed.
+// True when it was said.
+bool NoticeBeforePaper(QWidget *control);
+
 // The message's first line, and its last: how a formed report takes the cards' values.
 QString DifferencesHeading();
 QString DifferencesWay();

@@ -5,6 +5,7 @@
 #include "core/appinfo.h"
 #include "core/main_fm.h"
 #include "core/pp_dm.h"
+#include "core/requisites.h"
 #include "core/zr_dlg.h"
 #include "core/zrfuncs.h"
 #include "core/zricons.h"
@@ -286,6 +287,15 @@ void Tzr_pp::LoadAndAppend(const QString &name)
     ShowPrepareErrors();
 }
 
+void Tzr_pp::setVisible(bool visible)
+{
+    // Every paper of every family comes here: the notice of a formed report whose cards
+    // were mended stands before its preview wherever it is printed from.
+    if (visible && !isVisible() && ShowPreview && PaperOfReport)
+        requisites::NoticeBeforePaper(parentWidget());
+    TCustom_fm::setVisible(visible);
+}
+
 void Tzr_pp::showEvent(QShowEvent *e)
 {
     TCustom_fm::showEvent(e);
@@ -527,8 +537,12 @@ void Tzr_pp::PrintTaxFile(const QString &xmlFile, const QVariantMap &values, QWi
         printer.SetValue(it.key(), it.value());
     printer.SetViewer([owner](report::Report &form, const QString &) {
         TTaxForm_pp pp(owner, form);
+        pp.PaperOfReport = false;   // its notice came before the form was prepared
         pp.exec();
     });
+    // The gate of every paper, before the component prepares the form (however it
+    // presents it).
+    requisites::NoticeBeforePaper(owner);
     printer.PrintFile(xmlFile);
 }
 

@@ -48,6 +48,9 @@ public:
     bool CustomReport = false;       // the descendant loads and prepares the report itself
     bool ShowPreview = true;         // false: nothing is displayed (page counting)
     bool OpenAfterExport = true;     // exports open the file in the system's program
+    // A paper of the report the user works in (its notice comes first, see
+    // requisites::NoticeBeforePaper); false for a log, which is no paper of a report.
+    bool PaperOfReport = true;
     // Opens an exported file in the system's program; false when none took it (the
     // window then says where the file was written). Empty: the desktop's opener.
     // Tests replace it.
@@ -110,7 +113,8 @@ public:
     // (platform/taxprint): its form, from the program's "forms" folder with `values`
     // set (what the form prints that the file does not carry), shown modally over
     // `owner` in this preview, with the keys, zoom, printing and saving of every
-    // report. TaxPrintError when the form cannot be prepared.
+    // report. TaxPrintError when the form cannot be prepared. The notice of a formed
+    // report (requisites::NoticeBeforePaper) comes first, as before every paper.
     static void PrintTaxFile(const QString &xmlFile, const QVariantMap &values, QWidget *owner);
 
 protected:
@@ -125,6 +129,9 @@ protected:
     virtual bool EditTemplate(const QString &path);
 
     void showEvent(QShowEvent *e) override;
+    // Before the preview is shown, however it is shown (exec, show), the paper passes
+    // the gate of a formed report's notice.
+    void setVisible(bool visible) override;
     void keyPressEvent(QKeyEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
 

@@ -146,6 +146,8 @@ void TFss4_doc::FormShow()
     DataSet = dm->qDOC;
     DataSource->setDataSet(dm->qDOC);
     g->setDataSource(DataSource);
+    requisites::PapersOfReport(this, fss::Copies(m_edition), [this] { return Nmr().toLongLong(); },
+                               [this] { return Formed; });
     SayDifferences();
 }
 
@@ -230,7 +232,6 @@ void TFss4_doc::PrintReport()
 {
     if (Formed)
         Run([this] {
-            SayDifferences();
             Print(true);
         });
     reportrows::ReopenWindowMenu(Qt::Key_Control, Qt::Key_P, 1);

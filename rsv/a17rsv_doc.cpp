@@ -157,6 +157,7 @@ void TA17RSV_doc::FormShow()
     g->setDataSource(DataSource);
     if (!list()->isEmpty())
         g->selectRow(list()->recNo());
+    requisites::PapersOfReport(this, Copies(), [this] { return qint64(Nmr()); }, [this] { return Formed; });
     if (Formed)
         requisites::SayDifferences(zr_dm->db, Copies(), Nmr(), this);
 }
@@ -434,7 +435,6 @@ void TA17RSV_doc::PrintExecute()
     // A failing print leaves the menu closed: its error is what the user sees.
     bool printed = false;
     RunCommand([this, &printed] {
-        requisites::SayDifferences(zr_dm->db, Copies(), Nmr(), this);
         PrintForm();
         printed = true;
     });

@@ -243,7 +243,8 @@ BEGIN
 END^
 
 /* The records of a report; NMP_ or INS_ null takes every period or every
-   employee. Period, then employee by name, category and contract. */
+   employee. Period, then employee by the name the record shows (its own copy
+   where it keeps one, else the employee book's), category and contract. */
 CREATE PROCEDURE A10ADV62B_SEL (NMR_ INTEGER, NMP_ INTEGER, INS_ INTEGER)
 RETURNS (
   NMB   INTEGER,
@@ -318,7 +319,11 @@ BEGIN
       WHERE B.NMR = :NMR_
         AND (:NMP_ IS NULL OR B.NMP = :NMP_)
         AND (:INS_ IS NULL OR B.INS = :INS_)
-      ORDER BY B.NMP, P.FM, P.IM, P.OT, B.INS, B.KAT, B.DGV, B.NMB
+      ORDER BY B.NMP,
+               IIF((B.NST <> '' OR B.FM <> '' OR B.IM <> '' OR B.OT <> ''), B.FM, COALESCE(P.FM, '')) COLLATE PXW_CYRL,
+               IIF((B.NST <> '' OR B.FM <> '' OR B.IM <> '' OR B.OT <> ''), B.IM, COALESCE(P.IM, '')) COLLATE PXW_CYRL,
+               IIF((B.NST <> '' OR B.FM <> '' OR B.IM <> '' OR B.OT <> ''), B.OT, COALESCE(P.OT, '')) COLLATE PXW_CYRL,
+               B.INS, B.KAT, B.DGV, B.NMB
       INTO :K
   DO
     FOR SELECT NMB, NMR, NMP, INS, KAT, DGV, SVE,

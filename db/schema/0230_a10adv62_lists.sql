@@ -113,7 +113,9 @@ BEGIN
 END^
 
 /* A period lists every employee in use (not "#") and every employee with a
-   record in it; a batch lists the employees of its records. By name. */
+   record in it; a batch lists the employees of its records. By the name the
+   list shows: the one his first record there keeps (A10ADV62A_DOC_REF), else
+   the employee book's. */
 CREATE PROCEDURE A10ADV62A_DOC_SEL (NMR_ INTEGER, NMP_ INTEGER, NMD_ INTEGER)
 RETURNS (
   INS   INTEGER,
@@ -152,13 +154,22 @@ BEGIN
   P = NMP_;
   IF (P IS NULL AND NMD_ IS NOT NULL) THEN
     SELECT NMP FROM A10ADV62D WHERE NMD = :NMD_ INTO :P;
+  /* The record whose copy the list shows (A10ADV62A_DOC_REF: his first one that
+     keeps one), read once for the whole period, not once per employee. */
   FOR SELECT E.INS
       FROM PASPO E
+      LEFT JOIN (SELECT B.INS, MIN(B.NMB) AS KEPT FROM A10ADV62B B
+                 WHERE B.NMR = :NMR_ AND B.NMP = :P AND (:NMD_ IS NULL OR B.NMD = :NMD_)
+                   AND (B.NST <> '' OR B.FM <> '' OR B.IM <> '' OR B.OT <> '')
+                 GROUP BY B.INS) S ON S.INS = E.INS
+      LEFT JOIN A10ADV62B R ON R.NMB = S.KEPT
       WHERE (:NMD_ IS NULL AND COALESCE(E.STS, '') <> '#')
          OR EXISTS (SELECT 1 FROM A10ADV62B B
                     WHERE B.NMR = :NMR_ AND B.NMP = :P AND B.INS = E.INS
                       AND (:NMD_ IS NULL OR B.NMD = :NMD_))
-      ORDER BY E.FM, E.IM, E.OT, E.INS
+      ORDER BY IIF(S.KEPT IS NULL, E.FM, R.FM) COLLATE PXW_CYRL,
+               IIF(S.KEPT IS NULL, E.IM, R.IM) COLLATE PXW_CYRL,
+               IIF(S.KEPT IS NULL, E.OT, R.OT) COLLATE PXW_CYRL, E.INS
       INTO :K
   DO
     FOR SELECT INS, FM, IM, OT, DR, ADR, NST, NMB, NMR, KAT, DGV, SVE, KSV,

@@ -237,12 +237,22 @@ RETURNS (
 AS
 DECLARE VARIABLE K INTEGER;
 BEGIN
-  FOR SELECT E.INS FROM PASPO E
-      WHERE (:NMB_ IS NULL AND COALESCE(E.STS, '') <> '#')
-         OR EXISTS (SELECT 1 FROM A11SZV63A A
-                    WHERE A.NMR = :NMR_ AND A.INS = E.INS
-                      AND (:NMB_ IS NULL OR (A.NMB = :NMB_ AND A.NZL IS NOT NULL)))
-      ORDER BY E.FM, E.IM, E.OT, E.INS
+  /* By the name the list shows (A11SZV63_DOC_REF): the one his record keeps, else
+     the employee book's. */
+  FOR SELECT X.INS
+      FROM (SELECT E.INS, E.FM, E.IM, E.OT,
+                   (SELECT FIRST 1 A.NMA FROM A11SZV63A A
+                    WHERE A.NMR = :NMR_ AND A.INS = E.INS AND (A.NST <> '' OR A.FM <> '' OR A.IM <> '' OR A.OT <> '')
+                    ORDER BY A.NZL NULLS LAST, A.NMA) AS KEPT
+            FROM PASPO E
+            WHERE (:NMB_ IS NULL AND COALESCE(E.STS, '') <> '#')
+               OR EXISTS (SELECT 1 FROM A11SZV63A A
+                          WHERE A.NMR = :NMR_ AND A.INS = E.INS
+                            AND (:NMB_ IS NULL OR (A.NMB = :NMB_ AND A.NZL IS NOT NULL)))) X
+      LEFT JOIN A11SZV63A R ON R.NMA = X.KEPT
+      ORDER BY IIF(X.KEPT IS NULL, X.FM, R.FM) COLLATE PXW_CYRL,
+               IIF(X.KEPT IS NULL, X.IM, R.IM) COLLATE PXW_CYRL,
+               IIF(X.KEPT IS NULL, X.OT, R.OT) COLLATE PXW_CYRL, X.INS
       INTO :K
   DO
     FOR SELECT * FROM A11SZV63_DOC_REF(:NMR_, :K, :NMB_)
@@ -370,8 +380,8 @@ BEGIN
   DO SUSPEND;
 END^
 
-/* The statement by employees: one row per record, by name, each as its
-   record keeps him where it does (as the report's forms and files have him);
+/* The statement by employees: one row per record, each as its record keeps
+   him where it does (as the report's forms and files have him), by that name;
    PP numbers the rows from 1. */
 CREATE PROCEDURE P_A11SZV63V (NMR_ INTEGER)
 RETURNS (PP INTEGER, INS INTEGER, FM VARCHAR(40), IM VARCHAR(40), OT VARCHAR(40), KAT VARCHAR(4),
@@ -391,7 +401,9 @@ BEGIN
              + COALESCE(A.S09, 0) + COALESCE(A.S10, 0) + COALESCE(A.S11, 0) + COALESCE(A.S12, 0)
       FROM A11SZV63A A LEFT JOIN PASPO E ON E.INS = A.INS
       WHERE A.NMR = :NMR_
-      ORDER BY E.FM, E.IM, E.OT, A.INS, A.KAT, A.DGV DESC, A.NMA
+      ORDER BY IIF((A.NST <> '' OR A.FM <> '' OR A.IM <> '' OR A.OT <> ''), A.FM, E.FM) COLLATE PXW_CYRL,
+               IIF((A.NST <> '' OR A.FM <> '' OR A.IM <> '' OR A.OT <> ''), A.IM, E.IM) COLLATE PXW_CYRL,
+               IIF((A.NST <> '' OR A.FM <> '' OR A.IM <> '' OR A.OT <> ''), A.OT, E.OT) COLLATE PXW_CYRL, A.INS, A.KAT, A.DGV DESC, A.NMA
       INTO :INS, :FM, :IM, :OT, :KAT, :DGV, :VPL, :SOP
   DO BEGIN
     PP = PP + 1;

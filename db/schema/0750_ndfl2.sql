@@ -273,7 +273,8 @@ END^
 /* The persons of a register window: every employee in use and every person with a
    certificate in the register. KSP counts the person's certificates (0: none); the
    certificate fields are those of the person's first certificate (by rate), the
-   amounts the sum over all of them. "FIO" orders by name, "SPN" by number. */
+   amounts the sum over all of them. "FIO" orders by the name shown (the first
+   certificate's, else the employee book's), "SPN" by number, then by that name. */
 CREATE PROCEDURE A10NDFL2_DOC_SEL (NMR_ INTEGER, IND_ VARCHAR(3))
 RETURNS (INS INTEGER, FM VARCHAR(40), IM VARCHAR(40), OT VARCHAR(40), DR DATE, GRA VARCHAR(3), KUDL VARCHAR(2),
   NUDL VARCHAR(25), ADRRF VARCHAR(240), KODIN VARCHAR(4), ADRIN VARCHAR(150), INN VARCHAR(12), SPN SMALLINT,
@@ -281,10 +282,18 @@ RETURNS (INS INTEGER, FM VARCHAR(40), IM VARCHAR(40), OT VARCHAR(40), DR DATE, G
   SNU INTEGER, SNO INTEGER, SNL INTEGER, SNN INTEGER)
 AS
 BEGIN
-  FOR SELECT P.INS FROM PASPO P
-      WHERE COALESCE(P.STS, '') <> '#' OR EXISTS (SELECT 1 FROM A10NDFL2A A WHERE A.NMR = :NMR_ AND A.INS = P.INS)
-      ORDER BY IIF(:IND_ = 'SPN', COALESCE((SELECT MIN(A.SPN) FROM A10NDFL2A A WHERE A.NMR = :NMR_ AND A.INS = P.INS), 32767), 0),
-               P.FM, P.IM, P.OT, P.INS
+  FOR SELECT X.INS
+      FROM (SELECT P.INS, P.FM, P.IM, P.OT,
+                   (SELECT FIRST 1 A.NMA FROM A10NDFL2A A WHERE A.NMR = :NMR_ AND A.INS = P.INS
+                    ORDER BY A.STA, A.NMA) AS SHOWN
+            FROM PASPO P
+            WHERE COALESCE(P.STS, '') <> '#'
+               OR EXISTS (SELECT 1 FROM A10NDFL2A A WHERE A.NMR = :NMR_ AND A.INS = P.INS)) X
+      LEFT JOIN A10NDFL2A C ON C.NMA = X.SHOWN
+      ORDER BY IIF(:IND_ = 'SPN', COALESCE((SELECT MIN(A.SPN) FROM A10NDFL2A A WHERE A.NMR = :NMR_ AND A.INS = X.INS), 32767), 0),
+               IIF(X.SHOWN IS NULL, X.FM, C.FM) COLLATE PXW_CYRL,
+               IIF(X.SHOWN IS NULL, X.IM, C.IM) COLLATE PXW_CYRL,
+               IIF(X.SHOWN IS NULL, X.OT, C.OT) COLLATE PXW_CYRL, X.INS
       INTO :INS
   DO
   BEGIN

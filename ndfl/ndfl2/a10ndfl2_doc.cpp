@@ -204,6 +204,9 @@ void TA10NDFL2_doc::FormShow()
     SyncIndexColumn();
     // A click or drag puts the cell cursor back in the column of the order.
     g->viewport()->installEventFilter(this);
+    requisites::PapersOfReport(
+        this, Ndfl2Copies(), [] { return Ndfl2Register()->value(QStringLiteral("NMR")).toLongLong(); },
+        [this] { return Formed; });
     SayDifferences();
 }
 
@@ -481,7 +484,6 @@ void TA10NDFL2_doc::PrintRegister()
     if (!Formed)
         return;
     RunCommand([this] {
-        SayDifferences();
         const int year = Year();
         ::DataSet *ds = year == 2010 ? A10NDFL2_dm->qP_A10NDFL2R : A10NDFL2_dm->qP_A11NDFL2R;
         ::DataSet *h = A10NDFL2_dm->qA10NDFL2;
@@ -496,7 +498,6 @@ void TA10NDFL2_doc::PrintRegister()
 void TA10NDFL2_doc::PrintStatement()
 {
     RunCommand([this] {
-        SayDifferences();
         const QVariant nmr = Ndfl2Register()->value(QStringLiteral("NMR"));
         ::DataSet *h = A10NDFL2_dm->qA10NDFL2;
         OpenScope head(*h, {{QStringLiteral("NMR_"), nmr}});

@@ -85,6 +85,7 @@ public:
     TANDFL2_log_pp(QWidget *owner, QStringList lines) : Tzr_pp(owner), m_lines(std::move(lines))
     {
         CustomReport = true;
+        PaperOfReport = false;
         ReportName = QStringLiteral("andfl2_log");
     }
     void SetupReport() override

@@ -205,6 +205,9 @@ void TA16NDFL6_bk2::FormShow()
     m_refresh = 0;
     UpdateView();
     FocusFirstControl();
+    requisites::PapersOfReport(
+        this, TA16NDFL6_exp_class::Copies(),
+        [] { return Ndfl6Register()->value(QStringLiteral("NMR")).toLongLong(); }, [this] { return Formed; });
     SayDifferences();
 }
 
@@ -353,7 +356,6 @@ void TA16NDFL6_bk2::BookPrint()
         body()->post();
     if (!CheckFile())
         return;
-    SayDifferences();
     const QString name = PrintFileName();
     const QString folder = Tzr_dm::TempDir();
     QDir().mkpath(folder);

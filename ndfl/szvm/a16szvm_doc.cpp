@@ -187,6 +187,9 @@ void TA16SZVM_doc::FormShow()
         g->selectRow(l->recNo());
     ShowPersonName(false);
     ShowIndex();
+    requisites::PapersOfReport(
+        this, TA16SZVM_dm::Copies(), [this] { return Prms->GetValue(QStringLiteral("NMR_")).toLongLong(); },
+        [this] { return Formed; });
     if (Formed)
         SayDifferences();
 }
@@ -516,7 +519,6 @@ void TA16SZVM_doc::PrintExecute()
     if (!Formed)
         return;
     RunCommand([this] {
-        SayDifferences();
         OpenScope open = OpenPersons(QStringLiteral("NPP"));
         PrintSzvmReport(this);
     });

@@ -168,6 +168,9 @@ void TA10ADV62A_fm::FormShow()
     DataSource->setDataSet(l);
     g->setDataSource(DataSource);
     UpdateState();
+    requisites::PapersOfReport(
+        this, QStringLiteral("АДВ-6-2"), [this] { return Prms->GetValue(QStringLiteral("NMR_")).toLongLong(); },
+        [this] { return Formed; });
     if (Formed)
         requisites::SayDifferences(zr_dm->db, QStringLiteral("АДВ-6-2"), Prms->GetValue(QStringLiteral("NMR_")).toLongLong(), this);
 }
@@ -440,7 +443,6 @@ void TA10ADV62A_fm::PrintExecute()
 {
     if (Formed) {
         Run([this] {
-            requisites::SayDifferences(zr_dm->db, QStringLiteral("АДВ-6-2"), Prms->GetValue(QStringLiteral("NMR_")).toLongLong(), this);
             A10ADV62_dm->qA10ADV62->refresh();
             PrintAdv62Report(this);
         });

@@ -128,6 +128,7 @@ public:
     TLoadLog_pp(QWidget *owner, const QString &path) : Tzr_pp(owner), m_path(path)
     {
         setObjectName(QStringLiteral("AVERTAN_log"));
+        PaperOfReport = false;
         ReportName = QStringLiteral("avertan_log");
         CustomReport = true;
     }

@@ -184,6 +184,8 @@ void TA11SZV63_doc::FormShow()
     }
     UpdateState();
     ShowFooter(false);
+    requisites::PapersOfReport(this, QStringLiteral("СЗВ-6-3"), [this] { return Nmr().toLongLong(); },
+                               [this] { return Formed; });
     if (Formed && isNull(Prms->GetValue(QStringLiteral("NMB_"))))
         requisites::SayDifferences(zr_dm->db, QStringLiteral("СЗВ-6-3"), Nmr().toLongLong(), this);
 }
@@ -376,8 +378,6 @@ void TA11SZV63_doc::PrintExecute(const QString &templateName)
     const bool forms = templateName == QLatin1String("p_a11szv63");
     if (isNull(Prms->GetValue(QStringLiteral("NMB_"))) && (!forms || Formed)) {
         Run([this, forms, templateName] {
-            if (Formed)
-                requisites::SayDifferences(zr_dm->db, QStringLiteral("СЗВ-6-3"), Nmr().toLongLong(), this);
             TA11SZV63_dm *d = A11SZV63_dm;
             // The batches, then the records of the current batch, which follow it.
             const QList<::DataSet *> sets = forms ? QList<::DataSet *>{d->qP_A11ADV64, d->qP_A11SZV63}

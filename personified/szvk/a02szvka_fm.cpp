@@ -170,6 +170,8 @@ void TA02SZVKA_fm::FormShow()
     UpdateState();
     lFilter->clear();
     ShowFooter(false);
+    requisites::PapersOfReport(this, QStringLiteral("СЗВ-К"), [this] { return Nmr.toLongLong(); },
+                               [this] { return Formed; });
     if (Formed)
         requisites::SayDifferences(zr_dm->db, QStringLiteral("СЗВ-К"), Nmr.toLongLong(), this);
 }
@@ -435,7 +437,6 @@ void TA02SZVKA_fm::PrintExecute()
         Run([this] {
             if (!TA02SZVK_pp::TemplatesPresent(g))
                 return;
-            requisites::SayDifferences(zr_dm->db, QStringLiteral("СЗВ-К"), Nmr.toLongLong(), this);
             TA02SZVK_pp pp(this, Nmr);
             pp.exec();
         });

@@ -277,6 +277,8 @@ void TA13RSV1_doc::FormShow()
     DataSet = l;
     DataSource->setDataSet(l);
     g->setDataSource(DataSource);
+    requisites::PapersOfReport(this, m_form.declared(), [this] { return Nmr().toLongLong(); },
+                               [this] { return Formed; });
     SayDifferences();
 }
 
@@ -415,7 +417,6 @@ void TA13RSV1_doc::PrintForm()
 {
     if (Formed && *m_form.printer)
         Run([this] {
-            SayDifferences();
             (*m_form.printer)(this, true);
         });
     ReopenMenu(Qt::Key_Control, Qt::Key_P, 1);

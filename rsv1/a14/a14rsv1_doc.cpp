@@ -231,6 +231,8 @@ void TA14RSV1_doc::FormShow()
     DataSet = l;
     DataSource->setDataSet(l);
     g->setDataSource(DataSource);
+    requisites::PapersOfReport(this, rsv1::Copies2014(), [this] { return Nmr().toLongLong(); },
+                               [this] { return Formed; });
     SayDifferences();
 }
 
@@ -426,7 +428,6 @@ void TA14RSV1_doc::PrintForm()
 {
     if (Printable()) {
         Run([this] {
-            SayDifferences();
             Rsv1PrintData data(Nmr());
             FormPrint()->exec();
         });
@@ -438,7 +439,6 @@ void TA14RSV1_doc::PrintPersonalRecords()
 {
     if (Printable()) {
         Run([this] {
-            SayDifferences();
             rsv1::LocateSection6Register(Nmr());
             Adv62PackPrintData data(Nmr(), true);
             TA10ADV62_pp pp(this);

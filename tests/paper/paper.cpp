@@ -6,11 +6,27 @@
 #include "core/zr_dm.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
+#include "platform/db/query.h"
 #include "platform/report/report.h"
 #include "platform/taxprint/taxprint.h"
 #include "core/requisites.h"
 #include "core/zr_dlg.h"
+#include "core/books/list_fm.h"
+#include "core/families.h"
+#include "core/mainwindow.h"
+#include "core/module_mf.h"
+#include "core/zr_bk.h"
+#include "core/zr_pp.h"
+#include "fss4/fss.h"
+#include "ndfl/ndfl.h"
+#include "personified/personified.h"
+#include "platform/ui/dbgrid.h"
+#include "rsv/rsv.h"
+#include "rsv1/rsv1.h"
+#include "testkit/commands.h"
 #include "testkit/copies.h"
+#include "testkit/mainwindow.h"
+#include "testkit/typing.h"
 #include "testkit/modal.h"
 #include "testkit/printed.h"
 #include "testkit/program.h"
@@ -20,6 +36,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMetaMethod>
 #include <QSet>
 #include <QTest>
 #include <algorithm>
@@ -189,6 +206,58 @@ QStringList printSets()
 
 }
 
+// The employee of a formed report whose book name sorts first among its persons,
+// renamed in the book to sort last (the name the report keeps is left as it is), for
+// the length of a test; nothing where the report keeps no persons.
+class MovedInTheBook : public testkit::CardWrites {
+public:
+    MovedInTheBook(Database &db, const requisites::Declaration &declared, qint64 key) : CardWrites(db)
+    {
+        for (const requisites::CopiedPersons &p : declared.persons) {
+            if (!p.find(QStringLiteral("FM")))
+                continue;
+            Query q(db, QStringLiteral("select first 1 E.INS, E.FM from %1 R join PASPO E on E.INS = R.%2 "
+                                       "where R.%3 = :K order by E.FM, E.IM, E.OT, E.INS")
+                            .arg(p.table, p.employee, p.key));
+            q.setParam(QStringLiteral("K"), key);
+            q.open();
+            if (!q.next())
+                continue;
+            const QString was = q.value(1).toString().trimmed();
+            write(QStringLiteral("FM"), q.value(0), QStringLiteral("Яшин") + was.left(30));
+            m_said = QStringLiteral(" (\"%1\" renamed \"Яшин%1\" in the book)").arg(was.left(30));
+            return;
+        }
+    }
+    const QString &said() const { return m_said; }
+
+private:
+    QString m_said;
+};
+
+// Every employee but the persons of a formed report marked out of use ("#") for the
+// length of a test, so that the report's lists, which show the employees in use, stand
+// on its own persons.
+class OnlyItsPersonsInUse : public testkit::CardWrites {
+public:
+    OnlyItsPersonsInUse(Database &db, const requisites::Declaration &declared, qint64 key) : CardWrites(db)
+    {
+        QStringList its;
+        for (const requisites::CopiedPersons &p : declared.persons)
+            its << QStringLiteral("exists (select 1 from %1 R where R.%2 = E.INS and R.%3 = :K)").arg(p.table, p.employee, p.key);
+        Query q(db, QStringLiteral("select E.INS from PASPO E where coalesce(E.STS, '') <> '#'%1")
+                        .arg(its.isEmpty() ? QString() : QStringLiteral(" and not (") + its.join(QStringLiteral(" or ")) + QLatin1Char(')')));
+        if (!its.isEmpty())
+            q.setParam(QStringLiteral("K"), key);
+        q.open();
+        QVariantList others;
+        while (q.next())
+            others << q.value(0);
+        for (const QVariant &ins : others)
+            write(QStringLiteral("STS"), ins, QStringLiteral("#"));
+    }
+};
+
 // VERTAN_PAPER_KEEP=<folder>: each row's PDF and files (every file of the exported
 // file's folder) are copied there to be read.
 void keep(const PaperCase &c)
@@ -325,10 +394,15 @@ private slots:
         testkit::MendedCards mended(db, d, f.key);
         QVERIFY2(!mended.mends().isEmpty(), "the report copied no card value to mend");
         QStringList faults;
-        const paper::Shown after = print();
-        for (auto it = formed.cbegin(); it != formed.cend(); ++it)
-            for (const QString &change : changes(*it, after.value(it.key()), moving.value(it.key())))
-                faults << QStringLiteral("after the mend, %1: %2").arg(it.key(), change);
+        {
+            // A person renamed in the book so that the book's name sorts elsewhere
+            // than the one the report keeps: every list stays in the order it shows.
+            MovedInTheBook moved(db, d, f.key);
+            const paper::Shown after = print();
+            for (auto it = formed.cbegin(); it != formed.cend(); ++it)
+                for (const QString &change : changes(*it, after.value(it.key()), moving.value(it.key())))
+                    faults << QStringLiteral("after the mend%1, %2: %3").arg(moved.said(), it.key(), change);
+        }
         // Unformed and formed again, the cards' values taken by «Да».
         {
             Tzr_dlgAnswers answers;
@@ -354,6 +428,157 @@ private slots:
         for (const QString &fault : faults)
             qWarning().noquote() << fault;
         QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 values not as the report keeps them (each above)").arg(faults.size())));
+    }
+
+    // A formed report whose cards were mended, opened from its register as the user
+    // opens it: every command of its window, and of each window and card those
+    // commands open (its records, statements, journal, certificates, two levels
+    // down), is run as a user reaches it (testkit::runEveryCommand); each command
+    // that shows the preview of a paper said the notice of what the report keeps
+    // before it, whichever window's or card's print it is.
+    void noticeBeforeEveryPaper_data()
+    {
+        QTest::addColumn<QString>("declared");
+        QTest::addColumn<int>("row");
+        sortRows();
+        for (const requisites::Declaration &d : requisites::Declarations())
+            for (int i = 0; i < int(rows().size()); ++i)
+                if (rows().at(i).declared == d.name) {
+                    QTest::newRow(qPrintable(d.name)) << d.name << i;
+                    break;
+                }
+    }
+
+    void noticeBeforeEveryPaper()
+    {
+        QFETCH(QString, declared);
+        QFETCH(int, row);
+        const requisites::Declaration d = testkit::declaration(declared);
+        Database &db = zr_dm->db;
+        qint64 key = 0;
+        try {
+            key = caseOf(row).formed.key;
+        } catch (const std::exception &e) {
+            QFAIL(e.what());
+        }
+        QVERIFY2(key, "the row fills no formed report");
+        testkit::CardsAsReport cards(db, d, key);
+        testkit::MendedCards mended(db, d, key);
+        QVERIFY2(!mended.mends().isEmpty(), "the report copied no card value to mend");
+        QVERIFY2(!requisites::Differences(db, d, key).isEmpty(), "nothing differs after the mend");
+
+        static testkit::StandInMain program{QDate(2019, 7, 29), {1000, 700}};
+        static const bool registered = [] {
+            RegisterNdflFamily();
+            RegisterPersonifiedFamily();
+            RegisterRsv1Family();
+            RegisterRsvFamily();
+            RegisterFssFamily();
+            return true;
+        }();
+        Q_UNUSED(registered);
+        // The tax forms the program prints its files with, in its folder.
+        const QDir forms(ProgramFile(QStringLiteral("forms")));
+        QDir().mkpath(forms.path());
+        for (const QFileInfo &f : QDir(QStringLiteral(VERTAN_SOURCE_DIR "/forms")).entryInfoList({QStringLiteral("*.xml")}, QDir::Files))
+            QFile::copy(f.filePath(), forms.filePath(f.fileName()));
+        SetMainWindow(&program);
+        // The register that lists the report, as its menu item opens it.
+        std::unique_ptr<QWidget> module;
+        TModule_mf *mf = nullptr;
+        for (int tag = MenuTag::Szvm; tag <= MenuTag::Personified && !mf; tag += 10) {
+            const TFamilyRegistration *family = FindFamily(tag);
+            if (!family)
+                continue;
+            module.reset(family->Create(nullptr));
+            module->setAttribute(Qt::WA_DeleteOnClose, false);
+            family->OpenRegister(module.get());
+            mf = qobject_cast<TModule_mf *>(module.get());
+            if (!mf || !mf->Register()->locate(QStringLiteral("NMR"), key))
+                mf = nullptr;
+        }
+        QVERIFY2(mf, "no register lists the report");
+        mf->show();
+        QVERIFY(QTest::qWaitForWindowExposed(mf));
+        mf->g->setCurrentIndex(mf->g->model()->index(mf->Register()->recNo(), 0));
+
+        // The report's persons are the employees in use: its lists stand on one of them.
+        OnlyItsPersonsInUse inUse(db, d, key);
+        Tzr_dlgAnswers answers;
+        // Every question answered «Нет»: the walk prints, it changes nothing.
+        Tzr_dlg::SetInterceptor([&answers](Tzr_dlg &dlg) {
+            answers.Seen.append({.Mode = dlg.Mode, .FocusButton = dlg.FocusButton, .Text1 = dlg.Text1, .Text2 = dlg.Text2,
+                                 .Text3 = dlg.Text3, .Geometry = dlg.geometry()});
+            return dlg.Mode == 0 ? int(Tzr_dlg::mrNo) : int(Tzr_dlg::mrOk);
+        });
+        QStringList faults, printed;
+        QSet<QString> walked;
+        // Walks `window`: each command, and what it opens; a preview is met where the
+        // command that showed it stands (the walk of a window between them, such as
+        // the choice of what to print, aside).
+        std::function<void(QWidget *, const QString &, int)> walk = [&](QWidget *window, const QString &where, int depth) {
+            // The report's own card closes at its save: left out, so that the walk
+            // goes on to its prints (a card over it, a choice of what to print among
+            // them, is saved as the user saves it).
+            if (auto *bk = depth == 0 ? qobject_cast<Tzr_bk *>(window) : nullptr)
+                for (QObject *save : {static_cast<QObject *>(bk->aSave), static_cast<QObject *>(bk->bSave)})
+                    if (save)
+                        save->setProperty("zrDiscards", true);
+            qsizetype from = answers.Seen.size();
+            int command = -1;
+            QList<std::pair<int, bool>> previews;   // the command, the notice said before it
+            const auto runs = testkit::runEveryCommand(
+                window, window->focusWidget() ? window->focusWidget() : window, answers,
+                [&] {
+                    ++command;
+                    from = answers.Seen.size();
+                },
+                [&](QWidget *sub) {
+                    if (qobject_cast<Tzr_pp *>(sub)) {
+                        previews << std::pair{command, !testkit::differencesSaid(answers.Seen.mid(from)).isEmpty()};
+                        return;
+                    }
+                    // A reference book's list prints no paper of the report.
+                    const QString kind = QString::fromLatin1(sub->metaObject()->className());
+                    if (depth >= 2 || walked.contains(kind) || qobject_cast<Tzr_dlg *>(sub) || qobject_cast<TList_fm *>(sub))
+                        return;
+                    walked.insert(kind);
+                    const qsizetype before = from;
+                    testkit::workOn(sub, [&] { walk(sub, where + QStringLiteral(" → ") + kind, depth + 1); });
+                    from = before;
+                },
+                true);
+            for (const auto &[index, said] : previews) {
+                const QString name = where + QStringLiteral(": ") + runs.value(index).name;
+                printed << name;
+                if (!said)
+                    faults << name + QStringLiteral(": the preview without the notice");
+            }
+        };
+        bool opened = false;
+        testkit::whenModal([mf](QWidget *w) { return w != mf && !qobject_cast<Tzr_dlg *>(w); },
+                           [&](QWidget *w) {
+                               opened = true;
+                               walked.insert(QString::fromLatin1(w->metaObject()->className()));
+                               walk(w, QString::fromLatin1(w->metaObject()->className()), 0);
+                               for (int i = 0; i < 5 && w->isVisible(); ++i) {
+                                   testkit::key(w, Qt::Key_Escape);
+                                   testkit::settle();
+                               }
+                               if (auto *dialog = qobject_cast<QDialog *>(w); dialog && dialog->isVisible())
+                                   dialog->reject();
+                           });
+        testkit::key(mf->g, Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(testkit::pendingSteps(), 0, 60000);
+        mf->hide();
+        module.reset();
+        SetMainWindow(nullptr);
+        QVERIFY2(opened, "the report's window did not open");
+        qInfo().noquote() << "papers printed:" << printed.size() << printed.join(QStringLiteral("; "));
+        QVERIFY2(!printed.isEmpty(), "no command of the report's windows printed a paper");
+        for (const QString &f : faults)
+            qWarning().noquote() << f;
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 papers without the notice (each above)").arg(faults.size())));
     }
 
     // Every print set of the program is in the table of formed reports: a template or
@@ -391,7 +616,21 @@ int main(int argc, char **argv)
     int failed;
     {
         PaperTest t;
-        failed = QTest::qExec(&t, argc, argv);
+        // The walk of every formed report's windows is a ctest of its own
+        // (test_paper_notice, `test_paper noticeBeforeEveryPaper`): run bare, the
+        // executable runs every other function.
+        QStringList args;
+        for (int i = 0; i < argc; ++i)
+            args << QString::fromLocal8Bit(argv[i]);
+        if (argc == 1)
+            for (int i = t.metaObject()->methodOffset(); i < t.metaObject()->methodCount(); ++i) {
+                const QMetaMethod m = t.metaObject()->method(i);
+                const QString name = QString::fromLatin1(m.name());
+                if (m.methodType() == QMetaMethod::Slot && m.access() == QMetaMethod::Private && !name.endsWith(QLatin1String("_data"))
+                    && !QStringList{"init", "cleanup", "initTestCase", "cleanupTestCase", "noticeBeforeEveryPaper"}.contains(name))
+                    args << name;
+            }
+        failed = QTest::qExec(&t, args);
     }
     testkit::tearDownProgram();
     return failed;

@@ -21,6 +21,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
+#include <QSet>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
@@ -243,19 +244,27 @@ QList<Command> commandsOf(QWidget *window, QWidget *editor)
 // `into`, when given, gets each window the command opened before it is closed (the
 // closer waits meanwhile, so that what `into` runs there is not closed under it).
 CommandRun runClosing(QWidget *window, const Command &c, Tzr_dlgAnswers &answers,
-                      const std::function<void(QWidget *)> &into = {})
+                      const std::function<void(QWidget *)> &into = {}, bool leaveWindowsBelow = false)
 {
     CommandRun run;
     run.name = c.name;
+    // With `leaveWindowsBelow`, the windows already up, below `window`: a command that
+    // closes `window` itself (a card's save) leaves one of them active, and it is not
+    // the command's to close.
+    QSet<QWidget *> up;
+    if (leaveWindowsBelow)
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                up.insert(w);
     QTimer closer;
     closer.setInterval(20);
-    QObject::connect(&closer, &QTimer::timeout, [&run, &closer, &into, window] {
+    QObject::connect(&closer, &QTimer::timeout, [&run, &closer, &into, &up, window] {
         if (QWidget *p = QApplication::activePopupWidget()) {
             run.opened << QStringLiteral("a menu");
             p->close();
         }
         QPointer<QWidget> m = QApplication::activeModalWidget();
-        if (m && m != window && !window->isAncestorOf(m) && m->isVisible()) {
+        if (m && m != window && !window->isAncestorOf(m) && m->isVisible() && !up.contains(m)) {
             run.opened << QString::fromLatin1(m->metaObject()->className());
             if (into) {
                 closer.stop();
@@ -371,7 +380,8 @@ QStringList refusedFigureFaults(QWidget *window, QWidget *editor, Tzr_dlgAnswers
 }
 
 QList<CommandRun> runEveryCommand(QWidget *window, QWidget *from, Tzr_dlgAnswers &answers,
-                                  const std::function<void()> &beforeEach, const std::function<void(QWidget *)> &into)
+                                  const std::function<void()> &beforeEach, const std::function<void(QWidget *)> &into,
+                                  bool leaveWindowsBelow)
 {
     QList<CommandRun> runs;
     QList<Command> commands = commandsOf(window, from);
@@ -392,7 +402,7 @@ QList<CommandRun> runEveryCommand(QWidget *window, QWidget *from, Tzr_dlgAnswers
     for (const Command &c : commands) {
         if (beforeEach)
             beforeEach();
-        runs << runClosing(window, c, answers, into);
+        runs << runClosing(window, c, answers, into, leaveWindowsBelow);
         if (!window->isVisible())
             break;
     }

@@ -49,9 +49,12 @@ struct CommandRun {
 // `beforeEach`, when given, runs before each command (it may take the connection away).
 // `into`, when given, gets each window a command opened, still up, before it is closed:
 // a walk one level down.
+// `leaveWindowsBelow`: a window that stood before the command, below `window`, is
+// never closed as what the command opened (met active when the command closed
+// `window`, a card's save): a walk that goes on in the windows below after it.
 QList<CommandRun> runEveryCommand(QWidget *window, QWidget *from, Tzr_dlgAnswers &answers,
                                   const std::function<void()> &beforeEach = {},
-                                  const std::function<void(QWidget *)> &into = {});
+                                  const std::function<void(QWidget *)> &into = {}, bool leaveWindowsBelow = false);
 
 // The same, the keyboard first given to the number editor `name` of `window` and
 // `typed` put over its text; a fault when the window has no such editor.

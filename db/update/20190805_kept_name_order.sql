@@ -1,0 +1,267 @@
+/* The lists of a formed report are in the order of the names they show: the
+   ADV-6-2 employee list of a period or batch and its records, the SZV-6-3
+   employee list and statement by employees, and the 2-NDFL register's persons,
+   each by the name its record or certificate keeps where it keeps one
+   (else the employee book's), no longer by the book's name, which a mend after
+   forming may have moved elsewhere in the alphabet. */
+
+SET TERM ^ ;
+
+CREATE OR ALTER PROCEDURE A10ADV62B_SEL (NMR_ INTEGER, NMP_ INTEGER, INS_ INTEGER)
+RETURNS (
+  NMB   INTEGER,
+  NMR   INTEGER,
+  NMP   INTEGER,
+  INS   INTEGER,
+  KAT   VARCHAR(4),
+  DGV   VARCHAR(1),
+  SVE   VARCHAR(1),
+  VM1   NUMERIC(15,2),
+  PM1   NUMERIC(15,2),
+  MM1   NUMERIC(15,2),
+  DA1   NUMERIC(15,2),
+  DB1   NUMERIC(15,2),
+  VM2   NUMERIC(15,2),
+  PM2   NUMERIC(15,2),
+  MM2   NUMERIC(15,2),
+  DA2   NUMERIC(15,2),
+  DB2   NUMERIC(15,2),
+  VM3   NUMERIC(15,2),
+  PM3   NUMERIC(15,2),
+  MM3   NUMERIC(15,2),
+  DA3   NUMERIC(15,2),
+  DB3   NUMERIC(15,2),
+  AVT   VARCHAR(1),
+  OPS   NUMERIC(15,2),
+  STN   NUMERIC(15,2),
+  STU   NUMERIC(15,2),
+  NKN   NUMERIC(15,2),
+  NKU   NUMERIC(15,2),
+  SDN   NUMERIC(15,2),
+  SDU   NUMERIC(15,2),
+  NDN   NUMERIC(15,2),
+  NDU   NUMERIC(15,2),
+  DAT   DATE,
+  NMD   INTEGER,
+  NZL   INTEGER,
+  NST   VARCHAR(14),
+  FM    VARCHAR(40),
+  IM    VARCHAR(40),
+  OT    VARCHAR(40),
+  ADV   VARCHAR(1),
+  ADR   VARCHAR(240),
+  DR    DATE,
+  GOD   VARCHAR(4),
+  MS1   VARCHAR(2),
+  MS2   VARCHAR(2),
+  PER   VARCHAR(2),
+  NMBI  INTEGER,
+  STNI  NUMERIC(15,2),
+  STUI  NUMERIC(15,2),
+  NKNI  NUMERIC(15,2),
+  NKUI  NUMERIC(15,2),
+  S66   NUMERIC(5,2),
+  S67   NUMERIC(5,2),
+  N67   NUMERIC(5,2),
+  SMX   NUMERIC(5,2),
+  STS   NUMERIC(18,2),
+  NKS   NUMERIC(18,2),
+  KST   INTEGER,
+  STG   VARCHAR(1),
+  DAT1  DATE,
+  DAT2  DATE,
+  FRM   VARCHAR(7),
+  LGT   VARCHAR(1),
+  PCH   INTEGER)
+AS
+DECLARE VARIABLE K INTEGER;
+BEGIN
+  FOR SELECT B.NMB
+      FROM A10ADV62B B LEFT JOIN PASPO P ON P.INS = B.INS
+      WHERE B.NMR = :NMR_
+        AND (:NMP_ IS NULL OR B.NMP = :NMP_)
+        AND (:INS_ IS NULL OR B.INS = :INS_)
+      ORDER BY B.NMP,
+               IIF((B.NST <> '' OR B.FM <> '' OR B.IM <> '' OR B.OT <> ''), B.FM, COALESCE(P.FM, '')) COLLATE PXW_CYRL,
+               IIF((B.NST <> '' OR B.FM <> '' OR B.IM <> '' OR B.OT <> ''), B.IM, COALESCE(P.IM, '')) COLLATE PXW_CYRL,
+               IIF((B.NST <> '' OR B.FM <> '' OR B.IM <> '' OR B.OT <> ''), B.OT, COALESCE(P.OT, '')) COLLATE PXW_CYRL,
+               B.INS, B.KAT, B.DGV, B.NMB
+      INTO :K
+  DO
+    FOR SELECT NMB, NMR, NMP, INS, KAT, DGV, SVE,
+               VM1, PM1, MM1, DA1, DB1, VM2, PM2, MM2, DA2, DB2, VM3, PM3, MM3, DA3, DB3,
+               AVT, OPS, STN, STU, NKN, NKU, SDN, SDU, NDN, NDU, DAT, NMD, NZL,
+               NST, FM, IM, OT, ADV, ADR, DR, GOD, MS1, MS2, PER,
+               NMBI, STNI, STUI, NKNI, NKUI, S66, S67, N67, SMX, STS, NKS,
+               KST, STG, DAT1, DAT2, FRM, LGT, PCH
+        FROM A10ADV62B_REF(:K)
+        INTO :NMB, :NMR, :NMP, :INS, :KAT, :DGV, :SVE,
+             :VM1, :PM1, :MM1, :DA1, :DB1, :VM2, :PM2, :MM2, :DA2, :DB2, :VM3, :PM3, :MM3, :DA3, :DB3,
+             :AVT, :OPS, :STN, :STU, :NKN, :NKU, :SDN, :SDU, :NDN, :NDU, :DAT, :NMD, :NZL,
+             :NST, :FM, :IM, :OT, :ADV, :ADR, :DR, :GOD, :MS1, :MS2, :PER,
+             :NMBI, :STNI, :STUI, :NKNI, :NKUI, :S66, :S67, :N67, :SMX, :STS, :NKS,
+             :KST, :STG, :DAT1, :DAT2, :FRM, :LGT, :PCH
+    DO SUSPEND;
+END^
+
+CREATE OR ALTER PROCEDURE A10ADV62A_DOC_SEL (NMR_ INTEGER, NMP_ INTEGER, NMD_ INTEGER)
+RETURNS (
+  INS   INTEGER,
+  FM    VARCHAR(40),
+  IM    VARCHAR(40),
+  OT    VARCHAR(40),
+  DR    DATE,
+  ADR   VARCHAR(240),
+  NST   VARCHAR(14),
+  NMB   INTEGER,
+  NMR   INTEGER,
+  KAT   VARCHAR(4),
+  DGV   VARCHAR(1),
+  SVE   VARCHAR(1),
+  KSV   INTEGER,
+  VKV   NUMERIC(18,2),
+  PKV   NUMERIC(18,2),
+  MKV   NUMERIC(18,2),
+  DAK   NUMERIC(18,2),
+  DBK   NUMERIC(18,2),
+  STN   NUMERIC(18,2),
+  STU   NUMERIC(18,2),
+  NKN   NUMERIC(18,2),
+  NKU   NUMERIC(18,2),
+  SDN   NUMERIC(18,2),
+  SDU   NUMERIC(18,2),
+  NDN   NUMERIC(18,2),
+  NDU   NUMERIC(18,2),
+  STG   VARCHAR(1),
+  DAT1  DATE,
+  DAT2  DATE)
+AS
+DECLARE VARIABLE K INTEGER;
+DECLARE VARIABLE P INTEGER;
+BEGIN
+  P = NMP_;
+  IF (P IS NULL AND NMD_ IS NOT NULL) THEN
+    SELECT NMP FROM A10ADV62D WHERE NMD = :NMD_ INTO :P;
+  /* The record whose copy the list shows (A10ADV62A_DOC_REF: his first one that
+     keeps one), read once for the whole period, not once per employee. */
+  FOR SELECT E.INS
+      FROM PASPO E
+      LEFT JOIN (SELECT B.INS, MIN(B.NMB) AS KEPT FROM A10ADV62B B
+                 WHERE B.NMR = :NMR_ AND B.NMP = :P AND (:NMD_ IS NULL OR B.NMD = :NMD_)
+                   AND (B.NST <> '' OR B.FM <> '' OR B.IM <> '' OR B.OT <> '')
+                 GROUP BY B.INS) S ON S.INS = E.INS
+      LEFT JOIN A10ADV62B R ON R.NMB = S.KEPT
+      WHERE (:NMD_ IS NULL AND COALESCE(E.STS, '') <> '#')
+         OR EXISTS (SELECT 1 FROM A10ADV62B B
+                    WHERE B.NMR = :NMR_ AND B.NMP = :P AND B.INS = E.INS
+                      AND (:NMD_ IS NULL OR B.NMD = :NMD_))
+      ORDER BY IIF(S.KEPT IS NULL, E.FM, R.FM) COLLATE PXW_CYRL,
+               IIF(S.KEPT IS NULL, E.IM, R.IM) COLLATE PXW_CYRL,
+               IIF(S.KEPT IS NULL, E.OT, R.OT) COLLATE PXW_CYRL, E.INS
+      INTO :K
+  DO
+    FOR SELECT INS, FM, IM, OT, DR, ADR, NST, NMB, NMR, KAT, DGV, SVE, KSV,
+               VKV, PKV, MKV, DAK, DBK, STN, STU, NKN, NKU, SDN, SDU, NDN, NDU, STG, DAT1, DAT2
+        FROM A10ADV62A_DOC_REF(:NMR_, :P, :NMD_, :K)
+        INTO :INS, :FM, :IM, :OT, :DR, :ADR, :NST, :NMB, :NMR, :KAT, :DGV, :SVE, :KSV,
+             :VKV, :PKV, :MKV, :DAK, :DBK, :STN, :STU, :NKN, :NKU, :SDN, :SDU, :NDN, :NDU,
+             :STG, :DAT1, :DAT2
+    DO SUSPEND;
+END^
+
+CREATE OR ALTER PROCEDURE P_A11SZV63V (NMR_ INTEGER)
+RETURNS (PP INTEGER, INS INTEGER, FM VARCHAR(40), IM VARCHAR(40), OT VARCHAR(40), KAT VARCHAR(4),
+         DGV VARCHAR(1), VPL NUMERIC(18,2), SOP NUMERIC(18,2))
+AS
+BEGIN
+  PP = 0;
+  FOR SELECT A.INS,
+             IIF(A.NST <> '' OR A.FM <> '' OR A.IM <> '' OR A.OT <> '', A.FM, E.FM),
+             IIF(A.NST <> '' OR A.FM <> '' OR A.IM <> '' OR A.OT <> '', A.IM, E.IM),
+             IIF(A.NST <> '' OR A.FM <> '' OR A.IM <> '' OR A.OT <> '', A.OT, E.OT), A.KAT, A.DGV,
+             COALESCE(A.V01, 0) + COALESCE(A.V02, 0) + COALESCE(A.V03, 0) + COALESCE(A.V04, 0)
+             + COALESCE(A.V05, 0) + COALESCE(A.V06, 0) + COALESCE(A.V07, 0) + COALESCE(A.V08, 0)
+             + COALESCE(A.V09, 0) + COALESCE(A.V10, 0) + COALESCE(A.V11, 0) + COALESCE(A.V12, 0),
+             COALESCE(A.S01, 0) + COALESCE(A.S02, 0) + COALESCE(A.S03, 0) + COALESCE(A.S04, 0)
+             + COALESCE(A.S05, 0) + COALESCE(A.S06, 0) + COALESCE(A.S07, 0) + COALESCE(A.S08, 0)
+             + COALESCE(A.S09, 0) + COALESCE(A.S10, 0) + COALESCE(A.S11, 0) + COALESCE(A.S12, 0)
+      FROM A11SZV63A A LEFT JOIN PASPO E ON E.INS = A.INS
+      WHERE A.NMR = :NMR_
+      ORDER BY IIF((A.NST <> '' OR A.FM <> '' OR A.IM <> '' OR A.OT <> ''), A.FM, E.FM) COLLATE PXW_CYRL,
+               IIF((A.NST <> '' OR A.FM <> '' OR A.IM <> '' OR A.OT <> ''), A.IM, E.IM) COLLATE PXW_CYRL,
+               IIF((A.NST <> '' OR A.FM <> '' OR A.IM <> '' OR A.OT <> ''), A.OT, E.OT) COLLATE PXW_CYRL, A.INS, A.KAT, A.DGV DESC, A.NMA
+      INTO :INS, :FM, :IM, :OT, :KAT, :DGV, :VPL, :SOP
+  DO BEGIN
+    PP = PP + 1;
+    SUSPEND;
+  END
+END^
+
+CREATE OR ALTER PROCEDURE A11SZV63_DOC_SEL (NMR_ INTEGER, NMB_ INTEGER)
+RETURNS (
+  INS INTEGER, FM VARCHAR(40), IM VARCHAR(40), OT VARCHAR(40), DR DATE, NST VARCHAR(14),
+  NMA INTEGER, NMR INTEGER, KAT VARCHAR(4), DGV VARCHAR(1), SVE VARCHAR(1), KSV INTEGER,
+  V01 NUMERIC(18,2), S01 NUMERIC(18,2), V02 NUMERIC(18,2), S02 NUMERIC(18,2),
+  V03 NUMERIC(18,2), S03 NUMERIC(18,2), V04 NUMERIC(18,2), S04 NUMERIC(18,2),
+  V05 NUMERIC(18,2), S05 NUMERIC(18,2), V06 NUMERIC(18,2), S06 NUMERIC(18,2),
+  V07 NUMERIC(18,2), S07 NUMERIC(18,2), V08 NUMERIC(18,2), S08 NUMERIC(18,2),
+  V09 NUMERIC(18,2), S09 NUMERIC(18,2), V10 NUMERIC(18,2), S10 NUMERIC(18,2),
+  V11 NUMERIC(18,2), S11 NUMERIC(18,2), V12 NUMERIC(18,2), S12 NUMERIC(18,2))
+AS
+DECLARE VARIABLE K INTEGER;
+BEGIN
+  /* By the name the list shows (A11SZV63_DOC_REF): the one his record keeps, else
+     the employee book's. */
+  FOR SELECT X.INS
+      FROM (SELECT E.INS, E.FM, E.IM, E.OT,
+                   (SELECT FIRST 1 A.NMA FROM A11SZV63A A
+                    WHERE A.NMR = :NMR_ AND A.INS = E.INS AND (A.NST <> '' OR A.FM <> '' OR A.IM <> '' OR A.OT <> '')
+                    ORDER BY A.NZL NULLS LAST, A.NMA) AS KEPT
+            FROM PASPO E
+            WHERE (:NMB_ IS NULL AND COALESCE(E.STS, '') <> '#')
+               OR EXISTS (SELECT 1 FROM A11SZV63A A
+                          WHERE A.NMR = :NMR_ AND A.INS = E.INS
+                            AND (:NMB_ IS NULL OR (A.NMB = :NMB_ AND A.NZL IS NOT NULL)))) X
+      LEFT JOIN A11SZV63A R ON R.NMA = X.KEPT
+      ORDER BY IIF(X.KEPT IS NULL, X.FM, R.FM) COLLATE PXW_CYRL,
+               IIF(X.KEPT IS NULL, X.IM, R.IM) COLLATE PXW_CYRL,
+               IIF(X.KEPT IS NULL, X.OT, R.OT) COLLATE PXW_CYRL, X.INS
+      INTO :K
+  DO
+    FOR SELECT * FROM A11SZV63_DOC_REF(:NMR_, :K, :NMB_)
+        INTO :INS, :FM, :IM, :OT, :DR, :NST, :NMA, :NMR, :KAT, :DGV, :SVE, :KSV,
+             :V01, :S01, :V02, :S02, :V03, :S03, :V04, :S04, :V05, :S05, :V06, :S06,
+             :V07, :S07, :V08, :S08, :V09, :S09, :V10, :S10, :V11, :S11, :V12, :S12
+    DO SUSPEND;
+END^
+
+CREATE OR ALTER PROCEDURE A10NDFL2_DOC_SEL (NMR_ INTEGER, IND_ VARCHAR(3))
+RETURNS (INS INTEGER, FM VARCHAR(40), IM VARCHAR(40), OT VARCHAR(40), DR DATE, GRA VARCHAR(3), KUDL VARCHAR(2),
+  NUDL VARCHAR(25), ADRRF VARCHAR(240), KODIN VARCHAR(4), ADRIN VARCHAR(150), INN VARCHAR(12), SPN SMALLINT,
+  NMA INTEGER, NMR INTEGER, KSP INTEGER, STA SMALLINT, SDO NUMERIC(18,2), SNB NUMERIC(18,2), SNI INTEGER,
+  SNU INTEGER, SNO INTEGER, SNL INTEGER, SNN INTEGER)
+AS
+BEGIN
+  FOR SELECT X.INS
+      FROM (SELECT P.INS, P.FM, P.IM, P.OT,
+                   (SELECT FIRST 1 A.NMA FROM A10NDFL2A A WHERE A.NMR = :NMR_ AND A.INS = P.INS
+                    ORDER BY A.STA, A.NMA) AS SHOWN
+            FROM PASPO P
+            WHERE COALESCE(P.STS, '') <> '#'
+               OR EXISTS (SELECT 1 FROM A10NDFL2A A WHERE A.NMR = :NMR_ AND A.INS = P.INS)) X
+      LEFT JOIN A10NDFL2A C ON C.NMA = X.SHOWN
+      ORDER BY IIF(:IND_ = 'SPN', COALESCE((SELECT MIN(A.SPN) FROM A10NDFL2A A WHERE A.NMR = :NMR_ AND A.INS = X.INS), 32767), 0),
+               IIF(X.SHOWN IS NULL, X.FM, C.FM) COLLATE PXW_CYRL,
+               IIF(X.SHOWN IS NULL, X.IM, C.IM) COLLATE PXW_CYRL,
+               IIF(X.SHOWN IS NULL, X.OT, C.OT) COLLATE PXW_CYRL, X.INS
+      INTO :INS
+  DO
+  BEGIN
+    EXECUTE PROCEDURE A10NDFL2_DOC_ROW (:NMR_, :INS)
+      RETURNING_VALUES :FM, :IM, :OT, :DR, :GRA, :KUDL, :NUDL, :ADRRF, :KODIN, :ADRIN, :INN, :SPN, :NMA, :NMR,
+                       :KSP, :STA, :SDO, :SNB, :SNI, :SNU, :SNO, :SNL, :SNN;
+    SUSPEND;
+  END
+END^
+
+SET TERM ; ^
