@@ -3,6 +3,7 @@
 #include "testkit/shortcuts.h"
 
 #include <QFileInfo>
+#include <QMetaMethod>
 #include <QProcess>
 #include <QTest>
 #include <cstdio>
@@ -29,6 +30,42 @@ std::map<std::string, TestMain> &mains()
 
 }
 
+int execSelected(QObject *test, int argc, char **argv)
+{
+    const QString part = qEnvironmentVariable("VERTAN_TEST_FUNCTIONS");
+    if (part.isEmpty())
+        return QTest::qExec(test, argc, argv);
+    const bool others = part.startsWith(QLatin1Char('!'));
+    const QStringList listed = part.mid(others ? 1 : 0).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    static const QStringList fixtures = {QStringLiteral("initTestCase"), QStringLiteral("cleanupTestCase"),
+                                         QStringLiteral("init"), QStringLiteral("cleanup")};
+    std::vector<QByteArray> names;
+    const QMetaObject *mo = test->metaObject();
+    for (int m = mo->methodOffset(); m < mo->methodCount(); ++m) {
+        const QMetaMethod method = mo->method(m);
+        const QString name = QString::fromLatin1(method.name());
+        if (method.methodType() != QMetaMethod::Slot || method.access() != QMetaMethod::Private
+            || method.parameterCount() != 0 || name.endsWith(QLatin1String("_data")) || fixtures.contains(name))
+            continue;
+        if (listed.contains(name) != others)
+            names.push_back(name.toLatin1());
+    }
+    for (const QString &n : listed) {
+        if (mo->indexOfSlot(qPrintable(n + QStringLiteral("()"))) < 0) {
+            std::fprintf(stderr, "VERTAN_TEST_FUNCTIONS: %s has no test function %s\n", mo->className(), qPrintable(n));
+            return 1;
+        }
+    }
+    if (names.empty()) {
+        std::fprintf(stderr, "VERTAN_TEST_FUNCTIONS: no test function of %s left to run\n", mo->className());
+        return 1;
+    }
+    std::vector<char *> args(argv, argv + argc);
+    for (QByteArray &n : names)
+        args.push_back(n.data());
+    return QTest::qExec(test, int(args.size()), args.data());
+}
+
 void registerTest(std::function<QObject *()> make)
 {
     registry().push_back(std::move(make));
@@ -38,10 +75,17 @@ int runRegistered(int argc, char **argv)
 {
     emulateWindowManager();
     watchShortcutClashes();
+    // VERTAN_TEST_CLASSES splits one executable into several ctests, so that each keeps
+    // well within its time under load: it names the classes a ctest runs, or, after
+    // "!", those the other ctests run (this one runs every other class). Unset: all.
+    const QString part = qEnvironmentVariable("VERTAN_TEST_CLASSES");
+    const bool others = part.startsWith(QLatin1Char('!'));
+    const QStringList named = part.mid(others ? 1 : 0).split(QLatin1Char(','), Qt::SkipEmptyParts);
     int failed = 0;
     for (const auto &make : registry()) {
         QObject *t = make();
-        failed += QTest::qExec(t, argc, argv);
+        if (part.isEmpty() || named.contains(QLatin1String(t->metaObject()->className())) != others)
+            failed += QTest::qExec(t, argc, argv);
         delete t;
     }
     return failed;

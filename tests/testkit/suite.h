@@ -58,12 +58,18 @@ void registerTest(std::function<QObject *()> make);
 #define TESTKIT_REGISTER(Class) \
     static const bool Class##_registered = (testkit::registerTest([] { return new Class; }), true);
 
-// Runs every registered class in the order of registration; the number of
+// Runs every registered class in the order of registration (VERTAN_TEST_CLASSES, when
+// set, names the classes to run, or after "!" those to leave out); the number of
 // test functions that failed.
 int runRegistered(int argc, char **argv);
 
 // The entry of a test file in its family's executable: the file's name without folder
 // and extension (tst_rsv1_calc) and the main() of the file's class.
+// QTest::qExec of `test`, of the test functions VERTAN_TEST_FUNCTIONS names when it is
+// set (after "!": every other one), so that one class can run as several ctests, each
+// well within its time under load.
+int execSelected(QObject *test, int argc, char **argv);
+
 using TestMain = int (*)(int argc, char **argv);
 bool registerMain(const char *file, TestMain run);
 
@@ -80,7 +86,7 @@ int runFamily(int argc, char **argv);
         testkit::emulateWindowManager(); \
         testkit::watchShortcutClashes(); \
         Class tc; \
-        return QTest::qExec(&tc, argc, argv); \
+        return testkit::execSelected(&tc, argc, argv); \
     });
 #define TESTKIT_MAIN(Class) TESTKIT_MAIN_OF(QApplication, Class)
 #define TESTKIT_GUILESS_MAIN(Class) TESTKIT_MAIN_OF(QCoreApplication, Class)
