@@ -333,9 +333,12 @@ void ResolveNdfl2Rates(TA2NDFLA &document, int year)
     if (year < 2015)
         return;
     QVector<int> at13;
-    for (int i = 0; i < document.Rates.size(); ++i)
+    for (int i = 0; i < document.Rates.size(); ++i) {
+        if (document.Rates.at(i).Rate == 9)
+            return;   // the dividends are written at their own rate
         if (document.Rates.at(i).Rate == 13)
             at13.append(i);
+    }
     int dividends = -1;
     if (at13.size() == 1) {
         const TA2NDFLB &b = document.Rates.at(at13.first());

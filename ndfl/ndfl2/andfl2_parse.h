@@ -96,8 +96,8 @@ constexpr const char *kNdfl2DividendCode = "1010";
 // `year`: of two blocks at 13, the one whose incomes are all dividends is the
 // dividend one, else the first (the program writes a person's certificates by rate,
 // 9 before 13); a block at 13 alone is the dividend one when it has incomes, all of
-// them dividends, and no deduction of the deduction table. Every other block keeps
-// its Ставка.
+// them dividends, and no deduction of the deduction table. A certificate that has a
+// block at 9 of its own, and every other block, keeps its Ставка.
 void ResolveNdfl2Rates(TA2NDFLA &document, int year);
 
 // Reads the whole file; Ndfl2ParseError (naming `name`) when it cannot be loaded.

@@ -645,6 +645,9 @@ void TestNdfl2Xml::dividendBlocksReadAsD13_data()
     QTest::newRow("dividends alone") << QStringList{dividends} << "9:1010";
     QTest::newRow("wages alone") << QStringList{wages} << "13:2000";
     QTest::newRow("dividends beside 35 %") << QStringList{QStringLiteral("35|"), dividends} << "35:2000 9:1010";
+    // A file that writes the dividends at 9 itself: its block at 13 is the wages.
+    QTest::newRow("dividends written at 9")
+        << QStringList{QStringLiteral("9|") + dividends.section(QLatin1Char('|'), 1), dividends} << "9:1010 13:1010";
 }
 
 void TestNdfl2Xml::dividendBlocksReadAsD13()
