@@ -121,7 +121,8 @@ private:
 // code twice among the incomes, a deduction code twice on one income or twice in
 // the table), found before anything of the block is written. Firebird compares
 // texts without trailing blanks, and so does this.
-bool repeatsALine(const TA2NDFLB &b)
+// The repeated line, or an empty text when none repeats.
+QString repeatsALine(const TA2NDFLB &b)
 {
     auto cut = [](QString t) {
         while (t.endsWith(QLatin1Char(' ')))
@@ -136,15 +137,35 @@ bool repeatsALine(const TA2NDFLB &b)
         seen.insert(k);
         return seen.size() > before;
     };
+    auto said = [](const TA2NDFLC &c) {
+        return c.MES.isEmpty() ? QStringLiteral("повторяется вычет %1").arg(c.KOD)
+                               : QStringLiteral("повторяется доход %1 за месяц %2").arg(c.KOD, c.MES);
+    };
     for (int i = 0; i < b.Lines.size(); ++i) {
         const TA2NDFLC &c = b.Lines.at(i);
         if (!fresh(c, 0))
-            return true;
+            return said(c);
         for (const TA2NDFLC &v : c.Deductions)
             if (!fresh(v, i + 1))
-                return true;
+                return said(v);
     }
-    return false;
+    return QString();
+}
+
+// The rate as the register's lists show it («д13» for dividends from 2015).
+QString rateText(int sta, int year) { return sta == 9 && year >= 2015 ? QStringLiteral("д13") : QString::number(sta); }
+
+// A cancellation (correction 99) of 5.04 carries no СведДох: the person's certificate
+// is kept with the rate its taxpayer status stands for, no figures.
+int rateOfStatus(const QString &status)
+{
+    if (status == QLatin1String("1"))
+        return 13;
+    if (status == QLatin1String("2"))
+        return 30;
+    if (status == QLatin1String("3"))
+        return 15;
+    return 0;
 }
 
 } // namespace
@@ -217,12 +238,14 @@ Ndfl2LoadResult WriteNdfl2Load(const Ndfl2ParsedFile &file, const Ndfl2LoadTarge
 
     // Every key the register, its certificates and lines take, drawn at once.
     qint64 keys = 1;
-    for (const TA2NDFLA &a : file.Documents)
+    for (const TA2NDFLA &a : file.Documents) {
+        keys += 1;   // a cancellation's certificate
         for (const TA2NDFLB &b : a.Rates) {
             keys += 1;
             for (const TA2NDFLC &c : b.Lines)
                 keys += 1 + c.Deductions.size();
         }
+    }
     qint64 nextKey = db.selectValue(QStringLiteral("select gen_id(NMR_ID, cast(:K as bigint)) from RDB$DATABASE"),
                                     {{"K", keys}})
                          .toLongLong()
@@ -230,10 +253,20 @@ Ndfl2LoadResult WriteNdfl2Load(const Ndfl2ParsedFile &file, const Ndfl2LoadTarge
     const qint64 nmr = nextKey++;
     result.Nmr = nmr;
 
+    // The correction number the file's certificates carry (5.04 on; none before).
+    int correction = 0;
+    for (const TA2NDFLA &a : file.Documents)
+        if (a.Correction >= 0) {
+            correction = a.Correction;
+            break;
+        }
+    const bool cancellation = correction == 99;
+    const int year = file.Header.Year.toInt();
+    const bool computedTaxes = target.Spp.trimmed() == QLatin1String("1");
     db.execute(QStringLiteral("insert into ANDFL2 (NMR, DAT, DOK, NMP, KOR, OKATO, SPP, STS, STR, PRM, FNM1, FNM2, FNM3) "
-                              "values (:NMR, :DAT, 0, :NMP, 0, :OKATO, :SPP, '*', :STR, '', 'NO_NDFL2', '', '')"),
-               {{"NMR", nmr}, {"DAT", dateValue(target.Dat)}, {"NMP", target.Nmp}, {"OKATO", target.Okato.trimmed()},
-                {"SPP", target.Spp.trimmed()}, {"STR", target.Str}});
+                              "values (:NMR, :DAT, 0, :NMP, :KOR, :OKATO, :SPP, '*', :STR, '', 'NO_NDFL2', '', '')"),
+               {{"NMR", nmr}, {"DAT", dateValue(target.Dat)}, {"NMP", target.Nmp}, {"KOR", correction},
+                {"OKATO", target.Okato.trimmed()}, {"SPP", target.Spp.trimmed()}, {"STR", target.Str}});
     db.execute(QStringLiteral("insert into A10NDFL2 (NMR, IFNS1, IFNS2) values (:NMR, :I1, :I2)"),
                {{"NMR", nmr}, {"I1", target.Ifns1.trimmed()}, {"I2", target.Ifns2.trimmed()}});
 
@@ -250,18 +283,18 @@ Ndfl2LoadResult WriteNdfl2Load(const Ndfl2ParsedFile &file, const Ndfl2LoadTarge
                                           "INN = :INN where INS = :INS"));
     Query addCertificate(db, QStringLiteral(
                                  "insert into A10NDFL2A (NMA, NMR, INS, SPN, STA, FM, IM, OT, INN, DR, GRA, KUDL, NUDL, "
-                                 "ADRRF, KODIN, ADRIN, AVT1, AVT2, SDO, SNB, SNI, SNU, SNO, SNL, SNN, UDOKU, UIFNS) "
+                                 "ADRRF, KODIN, ADRIN, AVT1, AVT2, SDO, SNB, SNI, SNU, SNO, SNL, SNN, UDATA, UDOKU, UIFNS) "
                                  "values (:NMA, :NMR, :INS, :SPN, :STA, :FM, :IM, :OT, :INN, :DR, :GRA, :KUDL, :NUDL, "
-                                 ":ADRRF, :KODIN, :ADRIN, '', '', :SDO, :SNB, :SNI, :SNU, :SNO, :SNL, :SNN, '', '')"));
+                                 ":ADRRF, :KODIN, :ADRIN, :AVT1, :AVT2, :SDO, :SNB, :SNI, :SNU, :SNO, :SNL, :SNN, :UDATA, :UDOKU, "
+                                 ":UIFNS)"));
     LineWriter lines(db);
     QSet<QPair<qint64, int>> rates;   // (employee, rate) of the certificates written
 
     for (const TA2NDFLA &a : file.Documents) {
-        // The recipient: found or added, then reconciled. His marks count when the log
-        // shows them, not under a " [-] " line of a certificate refused.
+        // The recipient: found or added, then reconciled; his line shows and counts
+        // every change to the book.
         QString line;
         Ndfl2LoadCounters marks;
-        bool refusedLine = false;
         int at = book.find(a.INN, a.FM, a.IM, a.OT);
         if (at < 0) {
             Ndfl2Employee e;
@@ -333,34 +366,51 @@ Ndfl2LoadResult WriteNdfl2Load(const Ndfl2ParsedFile &file, const Ndfl2LoadTarge
         // that rate, a repeated line) is found before anything of it is written, so it
         // leaves none of its rows; the certificate's own refusal by the database is
         // taken the same way (the failed statement leaves nothing, and its lines are
-        // not written yet).
-        for (const TA2NDFLB &b : a.Rates) {
-            bool refused = rates.contains({ins, b.Rate}) || repeatsALine(b);
+        // not written yet). A cancellation's Документ, which has no block, keeps the
+        // person's certificate without figures.
+        QVector<TA2NDFLB> blocks = a.Rates;
+        if (blocks.isEmpty() && cancellation) {
+            TA2NDFLB kept;
+            kept.Rate = kept.Sta = rateOfStatus(a.Status);
+            blocks.append(kept);
+        }
+        QStringList refusals;
+        for (const TA2NDFLB &b : std::as_const(blocks)) {
+            QString refusal = rates.contains({ins, b.Sta}) ? QStringLiteral("уже есть сведения по работнику")
+                                                           : repeatsALine(b);
             const qint64 nma = nextKey++;
-            if (!refused) {
+            if (refusal.isEmpty()) {
+                // The taxes follow the computed ones ("a") where the figures agree, as a
+                // new certificate of a register of sign 1 starts; typed by hand otherwise.
+                const bool followsComputed = computedTaxes && b.SNU == b.SNI;
+                const bool followsWithheld = computedTaxes && year >= 2011 && b.SNO == b.SNU;
                 try {
                     addCertificate.setParams({{"NMA", nma},        {"NMR", nmr},         {"INS", ins},
-                                              {"SPN", a.Number},   {"STA", b.Rate},      {"FM", a.FM},
+                                              {"SPN", a.Number},   {"STA", b.Sta},       {"FM", a.FM},
                                               {"IM", a.IM},        {"OT", a.OT},         {"INN", a.INN},
                                               {"DR", dateValue(a.DR)}, {"GRA", a.GRA},   {"KUDL", a.KUDL},
                                               {"NUDL", a.NUDL},    {"ADRRF", a.ADRRF},   {"KODIN", a.KODIN},
-                                              {"ADRIN", a.ADRIN},  {"SDO", b.SDO.toVariant()}, {"SNB", b.SNB.toVariant()},
+                                              {"ADRIN", a.ADRIN},
+                                              {"AVT1", followsComputed ? QStringLiteral("a") : QString()},
+                                              {"AVT2", followsWithheld ? QStringLiteral("a") : QString()},
+                                              {"SDO", b.SDO.toVariant()}, {"SNB", b.SNB.toVariant()},
                                               {"SNI", b.SNI},      {"SNU", b.SNU},       {"SNO", b.SNO},
-                                              {"SNL", b.SNL},      {"SNN", b.SNN}});
+                                              {"SNL", b.SNL},      {"SNN", b.SNN},       {"UDATA", dateValue(b.UDATA)},
+                                              {"UDOKU", b.UDOKU},  {"UIFNS", b.UIFNS}});
                     addCertificate.execute();
                 } catch (const DbError &e) {
                     if (!e.violates(QStringLiteral("UNQ$A10NDFL2A")))
                         throw;
-                    refused = true;
+                    refusal = QStringLiteral("уже есть сведения по работнику");
                 }
             }
-            if (refused) {
-                line = QStringLiteral(" [-] ") + a.INN + QStringLiteral("    ; ") + a.FM + QStringLiteral("; ") + a.IM
-                       + QStringLiteral("; ") + a.OT + QStringLiteral(";") + QStringLiteral(" уже есть сведения по работнику");
-                refusedLine = true;
+            if (!refusal.isEmpty()) {
+                refusals << QStringLiteral(" [-] ") + a.INN + QStringLiteral("    ; ") + a.FM + QStringLiteral("; ") + a.IM
+                                + QStringLiteral("; ") + a.OT + QStringLiteral("; ") + refusal
+                                + QStringLiteral(" (ставка %1): справка не загружена").arg(rateText(b.Sta, year));
                 continue;
             }
-            rates.insert({ins, b.Rate});
+            rates.insert({ins, b.Sta});
             ++n.CertificatesAdded;
             const QVariant none(QMetaType(QMetaType::LongLong));
             for (const TA2NDFLC &c : b.Lines) {
@@ -370,13 +420,15 @@ Ndfl2LoadResult WriteNdfl2Load(const Ndfl2ParsedFile &file, const Ndfl2LoadTarge
                     lines.add(nextKey++, nma, v, nmb);
             }
         }
-        if (!refusedLine) {
-            n.EmployeesAdded += marks.EmployeesAdded;
-            n.FieldsFilled += marks.FieldsFilled;
-            n.FieldsDiffering += marks.FieldsDiffering;
-        }
+        // The person's line says what the book took whether or not a certificate was
+        // refused; each refused certificate has a line of its own after it.
+        n.EmployeesAdded += marks.EmployeesAdded;
+        n.FieldsFilled += marks.FieldsFilled;
+        n.FieldsDiffering += marks.FieldsDiffering;
+        log << line;
+        log << refusals;
         ++n.DocumentsRead;
-        log << line << QString();
+        log << QString();
     }
 
     log << QStringLiteral("Обработано сведений о доходах: %1").arg(n.DocumentsRead)

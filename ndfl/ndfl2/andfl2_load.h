@@ -8,9 +8,12 @@
 // Only a rate block the register's unique constraints would refuse as a repeat (a
 // second certificate of the person at that rate, a repeated line) is skipped alone,
 // leaving none of its rows: it is found before any of its rows is written (a
-// statement the database refuses leaves nothing either), and logged " [-] ... уже
-// есть сведения по работнику". The employee book is read once and looked up in maps;
-// the inserts are prepared once.
+// statement the database refuses leaves nothing either), and logged on a " [-] "
+// line of its own with its cause and rate, after the person's line, which shows and
+// counts what the employee book took all the same. The register keeps the file's
+// correction number; each certificate its stored rate (ResolveNdfl2Rates), the
+// notice, and the taxes' automatic signs where the figures agree. The employee book
+// is read once and looked up in maps; the inserts are prepared once.
 #include "ndfl/ndfl2/andfl2_parse.h"
 
 #include <QDate>

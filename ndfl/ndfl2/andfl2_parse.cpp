@@ -64,10 +64,18 @@ public:
                     doc = &file.Documents.last();
                     doc->Line = m_line;
                     doc->Number = integer("НомСпр", 0, 32767);
+                    if (a.hasAttribute(QStringLiteral("НомКорр")))
+                        doc->Correction = integer("НомКорр", 0, 99);
                     recipient = named = false;
+                } else if (doc && (name == QStringLiteral("СвНАЮЛ") || name == QStringLiteral("СвНАФЛ"))
+                           && parent == QStringLiteral("СвНА")) {
+                    // 5.01 names the agent here alone.
+                    if (file.Header.AgentInn.isEmpty())
+                        file.Header.AgentInn = attr(name == QStringLiteral("СвНАЮЛ") ? "ИННЮЛ" : "ИННФЛ");
                 } else if (doc && name == QStringLiteral("ПолучДох") && parent == QStringLiteral("Документ")) {
                     recipient = true;
                     doc->INN = text("ИННФЛ", ndfl2width::Inn);
+                    doc->Status = text("Статус", 1);
                     doc->DR = date("ДатаРожд");
                     doc->GRA = text("Гражд", ndfl2width::Gra);
                 } else if (doc && parent == QStringLiteral("ПолучДох")) {
@@ -97,7 +105,7 @@ public:
                     doc->Rates.append(TA2NDFLB());
                     block = &doc->Rates.last();
                     block->Line = m_line;
-                    block->Rate = integer("Ставка", 0, 32767);
+                    block->Rate = block->Sta = integer("Ставка", 0, 32767);
                     income = nullptr;
                 } else if (block && name == QStringLiteral("СвСумДох") && parent == QStringLiteral("ДохВыч")) {
                     TA2NDFLC c;
@@ -120,6 +128,10 @@ public:
                     c.SMM = amount("СумВычет");
                     block->Lines.append(c);
                     income = nullptr;
+                } else if (block && name == QStringLiteral("УведИмущВыч") && parent == QStringLiteral("НалВычССИ")) {
+                    block->UDOKU = text("НомерУвед", ndfl2width::NoticeNumber);
+                    block->UDATA = date("ДатаУвед");
+                    block->UIFNS = text("ИФНСУвед", ndfl2width::NoticeOffice);
                 } else if (block && parent == QStringLiteral("СведДох")
                            && (name == QStringLiteral("СГДНалПер") || name == QStringLiteral("СумИтНалПер"))) {
                     // Each total from the element that gives it last.
@@ -147,6 +159,7 @@ public:
                     if (!named)
                         failAt(doc->Line, QStringLiteral("Документ (НомСпр %1): нет ФИО получателя дохода")
                                               .arg(doc->Number));
+                    ResolveNdfl2Rates(*doc, file.Header.Year.toInt());
                     doc = nullptr;
                     block = nullptr;
                     income = nullptr;
@@ -269,19 +282,75 @@ std::optional<Ndfl2FileHeader> ScanNdfl2Header(QIODevice &in)
                        && (name == QStringLiteral("СвЮЛ") || name == QStringLiteral("СвФЛ"))) {
                 h.AgentInn = a.value(name == QStringLiteral("СвЮЛ") ? QStringLiteral("ИННЮЛ") : QStringLiteral("ИННФЛ"))
                                  .toString();
-            } else if (name == QStringLiteral("Документ")) {
+            } else if (name == QStringLiteral("Документ") && !h.AgentInn.isEmpty()) {
                 break;   // the header is over
+            } else if (stack.size() == 3 && stack.at(1) == QStringLiteral("Документ")
+                       && stack.last() == QStringLiteral("СвНА")
+                       && (name == QStringLiteral("СвНАЮЛ") || name == QStringLiteral("СвНАФЛ"))) {
+                // 5.01 names the agent in each Документ alone: the first one's.
+                h.AgentInn = a.value(name == QStringLiteral("СвНАЮЛ") ? QStringLiteral("ИННЮЛ")
+                                                                      : QStringLiteral("ИННФЛ"))
+                                 .toString();
+                break;
             }
             stack.append(name);
         } else if (t == QXmlStreamReader::EndElement) {
             const QString name = stack.isEmpty() ? QString() : stack.takeLast();
-            if (name == QStringLiteral("СвРекв"))
+            if ((name == QStringLiteral("СвРекв") && !h.AgentInn.isEmpty()) || name == QStringLiteral("Документ"))
                 break;
         }
     }
     if (r.hasError() || !versionFound)
         return std::nullopt;
     return h;
+}
+
+namespace {
+
+bool dividendsOnly(const TA2NDFLB &b)
+{
+    bool any = false;
+    for (const TA2NDFLC &c : b.Lines) {
+        if (c.DXV != QLatin1String("d"))
+            continue;
+        if (c.KOD != QLatin1String(kNdfl2DividendCode))
+            return false;
+        any = true;
+    }
+    return any;
+}
+
+bool hasTableDeductions(const TA2NDFLB &b)
+{
+    return std::any_of(b.Lines.begin(), b.Lines.end(), [](const TA2NDFLC &c) { return c.DXV == QLatin1String("v"); })
+           || !b.UDOKU.isEmpty() || b.UDATA.isValid() || !b.UIFNS.isEmpty();
+}
+
+} // namespace
+
+void ResolveNdfl2Rates(TA2NDFLA &document, int year)
+{
+    if (year < 2015)
+        return;
+    QVector<int> at13;
+    for (int i = 0; i < document.Rates.size(); ++i) {
+        if (document.Rates.at(i).Rate == 9)
+            return;   // the dividends are written at their own rate
+        if (document.Rates.at(i).Rate == 13)
+            at13.append(i);
+    }
+    int dividends = -1;
+    if (at13.size() == 1) {
+        const TA2NDFLB &b = document.Rates.at(at13.first());
+        if (dividendsOnly(b) && !hasTableDeductions(b))
+            dividends = at13.first();
+    } else if (at13.size() >= 2) {
+        const bool first = dividendsOnly(document.Rates.at(at13.at(0)));
+        const bool second = dividendsOnly(document.Rates.at(at13.at(1)));
+        dividends = second && !first ? at13.at(1) : at13.at(0);
+    }
+    if (dividends >= 0)
+        document.Rates[dividends].Sta = 9;
 }
 
 QDate Ndfl2NameDate(const QString &fileName)

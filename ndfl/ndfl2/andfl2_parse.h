@@ -31,16 +31,22 @@ struct TA2NDFLC {
 
 // One rate block (СведДох).
 struct TA2NDFLB {
-    int Rate = 0;
+    int Rate = 0;                   // Ставка as the file gives it
+    int Sta = 0;                    // the rate stored: 9 for a dividend block written at 13 («д13»)
     Decimal SDO, SNB;
     qint64 SNI = 0, SNU = 0, SNO = 0, SNL = 0, SNN = 0;
     QVector<TA2NDFLC> Lines;        // incomes and table deductions in file order
+    // The tax office's notice of the property deduction (УведИмущВыч).
+    QString UDOKU, UIFNS;
+    QDate UDATA;
     qint64 Line = 0;                // the file's line of the block
 };
 
 // One certificate (Документ).
 struct TA2NDFLA {
     int Number = 0;                 // НомСпр
+    int Correction = -1;            // НомКорр; -1 when the format has none (before 5.04)
+    QString Status;                 // Статус of ПолучДох
     QString INN;
     QDate DR;                       // null when the file gives none
     QString GRA, FM, IM, OT, KUDL, NUDL, ADRRF, KODIN, ADRIN;
@@ -54,7 +60,9 @@ struct Ndfl2FileHeader {
     QString Okato;                  // ОКТМО or ОКАТО of СвРекв, whichever comes later
     QString Year;                   // ОтчетГод
     QString Sign = QStringLiteral("1");   // ПризнакФ; "1" when absent
-    QString AgentInn;               // ИННЮЛ of СвЮЛ or ИННФЛ of СвФЛ
+    // ИННЮЛ of СвЮЛ or ИННФЛ of СвФЛ in СвРекв; a file of 5.01, which names the agent
+    // only in each Документ, gives the first Документ's (СвНАЮЛ or СвНАФЛ of СвНА).
+    QString AgentInn;
 };
 
 struct Ndfl2ParsedFile {
@@ -78,8 +86,19 @@ private:
 // The column widths the values go into.
 namespace ndfl2width {
 constexpr int Name = 40, Inn = 12, Gra = 3, Kudl = 2, Nudl = 25, Address = 240, Kodin = 3, Adrin = 150, Mes = 2,
-              Kod = 4;
+              Kod = 4, NoticeNumber = 10, NoticeOffice = 4;
 }
+
+// The income code of dividends.
+constexpr const char *kNdfl2DividendCode = "1010";
+// From 2015 on a dividend certificate (rate 9, shown «д13») is written at Ставка 13 in
+// a block of its own. Sets each block's stored rate `Sta` of a certificate of year
+// `year`: of two blocks at 13, the one whose incomes are all dividends is the
+// dividend one, else the first (the program writes a person's certificates by rate,
+// 9 before 13); a block at 13 alone is the dividend one when it has incomes, all of
+// them dividends, and no deduction of the deduction table. A certificate that has a
+// block at 9 of its own, and every other block, keeps its Ставка.
+void ResolveNdfl2Rates(TA2NDFLA &document, int year);
 
 // Reads the whole file; Ndfl2ParseError (naming `name`) when it cannot be loaded.
 Ndfl2ParsedFile ParseNdfl2File(const QByteArray &data, const QString &name);

@@ -192,6 +192,8 @@ private slots:
     void scan();
     void loaderAccepts_data();
     void loaderAccepts();
+    void dividendBlocksReadAsD13_data();
+    void dividendBlocksReadAsD13();
     void loaderUpdatesOnlyWhenAsked_data();
     void loaderUpdatesOnlyWhenAsked();
     void loaderRefusesAndLeavesNothing_data();
@@ -205,6 +207,8 @@ private slots:
     void importWindowShowsNamesWhole();
 
     void roundTrip();
+    void everyFormatReadsBackWhole_data();
+    void everyFormatReadsBackWhole();
     void mutantsNeverCrashOrHalfLoad();
 };
 
@@ -576,14 +580,17 @@ void TestNdfl2Xml::loaderAccepts_data()
                        "Обработано сведений о доходах: 1", "Добавлено сведений о доходах: 2",
                        "Добавлено новых работников [+]: 1"};
     QTest::newRow("repeated rate block leaves none of its rows")
-        << file504(document(1, QStringLiteral("Иванов"), QString(), {QStringLiteral("13|"), QStringLiteral("13|") + incomeWithDeductions}))
+        << file504(document(1, QStringLiteral("Иванов"), QString(), {QStringLiteral("30|"), QStringLiteral("30|") + incomeWithDeductions}))
         << 1 << 1
-        << QStringList{" [-]     ; Иванов; Иван; Иванович; уже есть сведения по работнику", "Добавлено сведений о доходах: 1"};
+        << QStringList{" [+]     ; Иванов; Иван; Иванович; 06.05.1980; 643; 21; 45 01 123456; 101000,77,,Москва г,,,,,",
+                       " [-]     ; Иванов; Иван; Иванович; уже есть сведения по работнику (ставка 30): справка не загружена",
+                       "Добавлено сведений о доходах: 1", "Добавлено новых работников [+]: 1"};
     QTest::newRow("repeated line refuses its block alone")
         << file504(document(1, QStringLiteral("Иванов"), QString(),
                             {QStringLiteral("13|") + incomeWithDeductions + incomeWithDeductions, QStringLiteral("30|")}))
         << 1 << 1
-        << QStringList{" [-]     ; Иванов; Иван; Иванович; уже есть сведения по работнику", "Добавлено сведений о доходах: 1"};
+        << QStringList{" [-]     ; Иванов; Иван; Иванович; повторяется доход 2300 за месяц 02 (ставка 13): справка не загружена",
+                       "Добавлено сведений о доходах: 1", "Добавлено новых работников [+]: 1"};
     QTest::newRow("entities decoded")
         << file504(document(1, QStringLiteral("О&apos;Нил &amp; &quot;Ко&quot;"), QString(), {QStringLiteral("13|")}))
         << 1 << 1 << QStringList{"О'Нил & \"Ко\""};
@@ -622,6 +629,57 @@ void TestNdfl2Xml::loaderAccepts()
              lines == 4 ? 2 : 0);
     if (QTest::currentDataTag() == QByteArray("entities decoded"))
         QCOMPARE(db().selectValue(QStringLiteral("select FM from PASPO")).toString(), QStringLiteral("О'Нил & \"Ко\""));
+}
+
+// From 2015 a dividend certificate («д13», rate 9) is written at Ставка 13 in a block of
+// its own: read back at 9 whichever order the blocks come in, alone or beside the
+// wages; the notice of the property deduction is kept with its certificate.
+void TestNdfl2Xml::dividendBlocksReadAsD13_data()
+{
+    QTest::addColumn<QStringList>("blocks");
+    QTest::addColumn<QString>("stored");   // rate:income code of each certificate, in file order
+    const QString wages = QStringLiteral("13|            <СвСумДох Месяц=\"01\" КодДоход=\"2000\" СумДоход=\"1000.00\"/>\r\n");
+    const QString dividends = QStringLiteral("13|            <СвСумДох Месяц=\"04\" КодДоход=\"1010\" СумДоход=\"1000.00\"/>\r\n");
+    QTest::newRow("dividends first, as the program writes") << QStringList{dividends, wages} << "9:1010 13:2000";
+    QTest::newRow("dividends after the wages") << QStringList{wages, dividends} << "13:2000 9:1010";
+    QTest::newRow("dividends alone") << QStringList{dividends} << "9:1010";
+    QTest::newRow("wages alone") << QStringList{wages} << "13:2000";
+    QTest::newRow("dividends beside 35 %") << QStringList{QStringLiteral("35|"), dividends} << "35:2000 9:1010";
+    // A file that writes the dividends at 9 itself: its block at 13 is the wages.
+    QTest::newRow("dividends written at 9")
+        << QStringList{QStringLiteral("9|") + dividends.section(QLatin1Char('|'), 1), dividends} << "9:1010 13:1010";
+}
+
+void TestNdfl2Xml::dividendBlocksReadAsD13()
+{
+    QFETCH(QStringList, blocks);
+    QFETCH(QString, stored);
+    const QString notice = QStringLiteral("         <НалВычССИ>\r\n            <ПредВычССИ КодВычет=\"311\" СумВычет=\"100.00\"/>\r\n"
+                                          "            <УведИмущВыч НомерУвед=\"12/345\" ДатаУвед=\"15.02.2016\" "
+                                          "ИФНСУвед=\"7702\"/>\r\n         </НалВычССИ>\r\n");
+    QString doc = document(1, QStringLiteral("Иванов"), QString(), blocks);
+    // The notice goes with the wages (a block with incomes of code 2000 at 13).
+    const qsizetype wagesAt = doc.indexOf(QStringLiteral("КодДоход=\"2000\""));
+    const qsizetype end = wagesAt < 0 ? -1 : doc.indexOf(QStringLiteral("</ДохВыч>\r\n"), wagesAt);
+    const bool withNotice = stored.contains(QStringLiteral("13:2000"));
+    if (withNotice)
+        doc.insert(end + int(qstrlen("</ДохВыч>\r\n")), notice);
+    Tzr_dlgAnswers answers;
+    QStringList log;
+    QVERIFY2(load(file504(doc), false, log, answers), qPrintable(joined(log)));
+    QVERIFY2(!joined(log).contains(QStringLiteral(" [-] ")), qPrintable(joined(log)));
+    QStringList got;
+    Query q(db(), QStringLiteral("select A.STA, B.KOD from A10NDFL2A A join A10NDFL2B B on B.NMA = A.NMA "
+                                 "where B.DXV = 'd' order by A.NMA"));
+    q.open();
+    while (q.next())
+        got << q.value(0).toString() + QLatin1Char(':') + q.value(1).toString();
+    QCOMPARE(got.join(QLatin1Char(' ')), stored);
+    QVERIFY(log.contains(QStringLiteral("Добавлено сведений о доходах: %1").arg(blocks.size())));
+    if (withNotice)
+        QCOMPARE(count(QStringLiteral("select count(*) from A10NDFL2A where STA = 13 and UDOKU = '12/345' "
+                                      "and UDATA = '2016-02-15' and UIFNS = '7702'")),
+                 1);
 }
 
 void TestNdfl2Xml::loaderUpdatesOnlyWhenAsked_data()
@@ -1007,6 +1065,269 @@ void TestNdfl2Xml::roundTrip()
     QCOMPARE(certificates(loaded), certificates(nmr));
     QCOMPARE(lines(loaded), lines(nmr));
     QCOMPARE(lines(nmr).size(), 6);
+}
+
+namespace {
+
+// The columns of a table as the database declares them, in their order.
+QStringList columnsOf(const QString &table)
+{
+    QStringList out;
+    Query q(db(), QStringLiteral("select trim(RDB$FIELD_NAME) from RDB$RELATION_FIELDS where RDB$RELATION_NAME = :T "
+                                 "order by RDB$FIELD_POSITION"));
+    q.setParam(QStringLiteral("T"), table);
+    q.open();
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
+using Row = QMap<QString, QString>;
+
+QString cellText(const QVariant &v)
+{
+    if (v.isNull())
+        return QStringLiteral("<null>");
+    if (const std::optional<Decimal> d = Decimal::fromVariant(v); d && v.typeId() != QMetaType::QString)
+        return d->normalized().toString();
+    return v.toString();
+}
+
+// Every column of the certificates of register nmr but the keys: NMA (the row's own
+// key), NMR (the register's) and INS (the employee's key, which the book the file is
+// loaded into numbers itself; the person is compared through the certificate's own
+// columns). By number and rate.
+QVector<Row> certificateRows(qint64 nmr)
+{
+    const QStringList keys = {QStringLiteral("NMA"), QStringLiteral("NMR"), QStringLiteral("INS")};
+    QVector<Row> out;
+    Query q(db(), QStringLiteral("select * from A10NDFL2A where NMR = :N order by SPN, STA"));
+    q.setParam(QStringLiteral("N"), nmr);
+    q.open();
+    const QStringList columns = columnsOf(QStringLiteral("A10NDFL2A"));
+    while (q.next()) {
+        Row r;
+        for (const QString &c : columns)
+            if (!keys.contains(c))
+                r.insert(c, cellText(q.value(c)));
+        out << r;
+    }
+    return out;
+}
+
+// Every column of the certificates' lines but the keys: NMB (the row's own), NMA (the
+// certificate's: the line names its certificate by number and rate instead) and NBB
+// (its income's key: an attached deduction names its income by month and code).
+QStringList lineRows(qint64 nmr)
+{
+    const QStringList keys = {QStringLiteral("NMB"), QStringLiteral("NMA"), QStringLiteral("NBB")};
+    QStringList out;
+    Query q(db(), QStringLiteral("select B.*, A.SPN as CERT_SPN, A.STA as CERT_STA, I.MES as INCOME_MES, "
+                                 "I.KOD as INCOME_KOD from A10NDFL2B B join A10NDFL2A A on A.NMA = B.NMA "
+                                 "left join A10NDFL2B I on I.NMB = B.NBB where A.NMR = :N"));
+    q.setParam(QStringLiteral("N"), nmr);
+    q.open();
+    const QStringList columns = columnsOf(QStringLiteral("A10NDFL2B"));
+    while (q.next()) {
+        QStringList cells = {QStringLiteral("certificate %1/%2").arg(cellText(q.value(QStringLiteral("CERT_SPN"))),
+                                                                    cellText(q.value(QStringLiteral("CERT_STA")))),
+                             QStringLiteral("income %1/%2").arg(cellText(q.value(QStringLiteral("INCOME_MES"))),
+                                                               cellText(q.value(QStringLiteral("INCOME_KOD"))))};
+        for (const QString &c : columns)
+            if (!keys.contains(c))
+                cells << c + QLatin1Char('=') + cellText(q.value(c));
+        out << cells.join(QLatin1Char('|'));
+    }
+    out.sort();
+    return out;
+}
+
+// A register of `year` as the program holds it: person 1 with a certificate at 13
+// (two incomes, one with two attached deductions, two table deductions and the
+// property notice; taxes computed) and one at 9 (dividends, «д13» from 2015; taxes
+// typed by hand), person 2 abroad without INN at 30, person 3 at 35 (taxes withheld
+// short, typed by hand).
+qint64 makeWholeRegister(int year, int kor)
+{
+    const qint64 nmr = db().nextId();
+    db().execute(QStringLiteral("insert into ANDFL2 (NMR, DAT, DOK, NMP, KOR, OKATO, SPP) "
+                                "values (:N, :DAT, 1, :NMP, :KOR, '45383000', '1')"),
+                 {{"N", nmr}, {"DAT", QDate(year + 1, 3, 1)}, {"NMP", (year - 2000) * 1000 + 101}, {"KOR", kor}});
+    db().execute(QStringLiteral("insert into A10NDFL2 (NMR, IFNS1, IFNS2, LIC, ORG, INN, KPP, OTV, FMO, IMO) values "
+                                "(:N, '7700', '7701', 'ul', 'ООО \"Вертан\"', :INN, '770101001', '1', 'Петров', 'Петр')"),
+                 {{"N", nmr}, {"INN", QString::fromLatin1(kOrgInn)}});
+    const qint64 p1 = makePerson(QStringLiteral("Андреев"), QStringLiteral("771234567859"));
+    const qint64 p2 = makePerson(QStringLiteral("Браун"), QString(), QStringLiteral("C1234567"));
+    db().execute(QStringLiteral("update PASPO set GRA = '276', KUDL = '10', KODIN = '276', ADRIN = 'Berlin, Hauptstr. 1', "
+                                "ADR_P = '' where INS = :I"),
+                 {{"I", p2}});
+    const qint64 p3 = makePerson(QStringLiteral("Васильев"), QStringLiteral("771234567922"));
+    const bool y2010 = year < 2011;
+    auto certificate = [&](qint64 ins, int sta, const char *avt, const QVariantMap &figures) {
+        const qint64 nma = db().nextId();
+        QVariantMap p = figures;
+        p.insert(QStringLiteral("A"), nma);
+        p.insert(QStringLiteral("N"), nmr);
+        p.insert(QStringLiteral("I"), ins);
+        p.insert(QStringLiteral("S"), sta);
+        p.insert(QStringLiteral("AVT1"), QLatin1String(avt));
+        p.insert(QStringLiteral("AVT2"), y2010 ? QString() : QString::fromLatin1(avt));
+        if (y2010)
+            p.insert(QStringLiteral("SNO"), 0);
+        db().execute(QStringLiteral("insert into A10NDFL2A (NMA, NMR, INS, STA, AVT1, AVT2, SDO, SNB, SNI, SNU, SNO, SNL, "
+                                    "SNN) values (:A, :N, :I, :S, :AVT1, :AVT2, :SDO, :SNB, :SNI, :SNU, :SNO, :SNL, :SNN)"),
+                     p);
+        return nma;
+    };
+    auto line = [](qint64 nma, const char *dxv, const QVariant &nbb, const char *mes, const char *kod, const char *smm) {
+        const qint64 nmb = db().nextId();
+        db().execute(QStringLiteral("insert into A10NDFL2B (NMB, NMA, DXV, NBB, MES, KOD, SMM) "
+                                    "values (:B, :A, :D, :P, :M, :K, :S)"),
+                     {{"B", nmb}, {"A", nma}, {"D", QLatin1String(dxv)}, {"P", nbb}, {"M", QLatin1String(mes)},
+                      {"K", QLatin1String(kod)}, {"S", QLatin1String(smm)}});
+        return nmb;
+    };
+    const QVariant none(QMetaType(QMetaType::LongLong));
+    const qint64 wages = certificate(p1, 13, "a", {{"SDO", "152345.67"}, {"SNB", "148145.67"}, {"SNI", 19259},
+                                                   {"SNU", 19259}, {"SNO", 19259}, {"SNL", 0}, {"SNN", 0}});
+    const qint64 january = line(wages, "d", none, "01", "2000", "76172.83");
+    line(wages, "d", january, "", "503", "4000.00");
+    line(wages, "d", january, "", "504", "200.00");
+    line(wages, "d", none, "02", "2000", "76172.84");
+    line(wages, "v", none, "", "126", "1400.00");
+    line(wages, "v", none, "", "311", "2600.00");
+    db().execute(QStringLiteral("update A10NDFL2A set UDOKU = '12/345', UDATA = '2016-02-15', UIFNS = '7702' "
+                                "where NMA = :A"),
+                 {{"A", wages}});
+    const qint64 dividends = certificate(p1, 9, "", {{"SDO", "50000.00"}, {"SNB", "50000.00"}, {"SNI", 6500},
+                                                     {"SNU", 6400}, {"SNO", 6300}, {"SNL", 0}, {"SNN", 100}});
+    line(dividends, "d", none, "04", "1010", "50000.00");
+    const qint64 abroad = certificate(p2, 30, "a", {{"SDO", "30000.00"}, {"SNB", "30000.00"}, {"SNI", 9000},
+                                                    {"SNU", 9000}, {"SNO", 9000}, {"SNL", 0}, {"SNN", 0}});
+    line(abroad, "d", none, "03", "2000", "30000.00");
+    const qint64 prize = certificate(p3, 35, "", {{"SDO", "10000.00"}, {"SNB", "10000.00"}, {"SNI", 3500},
+                                                  {"SNU", 3000}, {"SNO", 2500}, {"SNL", 0}, {"SNN", 500}});
+    line(prize, "d", none, "12", "2720", "10000.00");
+    formBySql(nmr);
+    return nmr;
+}
+
+} // namespace
+
+// Every format the program writes (by year), and a cancellation: the register
+// exported, the database emptied of it and of the employee book (as a fresh program
+// folder of the same organisation), the file listed by the import window with its
+// version and loaded; every column of every certificate and line compared with the
+// source (a cancellation carries no incomes: its certificates keep the person, the
+// number and the rate of the person's status), the correction number, and the log's
+// counts against the rows stored.
+void TestNdfl2Xml::everyFormatReadsBackWhole_data()
+{
+    QTest::addColumn<int>("year");
+    QTest::addColumn<int>("kor");
+    QTest::addColumn<QString>("version");
+    for (const Ndfl2Format &f : Ndfl2Formats()) {
+        QTest::addRow("%s (%d)", f.version, f.fromYear) << f.fromYear << 0 << QString::fromLatin1(f.version);
+        QTest::addRow("%s (%d) correction 99", f.version, f.fromYear) << f.fromYear << 99 << QString::fromLatin1(f.version);
+    }
+}
+
+void TestNdfl2Xml::everyFormatReadsBackWhole()
+{
+    QFETCH(int, year);
+    QFETCH(int, kor);
+    QFETCH(QString, version);
+    const qint64 source = makeWholeRegister(year, kor);
+    TA10NDFL2_exp_class exp(bufferDir(), TA10NDFL2_exp_class::Load(source));
+    const TRefusals problems = exp.CheckAndRun();
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.Text()));
+    if (version == QLatin1String("5.04")) {
+        const QStringList errors =
+            xsdcheck::validate(exp.FilePath(), xsdcheck::schemaPath(QString::fromLatin1(ndfl2sample::Xsd504)));
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
+    }
+    const QVector<Row> certificates = certificateRows(source);
+    const QStringList lines = lineRows(source);
+    QCOMPARE(certificates.size(), 4);
+    QCOMPARE(lines.size(), 9);
+    const int persons = 3;
+
+    // A fresh program folder of the same organisation.
+    db().execute(QStringLiteral("delete from ANDFL2"));
+    db().execute(QStringLiteral("delete from PASPO"));
+
+    TANDFL2_buf w;
+    w.show();
+    MemTable *l = w.FileList;
+    QVERIFY2(l->locate(QStringLiteral("FNM"), QFileInfo(exp.FilePath()).fileName()), "the file is not listed");
+    QCOMPARE(l->value(QStringLiteral("FRM")).toString(), version);
+    Ndfl2LoadTarget target;
+    target.Dat = QDate(year + 1, 3, 1);
+    target.Str = QStringLiteral(" ");
+    target.Nmp = l->value(QStringLiteral("NMP")).toInt();
+    target.Okato = l->value(QStringLiteral("OKATO")).toString();
+    target.Spp = l->value(QStringLiteral("SPP")).toString();
+    target.Ifns1 = l->value(QStringLiteral("IFNS1")).toString();
+    target.Ifns2 = l->value(QStringLiteral("IFNS2")).toString();
+    const QString logName = testkit::tempDir() + QStringLiteral("/temp/andfl2.log");
+    QVERIFY(w.ImportNdfl2File(exp.FilePath(), target, false, logName));
+    w.close();
+    const qint64 loaded = w.LoadedRegister;
+    QVERIFY(loaded > 0);
+    QFile f(logName);
+    QVERIFY(f.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList log = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+
+    // The correction number where the format carries it (5.04).
+    const int korCarried = version == QLatin1String("5.04") ? kor : 0;
+    QCOMPARE(count(QStringLiteral("select KOR from ANDFL2 where NMR = :N"), {{"N", loaded}}), korCarried);
+
+    const bool cancellation = korCarried == 99;
+    if (!cancellation) {
+        const QVector<Row> got = certificateRows(loaded);
+        QCOMPARE(got.size(), certificates.size());
+        for (int i = 0; i < got.size(); ++i)
+            for (auto it = certificates.at(i).begin(); it != certificates.at(i).end(); ++it)
+                QVERIFY2(got.at(i).value(it.key()) == it.value(),
+                         qPrintable(QStringLiteral("certificate %1, %2: %3 loaded, %4 written")
+                                        .arg(i)
+                                        .arg(it.key(), got.at(i).value(it.key()), it.value())));
+        QCOMPARE(lineRows(loaded), lines);
+    } else {
+        // A cancellation carries no СведДох: one certificate per person, its columns
+        // as the person's first certificate, but the rate its status stands for (the
+        // first of person 1 is at 9, status 1: 13) and no figures, notice or lines.
+        const QStringList figures = {"SDO", "SNB", "SNI", "SNU", "SNO", "SNL", "SNN"};
+        const QStringList notice = {"UDATA", "UDOKU", "UIFNS"};
+        QVector<Row> expected;
+        QSet<QString> seen;
+        for (Row r : certificates) {
+            if (seen.contains(r.value(QStringLiteral("SPN"))))
+                continue;
+            seen.insert(r.value(QStringLiteral("SPN")));
+            const int sta = r.value(QStringLiteral("STA")).toInt();
+            r[QStringLiteral("STA")] = QString::number(sta == 30 ? 30 : 13);
+            for (const QString &c : figures)
+                r[c] = QStringLiteral("0");
+            for (const QString &c : notice)
+                r[c] = c == QLatin1String("UDATA") ? QStringLiteral("<null>") : QString();
+            r[QStringLiteral("AVT1")] = r[QStringLiteral("AVT2")] = QStringLiteral("a");
+            expected << r;
+        }
+        QCOMPARE(certificateRows(loaded), expected);
+        QCOMPARE(lineRows(loaded), QStringList());
+    }
+
+    // The log: no certificate left out, and its counts are the rows stored.
+    const QString text = joined(log);
+    QVERIFY2(!text.contains(QStringLiteral(" [-] ")), qPrintable(text));
+    const int stored = count(QStringLiteral("select count(*) from A10NDFL2A where NMR = :N"), {{"N", loaded}});
+    QVERIFY2(log.contains(QStringLiteral("Добавлено сведений о доходах: %1").arg(stored)), qPrintable(text));
+    QVERIFY2(log.contains(QStringLiteral("Добавлено новых работников [+]: %1").arg(persons)), qPrintable(text));
+    QCOMPARE(count(QStringLiteral("select count(*) from PASPO")), persons);
+    QCOMPARE(int(text.count(QStringLiteral(" [+] "))), persons);
+    const int documents = version == QLatin1String("5.01") ? int(certificates.size()) : persons;
+    QVERIFY2(log.contains(QStringLiteral("Обработано сведений о доходах: %1").arg(documents)), qPrintable(text));
 }
 
 void TestNdfl2Xml::mutantsNeverCrashOrHalfLoad()
