@@ -438,6 +438,25 @@ TRefusals TA10NDFL2_exp_class::Problems(const Ndfl2FileData &d, Stage stage)
             if (i == 0 || format.writer == 501) {
                 if (stage == Stage::Writing && c.spn <= 0)
                     person << QStringLiteral("НомСпр: справка не пронумерована (сформируйте реестр)");
+                // A correction names the certificate it corrects by that one's number.
+                // Forming takes the number, so a person none of the corrected registers
+                // holds is refused there; the file refuses a number that differs from it
+                // (a correction formed before the number was taken).
+                if (c.corrected && *c.corrected == 0 && stage == Stage::Forming)
+                    person << QStringLiteral("НомСпр: нет справки, которую исправляет корректировка %1: работника нет "
+                                             "в сформированных реестрах %2 года того же налогового агента (ИНН, КПП), "
+                                             "%3 %4 и признака %5 с корректировкой меньше %1 (справку, которую "
+                                             "подают впервые, подают в реестре с корректировкой 00)")
+                                  .arg(d.korG)
+                                  .arg(d.god)
+                                  .arg(d.god < 2013 ? QStringLiteral("ОКАТО") : QStringLiteral("ОКТМО"),
+                                       d.okato.trimmed(), d.spp.trimmed());
+                if (c.corrected && *c.corrected > 0 && *c.corrected != p.spn && stage == Stage::Writing)
+                    person << QStringLiteral("НомСпр %1: справка, которую исправляет корректировка %2, имеет № %3 "
+                                             "(расформируйте реестр и сформируйте его заново)")
+                                  .arg(p.spn)
+                                  .arg(d.korG)
+                                  .arg(*c.corrected);
                 if (TA10NDFL2_dm::StatusCode(c.sta, d.god).isEmpty())
                     person << QStringLiteral("Статус: ставка %1 не дает статуса налогоплательщика").arg(c.sta);
                 // The person's values are copies of the employee card's (tagged: the
@@ -616,6 +635,14 @@ Ndfl2FileData TA10NDFL2_exp_class::Load(qint64 nmr)
             byNma.insert(c.nma, int(certs.size()));
             certs.append(std::move(c));
         }
+    }
+    if (d.korG != QLatin1String("00")) {
+        Query q(db, QStringLiteral("select NMA, SPN from A10NDFL2_KOR_SPN(:N)"));
+        q.setParam(QStringLiteral("N"), nmr);
+        q.open();
+        while (q.next())
+            if (const auto it = byNma.constFind(q.value(0).toLongLong()); it != byNma.constEnd())
+                certs[*it].corrected = q.isNull(1) ? 0 : q.value(1).toInt();
     }
     {
         // Every line of the register, each certificate's incomes in the order of the

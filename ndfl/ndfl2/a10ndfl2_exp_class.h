@@ -17,6 +17,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include <optional>
+
 class TaxXmlWriter;
 
 struct Ndfl2Deduction {
@@ -38,6 +40,9 @@ struct Ndfl2Certificate {
     QVariant sdo, snb, sni, snu, sno, snl, snn;
     QVector<Ndfl2Income> incomes;
     QVector<Ndfl2Deduction> table;        // standard, social and property deductions
+    // Read for a correction's certificate only: the number of the certificate it
+    // corrects (A10NDFL2_KOR_SPN), 0 when no register it corrects holds the person.
+    std::optional<int> corrected;
 };
 
 // One Документ: from 2011 a person with every certificate, in 2010 one certificate.

@@ -16,6 +16,8 @@
 #include "ndfl/ndfl2/a10ndfl2_dm.h"
 #include "ndfl/ndfl2/a10ndfl2_exp.h"
 #include "ndfl/ndfl2/a10ndfl2_exp_class.h"
+#include "ndfl/ndfl2/a10ndfl2_pp.h"
+#include "ndfl/ndfl2/a10ndfl2a_bk.h"
 #include "ndfl/ndfl2/andfl2_buf.h"
 #include "ndfl/ndfl2/andfl2_dm.h"
 #include "ndfl/ndfl2/andfl2_load.h"
@@ -30,6 +32,7 @@
 #include "testkit/layout.h"
 #include "testkit/mainwindow.h"
 #include "testkit/modal.h"
+#include "testkit/printed.h"
 #include "testkit/program.h"
 #include "testkit/suite.h"
 #include "testkit/testkit.h"
@@ -187,6 +190,11 @@ private slots:
     void failedWriteKeepsEarlierFile();
     void formingRefusedNamesThePerson();
     void exportThroughRegisterWindow();
+    void correctionCarriesTheNumberItCorrects_data();
+    void correctionCarriesTheNumberItCorrects();
+    void correctionOfACertificateNeverSentIsRefused_data();
+    void correctionOfACertificateNeverSentIsRefused();
+    void correctionFormedUnderAnotherNumberIsNotWritten();
 
     void scan_data();
     void scan();
@@ -410,12 +418,12 @@ namespace {
 
 // A 2016 register in the database: the header as the organisation card gives it and
 // one certificate per (person, rate), each with one income.
-qint64 makeRegister(int dok = 1)
+qint64 makeRegister(int dok = 1, int kor = 0, int year = 2016, const QString &okato = QStringLiteral("45383000"))
 {
     const qint64 nmr = db().nextId();
     db().execute(QStringLiteral("insert into ANDFL2 (NMR, DAT, DOK, NMP, KOR, OKATO, SPP) "
-                                "values (:N, '2017-03-01', :D, 16101, 0, '45383000', '1')"),
-                 {{"N", nmr}, {"D", dok}});
+                                "values (:N, '2017-03-01', :D, :P, :K, :O, '1')"),
+                 {{"N", nmr}, {"D", dok}, {"P", (year - 2000) * 1000 + 101}, {"K", kor}, {"O", okato}});
     db().execute(QStringLiteral("insert into A10NDFL2 (NMR, IFNS1, IFNS2, LIC, ORG, INN, KPP, OTV, FMO, IMO) values "
                                 "(:N, '7700', '7701', 'ul', 'ООО \"Вертан\"', :INN, '770101001', '1', 'Петров', 'Петр')"),
                  {{"N", nmr}, {"INN", QString::fromLatin1(kOrgInn)}});
@@ -457,6 +465,17 @@ void inRegisterWindow(qint64 nmr, const std::function<void(TA10NDFL2_doc *)> &ac
     mf.aEntExecute();
 }
 
+// What forming register nmr in its window says, forming refused.
+QString formingRefusal(qint64 nmr)
+{
+    Tzr_dlgAnswers answers;
+    inRegisterWindow(nmr, [&](TA10NDFL2_doc *w) {
+        w->ToggleForming();
+        QVERIFY(!w->Formed);
+    });
+    return answers.Seen.isEmpty() ? QString() : answers.Seen.last().Text3;
+}
+
 } // namespace
 
 void TestNdfl2Xml::formingRefusedNamesThePerson()
@@ -466,13 +485,7 @@ void TestNdfl2Xml::formingRefusedNamesThePerson()
     const qint64 bad = makePerson(QStringLiteral("Борисов"), QStringLiteral("771234567891"));
     makeCertificate(nmr, good, 13);
     makeCertificate(nmr, bad, 13, false);   // no incomes
-    Tzr_dlgAnswers answers;
-    inRegisterWindow(nmr, [&](TA10NDFL2_doc *w) {
-        w->ToggleForming();
-        QVERIFY(!w->Formed);
-    });
-    QVERIFY(!answers.Seen.isEmpty());
-    const QString shown = answers.Seen.last().Text3;
+    const QString shown = formingRefusal(nmr);
     QVERIFY2(shown.contains(QStringLiteral("Борисов Иван Иванович")) && shown.contains(QStringLiteral("нет доходов")),
              qPrintable(shown));
     QVERIFY(!shown.contains(QStringLiteral("Андреев")));
@@ -500,6 +513,181 @@ void TestNdfl2Xml::exportThroughRegisterWindow()
     QVERIFY(QFile::exists(path));
     const QStringList errors = xsdcheck::validate(path, xsdcheck::schemaPath(QString::fromLatin1(ndfl2sample::Xsd504)));
     QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
+}
+
+namespace {
+
+// The register corrections correct: four persons of 2016, formed, numbered 1-4 by
+// name (Ахмедова, Жукова, Иванов, Сидоров).
+QHash<QString, qint64> sentRegister(qint64 &nmr)
+{
+    QHash<QString, qint64> persons;
+    nmr = makeRegister();
+    for (const char *fm : {"Сидоров", "Жукова", "Ахмедова", "Иванов"}) {
+        const qint64 ins = makePerson(QString::fromUtf8(fm), QString());
+        persons.insert(QString::fromUtf8(fm), ins);
+        makeCertificate(nmr, ins, 13);
+    }
+    formBySql(nmr);
+    return persons;
+}
+
+// A formed register of `year` and territory `okato` holding the person alone, as № 1.
+void sentAlone(qint64 ins, int dok, int year, const QString &okato, int kor = 0)
+{
+    const qint64 nmr = makeRegister(dok, kor, year, okato);
+    makeCertificate(nmr, ins, 13);
+    formBySql(nmr);
+    db().execute(QStringLiteral("update A10NDFL2A set SPN = 1 where NMR = :N"), {{"N", nmr}});
+}
+
+QString saidOf(const Tzr_dlgAnswers &answers)
+{
+    QStringList out;
+    for (const Tzr_dlgSeen &s : answers.Seen)
+        out << s.Text2 + QLatin1Char('/') + s.Text3;
+    return out.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+void TestNdfl2Xml::correctionCarriesTheNumberItCorrects_data()
+{
+    QTest::addColumn<int>("kor");
+    QTest::addColumn<QString>("person");
+    QTest::addColumn<int>("number");
+    QTest::newRow("cancellation 99 of № 2") << 99 << "Жукова" << 2;
+    QTest::newRow("correction 01 of № 3") << 1 << "Иванов" << 3;
+}
+
+// A correction holding one person of the four, formed in its window, carries the
+// number of the certificate it corrects (not 1, its place in its own list, nor the
+// person's number in a register of another year or territory): in the database, the
+// person list, the certificate card, the printed certificate and the file.
+void TestNdfl2Xml::correctionCarriesTheNumberItCorrects()
+{
+    QFETCH(int, kor);
+    QFETCH(QString, person);
+    QFETCH(int, number);
+    testkit::installTemplate(QStringLiteral("p_a15ndfl2a"));
+    qint64 sent = 0;
+    const qint64 ins = sentRegister(sent).value(person);
+    QCOMPARE(count(QStringLiteral("select SPN from A10NDFL2A where NMR = :N and INS = :I"), {{"N", sent}, {"I", ins}}),
+             number);
+    sentAlone(ins, 1, 2015, QStringLiteral("45383000"));
+    sentAlone(ins, 2, 2016, QStringLiteral("45000000"));
+    const qint64 nmr = makeRegister(3, kor);
+    makeCertificate(nmr, ins, 13);
+
+    Tzr_dlgAnswers answers;
+    QString listed, card;
+    QStringList printed;
+    inRegisterWindow(nmr, [&](TA10NDFL2_doc *w) {
+        answers.Push(Tzr_dlg::mrYes);
+        w->ToggleForming();
+        QVERIFY2(w->Formed, qPrintable(saidOf(answers)));
+        QVERIFY(w->DataSet->locate(QStringLiteral("INS"), ins));
+        listed = w->DataSet->value(QStringLiteral("SPN_G")).toString();
+        when<TA10NDFL2A_bk>([&](TA10NDFL2A_bk *bk) {
+            card = bk->findChild<TZRNumberEditEh *>(QStringLiteral("eSPN"))->text();
+            when<TA10NDFL2_pp>([&](TA10NDFL2_pp *pp) {
+                for (const report::PreparedPage &page : pp->frxReport.pages())
+                    printed << testkit::pageTexts(page);
+                pp->close();
+            });
+            testkit::key(bk, Qt::Key_P, Qt::ControlModifier);
+            bk->aCancel->trigger();
+        });
+        w->aOpeExecute();
+        when<TA10NDFL2_exp>([&](TA10NDFL2_exp *exp) {
+            exp->eEOtchDir->setText(outDir());
+            exp->aSave->trigger();
+        });
+        w->ExportRegister();
+    });
+    QCOMPARE(count(QStringLiteral("select max(SPN) from A10NDFL2A where NMR = :N"), {{"N", nmr}}), number);
+    QCOMPARE(listed.trimmed(), QString::number(number));
+    QCOMPARE(card.trimmed(), QString::number(number));
+    const QString title = QStringLiteral("Справка о доходах физического лица за 2016 год № %1 от").arg(number);
+    QVERIFY2(std::any_of(printed.begin(), printed.end(), [&](const QString &t) { return t.startsWith(title); }),
+             qPrintable(printed.join(QLatin1Char('|'))));
+
+    QCOMPARE(answers.Seen.last().Text2, QStringLiteral("Файл создан"));
+    const QStringList files = QDir(outDir()).entryList({QStringLiteral("*.xml")}, QDir::Files);
+    QCOMPARE(files.size(), 1);
+    const QString path = outDir() + QLatin1Char('/') + files.first();
+    const QStringList errors = xsdcheck::validate(path, xsdcheck::schemaPath(QString::fromLatin1(ndfl2sample::Xsd504)));
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QString text = QStringDecoder("windows-1251").decode(f.readAll());
+    QStringList documents;
+    static const QRegularExpression document(QStringLiteral("<Документ [^>]*НомСпр=\"([^\"]*)\"[^>]*НомКорр=\"([^\"]*)\""));
+    for (auto it = document.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        documents << m.captured(1) + QLatin1Char('/') + m.captured(2);
+    }
+    QCOMPARE(documents, QStringList{QStringLiteral("%1/%2").arg(number).arg(kor, 2, 10, QLatin1Char('0'))});
+    QVERIFY(text.contains(QStringLiteral("Фамилия=\"%1\"").arg(person)));
+}
+
+void TestNdfl2Xml::correctionOfACertificateNeverSentIsRefused_data()
+{
+    QTest::addColumn<QString>("elsewhere");   // where the person has a certificate besides the correction
+    QTest::newRow("nowhere") << "";
+    QTest::newRow("a register of the year before") << "2015";
+    QTest::newRow("a register of another territory") << "45000000";
+    QTest::newRow("a register not formed") << "not formed";
+    QTest::newRow("a later correction") << "02";
+}
+
+// A correction 01 of a person whom no register it corrects holds (those of its year,
+// agent, territory and sign with a lower correction number, formed) has no number to
+// carry: forming refuses it, naming the person and the way on, and numbers nothing.
+void TestNdfl2Xml::correctionOfACertificateNeverSentIsRefused()
+{
+    QFETCH(QString, elsewhere);
+    qint64 sent = 0;
+    sentRegister(sent);
+    const qint64 ins = makePerson(QStringLiteral("Новикова"), QString());
+    if (elsewhere == QLatin1String("2015"))
+        sentAlone(ins, 1, 2015, QStringLiteral("45383000"));
+    else if (elsewhere == QLatin1String("45000000"))
+        sentAlone(ins, 2, 2016, elsewhere);
+    else if (elsewhere == QLatin1String("02"))
+        sentAlone(ins, 2, 2016, QStringLiteral("45383000"), 2);
+    else if (elsewhere == QLatin1String("not formed")) {
+        const qint64 other = makeRegister(2);
+        makeCertificate(other, ins, 13);
+        db().execute(QStringLiteral("update A10NDFL2A set SPN = 5 where NMR = :N"), {{"N", other}});
+    }
+    const qint64 nmr = makeRegister(3, 1);
+    makeCertificate(nmr, ins, 13);
+    const QString shown = formingRefusal(nmr);
+    QVERIFY2(shown.contains(QStringLiteral("Новикова Иван Иванович"))
+                 && shown.contains(QStringLiteral("НомСпр: нет справки, которую исправляет корректировка 01: работника "
+                                                  "нет в сформированных реестрах 2016 года того же налогового агента "
+                                                  "(ИНН, КПП), ОКТМО 45383000 и признака 1 с корректировкой меньше 01")),
+             qPrintable(shown));
+    QCOMPARE(db().selectValue(QStringLiteral("select STS from ANDFL2 where NMR = :N"), {{"N", nmr}}).toString(), QString());
+    QCOMPARE(count(QStringLiteral("select SPN from A10NDFL2A where NMR = :N"), {{"N", nmr}}), 0);
+}
+
+// A correction whose number is not the one of the certificate it corrects (formed
+// so before the number was taken) is not written: the reason names both numbers.
+void TestNdfl2Xml::correctionFormedUnderAnotherNumberIsNotWritten()
+{
+    qint64 sent = 0;
+    const qint64 ins = sentRegister(sent).value(QStringLiteral("Жукова"));
+    const qint64 nmr = makeRegister(2, 99);
+    makeCertificate(nmr, ins, 13);
+    formBySql(nmr);
+    db().execute(QStringLiteral("update A10NDFL2A set SPN = 1 where NMR = :N"), {{"N", nmr}});
+    TA10NDFL2_exp_class exp(outDir(), TA10NDFL2_exp_class::Load(nmr));
+    const TRefusals problems = exp.CheckAndRun();
+    QVERIFY2(problems.Text().contains(QStringLiteral("НомСпр 1: справка, которую исправляет корректировка 99, имеет № 2")),
+             qPrintable(problems.Text()));
+    QVERIFY(QDir(outDir()).entryList(QDir::Files).isEmpty());
 }
 
 // ------------------------------------------------------------------- the import
