@@ -1334,22 +1334,36 @@ QStringList lineRows(qint64 nmr)
 // (two incomes, one with two attached deductions, two table deductions and the
 // property notice; taxes computed) and one at 9 (dividends, «д13» from 2015; taxes
 // typed by hand), person 2 abroad without INN at 30, person 3 at 35 (taxes withheld
-// short, typed by hand).
-qint64 makeWholeRegister(int year, int kor)
+// short, typed by hand). A correction is made of the same persons as the register
+// `corrects` it is formed beside, as a correction is never formed alone.
+struct WholePersons
+{
+    qint64 p1 = 0, p2 = 0, p3 = 0;
+};
+
+WholePersons makeWholePersons()
+{
+    WholePersons w;
+    w.p1 = makePerson(QStringLiteral("Андреев"), QStringLiteral("771234567859"));
+    w.p2 = makePerson(QStringLiteral("Браун"), QString(), QStringLiteral("C1234567"));
+    db().execute(QStringLiteral("update PASPO set GRA = '276', KUDL = '10', KODIN = '276', ADRIN = 'Berlin, Hauptstr. 1', "
+                                "ADR_P = '' where INS = :I"),
+                 {{"I", w.p2}});
+    w.p3 = makePerson(QStringLiteral("Васильев"), QStringLiteral("771234567922"));
+    return w;
+}
+
+qint64 makeWholeRegister(int year, int kor, const WholePersons &persons)
 {
     const qint64 nmr = db().nextId();
     db().execute(QStringLiteral("insert into ANDFL2 (NMR, DAT, DOK, NMP, KOR, OKATO, SPP) "
-                                "values (:N, :DAT, 1, :NMP, :KOR, '45383000', '1')"),
-                 {{"N", nmr}, {"DAT", QDate(year + 1, 3, 1)}, {"NMP", (year - 2000) * 1000 + 101}, {"KOR", kor}});
+                                "values (:N, :DAT, :DOK, :NMP, :KOR, '45383000', '1')"),
+                 {{"N", nmr}, {"DAT", QDate(year + 1, 3, 1)}, {"DOK", kor == 0 ? 1 : 2},
+                  {"NMP", (year - 2000) * 1000 + 101}, {"KOR", kor}});
     db().execute(QStringLiteral("insert into A10NDFL2 (NMR, IFNS1, IFNS2, LIC, ORG, INN, KPP, OTV, FMO, IMO) values "
                                 "(:N, '7700', '7701', 'ul', 'ООО \"Вертан\"', :INN, '770101001', '1', 'Петров', 'Петр')"),
                  {{"N", nmr}, {"INN", QString::fromLatin1(kOrgInn)}});
-    const qint64 p1 = makePerson(QStringLiteral("Андреев"), QStringLiteral("771234567859"));
-    const qint64 p2 = makePerson(QStringLiteral("Браун"), QString(), QStringLiteral("C1234567"));
-    db().execute(QStringLiteral("update PASPO set GRA = '276', KUDL = '10', KODIN = '276', ADRIN = 'Berlin, Hauptstr. 1', "
-                                "ADR_P = '' where INS = :I"),
-                 {{"I", p2}});
-    const qint64 p3 = makePerson(QStringLiteral("Васильев"), QStringLiteral("771234567922"));
+    const qint64 p1 = persons.p1, p2 = persons.p2, p3 = persons.p3;
     const bool y2010 = year < 2011;
     auto certificate = [&](qint64 ins, int sta, const char *avt, const QVariantMap &figures) {
         const qint64 nma = db().nextId();
@@ -1425,7 +1439,10 @@ void TestNdfl2Xml::everyFormatReadsBackWhole()
     QFETCH(int, year);
     QFETCH(int, kor);
     QFETCH(QString, version);
-    const qint64 source = makeWholeRegister(year, kor);
+    const WholePersons people = makeWholePersons();
+    if (kor != 0)
+        makeWholeRegister(year, 0, people);
+    const qint64 source = makeWholeRegister(year, kor, people);
     TA10NDFL2_exp_class exp(bufferDir(), TA10NDFL2_exp_class::Load(source));
     const TRefusals problems = exp.CheckAndRun();
     QVERIFY2(problems.isEmpty(), qPrintable(problems.Text()));
