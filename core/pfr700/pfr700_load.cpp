@@ -12,24 +12,47 @@
 
 namespace pfr700 {
 
+namespace {
+
+bool plainName(const QString &name)
+{
+    return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && name != QLatin1String("..");
+}
+
+// The one of `names` that `name` names: spelt alike, else the first of them (in the
+// order of their names) that differs from it only by letter case; empty when none.
+QString sameName(QStringList names, const QString &name)
+{
+    if (names.contains(name))
+        return name;
+    std::sort(names.begin(), names.end());
+    for (const QString &n : std::as_const(names))
+        if (n.compare(name, Qt::CaseInsensitive) == 0)
+            return n;
+    return QString();
+}
+
+}
+
 QString ReceivedFilePath(const QDir &dir, const QString &name, const QStringList &found)
 {
-    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name == QLatin1String(".."))
+    if (!plainName(name))
         return QString();
-    for (const QString &f : found)
-        if (f.compare(name, Qt::CaseInsensitive) == 0) {
-            const QString path = dir.filePath(f);
-            return QFileInfo::exists(path) ? path : QString();
-        }
-    return QString();
+    const QString f = sameName(found, name);
+    if (f.isEmpty())
+        return QString();
+    const QString path = dir.filePath(f);
+    return QFileInfo::exists(path) ? path : QString();
 }
 
 QString UnreadFileLine(const QDir &dir, const QString &name)
 {
-    const QString path = dir.filePath(name);
-    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name == QLatin1String("..")
-        || !QFileInfo(path).isFile())
-        return QStringLiteral("Файл: %1 не существует").arg(path);
+    const QString f = plainName(name)
+                          ? sameName(dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort), name)
+                          : QString();
+    if (f.isEmpty())
+        return QStringLiteral("Файл: %1 не существует").arg(dir.filePath(name));
+    const QString path = dir.filePath(f);
     try {
         ReadFileHeader(ReadReceivedFile(path), path);
     } catch (const Pfr700ReadError &e) {
@@ -47,11 +70,27 @@ QByteArray ReadReceivedFile(const QString &path)
     return f.readAll();
 }
 
-void CountShownMarks(LoadCounters &c, const LoadCounters &marks)
+namespace {
+
+void countMarks(LoadCounters &c, const LoadCounters &marks)
 {
     c.newEmployees += marks.newEmployees;
     c.filled += marks.filled;
     c.mismatches += marks.mismatches;
+}
+
+}
+
+QString PersonLine::saved(LoadCounters &c) const
+{
+    countMarks(c, m_savedMarks);
+    return m_saved;
+}
+
+QString PersonLine::refused(const QString &cause, LoadCounters &c) const
+{
+    countMarks(c, m_changes);
+    return m_refused + QLatin1Char(' ') + cause;
 }
 
 QStringList CountLines(const LoadCounters &c, bool update, const QString &what)
@@ -76,12 +115,6 @@ QVariantMap WorkPeriodParams(const WorkPeriod &w)
             {QStringLiteral("P12"), w.p12},
             {QStringLiteral("P14"), w.p14},
             {QStringLiteral("P14A"), MoneyParam(w.p14a)}};
-}
-
-QString NotSavedLine(const QString &nst, const QString &fm, const QString &im, const QString &ot)
-{
-    return QStringLiteral(" [-] ") + nst + QStringLiteral("    ; ") + fm + QStringLiteral("; ") + im +
-           QStringLiteral("; ") + ot + QStringLiteral(";");
 }
 
 namespace {
@@ -161,30 +194,42 @@ int EmployeeMatcher::find(const QString &nst, const QString &fm, const QString &
     return -1;
 }
 
-QString EmployeeMatcher::merge(const QString &value, QString &field, bool &changed, LoadCounters &c) const
+// One name field of a found employee: its value and marks appended to both lines.
+void EmployeeMatcher::merge(const QString &value, QString &field, bool &changed, PersonLine &line) const
 {
-    if (value.isEmpty())
-        return QStringLiteral("; ");
-    QString out = value;
+    if (value.isEmpty()) {
+        line.m_saved += QStringLiteral("; ");
+        line.m_refused += QStringLiteral("; ");
+        return;
+    }
+    line.m_saved += value;
+    line.m_refused += value;
     if (field.isEmpty()) {
         field = value;
         changed = true;
-        out += QStringLiteral(" [*]");
-        ++c.filled;
+        line.m_saved += QStringLiteral(" [*]");
+        line.m_refused += QStringLiteral(" [*]");
+        ++line.m_savedMarks.filled;
+        ++line.m_changes.filled;
     } else if (QString::localeAwareCompare(field.toLower(), value.toLower()) != 0) {
-        out += QStringLiteral(" [#]");
-        ++c.mismatches;
+        line.m_saved += QStringLiteral(" [#]");
+        ++line.m_savedMarks.mismatches;
         if (m_update) {
             field = value;
             changed = true;
+            line.m_refused += QStringLiteral(" [#]");
+            ++line.m_changes.mismatches;
         }
     }
-    return out + QStringLiteral("; ");
+    line.m_saved += QStringLiteral("; ");
+    line.m_refused += QStringLiteral("; ");
 }
 
 qint64 EmployeeMatcher::match(const QString &nst, const QString &fm, const QString &im, const QString &ot,
-                              QString &line, LoadCounters &c)
+                              PersonLine &line)
 {
+    line = PersonLine();
+    const QString person = nst + QStringLiteral("    ; ") + fm + QStringLiteral("; ") + im + QStringLiteral("; ") + ot;
     const int i = find(nst, fm, im, ot);
     if (i < 0) {
         const qint64 ins = procedureOutput(m_db, "PASPO_NXT_INS", "INS_NXT").toLongLong();
@@ -195,36 +240,46 @@ qint64 EmployeeMatcher::match(const QString &nst, const QString &fm, const QStri
                       {QStringLiteral("OT"), ot}, {QStringLiteral("SPN"), spn}, {QStringLiteral("NST"), nst}});
         m_rows.append({ins, fm, im, ot, nst});
         index(int(m_rows.size()) - 1);
-        ++c.newEmployees;
-        line = QStringLiteral(" [+] ") + nst + QStringLiteral("    ; ") + fm + QStringLiteral("; ") + im +
-               QStringLiteral("; ") + ot;
+        line.m_saved = QStringLiteral(" [+] ") + person;
+        line.m_refused = QStringLiteral(" [-] [+] ") + person + QLatin1Char(';');
+        line.m_savedMarks.newEmployees = line.m_changes.newEmployees = 1;
         return ins;
     }
     Row &e = m_rows[i];
     bool changed = false;
-    line = QStringLiteral("     ");
+    line.m_saved = QStringLiteral("     ");
+    // A refused record's line gives the number as the file does, as it always did.
+    line.m_refused = QStringLiteral(" [-] ") + nst;
+    QString refusedMark = QStringLiteral("    ");
     if (HasInsuranceNumber(nst)) {
-        line += nst;
+        line.m_saved += nst;
         if (!HasInsuranceNumber(e.nst)) {
             e.nst = nst;
             changed = true;
-            line += QStringLiteral(" [*]");
-            ++c.filled;
+            line.m_saved += QStringLiteral(" [*]");
+            refusedMark = QStringLiteral(" [*]");
+            ++line.m_savedMarks.filled;
+            ++line.m_changes.filled;
         } else if (QString::localeAwareCompare(e.nst.toLower(), nst.toLower()) == 0) {
-            line += QStringLiteral("    ");
+            line.m_saved += QStringLiteral("    ");
         } else {
-            line += QStringLiteral(" [#]");
-            ++c.mismatches;
+            line.m_saved += QStringLiteral(" [#]");
+            ++line.m_savedMarks.mismatches;
             if (m_update) {
                 e.nst = nst;
                 changed = true;
+                refusedMark = QStringLiteral(" [#]");
+                ++line.m_changes.mismatches;
             }
         }
     }
-    line += QStringLiteral("; ");
-    line += merge(fm, e.fm, changed, c);
-    line += merge(im, e.im, changed, c);
-    line += merge(ot, e.ot, changed, c);
+    line.m_saved += QStringLiteral("; ");
+    line.m_refused += refusedMark + QStringLiteral("; ");
+    merge(fm, e.fm, changed, line);
+    merge(im, e.im, changed, line);
+    merge(ot, e.ot, changed, line);
+    // The refused line ends as it always did: the patronymic and ";".
+    line.m_refused.chop(1);
     if (changed) {
         m_db.execute(QStringLiteral("update PASPO set NST = :NST, FM = :FM, IM = :IM, OT = :OT where INS = :INS"),
                      {{QStringLiteral("NST"), e.nst}, {QStringLiteral("FM"), e.fm}, {QStringLiteral("IM"), e.im},

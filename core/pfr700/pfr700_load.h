@@ -27,13 +27,18 @@ QVariantMap WorkPeriodParams(const WorkPeriod &w);
 inline const QString kNoInsuranceNumber = QStringLiteral("   -   -");
 inline bool HasInsuranceNumber(const QString &nst) { return !nst.isEmpty() && nst != kNoInsuranceNumber; }
 
-// The path of a file the scan of `dir` found under that name (compared without
-// regard to case); empty for a name with a folder part, "..", or a file not found:
-// a load never opens a path that a received file wrote.
+// The path of a file the scan of `dir` found under that name; empty for a name with a
+// folder part, "..", or a file not found: a load never opens a path that a received
+// file wrote. A listing names its files in its own letter case, the sender's program
+// writes them in another: the name is compared without regard to case. Of two files
+// whose names differ only by case, the one spelt as the listing spells it is taken,
+// else the first in the order of their names.
 QString ReceivedFilePath(const QDir &dir, const QString &name, const QStringList &found);
 
 // The log line of a listed file the scan did not read (ReceivedFilePath empty): gone
-// from the folder, or its true cause as reading it says (not XML, cut short ...).
+// from the folder, or its true cause as reading it says (not XML, cut short ...). The
+// file is sought in the folder as ReceivedFilePath seeks it, and named as it is spelt
+// there.
 QString UnreadFileLine(const QDir &dir, const QString &name);
 
 // The bytes of a file; Pfr700ReadError naming it when it cannot be read.
@@ -43,18 +48,30 @@ struct LoadCounters {
     int processed = 0, added = 0, newEmployees = 0, filled = 0, mismatches = 0;
 };
 
-// A person's marks ([+], [*], [#], counted by EmployeeMatcher::match into `marks`)
-// added to the file's counts once the log shows his line with them: a record not
-// saved is logged by its " [-] " line alone, and the counts say what the log shows.
-void CountShownMarks(LoadCounters &c, const LoadCounters &marks);
+// A person's two possible log lines, as EmployeeMatcher::match finds him in the
+// employee book. The book is matched, and changed, before the record is saved, and a
+// change stays when the record is then refused: the line of a refused record shows
+// the changes made (a new employee, a filled field, with `update` a field
+// overwritten) with their marks, as the line of a saved one shows its marks. Each
+// line counts the marks it shows, and only those, into the file's counts.
+class PersonLine {
+public:
+    // The person's line of a saved record.
+    QString saved(LoadCounters &c) const;
+    // " [-] ", the person with the changes made to the book, and `cause`: the line
+    // of a record not saved.
+    QString refused(const QString &cause, LoadCounters &c) const;
+
+private:
+    friend class EmployeeMatcher;
+    QString m_saved, m_refused;
+    LoadCounters m_savedMarks, m_changes;
+};
 
 // The five closing count lines of a file's log block, then two empty lines; `what`
 // names the records counted.
 QStringList CountLines(const LoadCounters &c, bool update,
                        const QString &what = QStringLiteral("индивидуальных сведений"));
-
-// " [-] " and the person, the start of the line of a record not saved.
-QString NotSavedLine(const QString &nst, const QString &fm, const QString &im, const QString &ot);
 
 // The employee book, read once per load inside the load's write transaction and
 // indexed by number and by names: by the number (when the file gives one), then by
@@ -64,16 +81,15 @@ QString NotSavedLine(const QString &nst, const QString &fm, const QString &im, c
 class EmployeeMatcher {
 public:
     EmployeeMatcher(Database &db, bool update);
-    // The employee's INS; `line` gets the person's log line, `c` its counts.
-    qint64 match(const QString &nst, const QString &fm, const QString &im, const QString &ot, QString &line,
-                 LoadCounters &c);
+    // The employee's INS; `line` gets the person's log lines.
+    qint64 match(const QString &nst, const QString &fm, const QString &im, const QString &ot, PersonLine &line);
 
 private:
     struct Row {
         qint64 ins = 0;
         QString fm, im, ot, nst;
     };
-    QString merge(const QString &value, QString &field, bool &changed, LoadCounters &c) const;
+    void merge(const QString &value, QString &field, bool &changed, PersonLine &line) const;
     static QString namesKey(const QString &fm, const QString &im, const QString &ot);
     void index(int i);
     int find(const QString &nst, const QString &fm, const QString &im, const QString &ot) const;

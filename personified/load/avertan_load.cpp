@@ -142,14 +142,12 @@ QString Adv62PackLoader::address(const Adv62Address &a) const
 bool Adv62PackLoader::record(const Adv62Person &p, qint64 nmd, LoadCounters &c, QStringList &out)
 {
     ++c.processed;
-    QString line;
-    LoadCounters marks;
-    const qint64 ins = m_emp.match(p.nst, p.fm, p.im, p.ot, line, marks);
-    const QString failed = NotSavedLine(p.nst, p.fm, p.im, p.ot);
+    PersonLine line;
+    const qint64 ins = m_emp.match(p.nst, p.fm, p.im, p.ot, line);
     const QString sve = RecordType(p.kindText);
     const QVariant nmp = periodOf(sve, p.corrYear, p.corrQuarter);
     if (nmp.isNull()) {
-        out << failed + QStringLiteral(" нет корректируемого отчетного периода");
+        out << line.refused(QStringLiteral("нет корректируемого отчетного периода"), c);
         return false;
     }
     SavepointScope sp(db());
@@ -181,15 +179,14 @@ bool Adv62PackLoader::record(const Adv62Person &p, qint64 nmd, LoadCounters &c, 
         }
         sp.release();
     } catch (const DbError &e) {
-        if (IsDuplicateOf(e, QStringLiteral("UNQ$A10ADV62B")))
-            out << failed + QStringLiteral(" уже есть сведения по работнику");
-        else
-            out << failed + QLatin1Char(' ') + DbFailureLine(e);
+        out << line.refused(IsDuplicateOf(e, QStringLiteral("UNQ$A10ADV62B"))
+                                ? QStringLiteral("уже есть сведения по работнику")
+                                : DbFailureLine(e),
+                            c);
         return false;
     }
     ++c.added;
-    CountShownMarks(c, marks);
-    out << line;
+    out << line.saved(c);
     return true;
 }
 

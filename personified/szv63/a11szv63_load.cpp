@@ -84,9 +84,8 @@ private:
     bool record(const Szv63Person &p, qint64 nmb, LoadCounters &c)
     {
         ++c.processed;
-        QString line;
-        LoadCounters marks;
-        const qint64 ins = m_emp.match(p.nst, p.fm, p.im, p.ot, line, marks);
+        PersonLine line;
+        const qint64 ins = m_emp.match(p.nst, p.fm, p.im, p.ot, line);
         SavepointScope sp(szv63Db());
         try {
             Query &q = *m_insRecord;
@@ -103,16 +102,14 @@ private:
             q.execute(&szv63Db().writeTransaction());
             sp.release();
         } catch (const DbError &e) {
-            const QString failed = NotSavedLine(p.nst, p.fm, p.im, p.ot);
-            if (IsDuplicateOf(e, QStringLiteral("UNQ$A11SZV62A")))
-                log << failed + QStringLiteral(" уже есть сведения по работнику");
-            else
-                log << failed + QLatin1Char(' ') + DbFailureLine(e);
+            log << line.refused(IsDuplicateOf(e, QStringLiteral("UNQ$A11SZV62A"))
+                                    ? QStringLiteral("уже есть сведения по работнику")
+                                    : DbFailureLine(e),
+                                c);
             return false;
         }
         ++c.added;
-        CountShownMarks(c, marks);
-        log << line;
+        log << line.saved(c);
         return true;
     }
 

@@ -158,10 +158,8 @@ private:
     QString person(const Section6Person &p, qint64 nmd, LoadCounters &c)
     {
         ++c.processed;
-        QString line;
-        LoadCounters marks;
-        const qint64 ins = m_emp.match(p.nst, p.fm, p.im, p.ot, line, marks);
-        const QString failed = NotSavedLine(p.nst, p.fm, p.im, p.ot);
+        PersonLine line;
+        const qint64 ins = m_emp.match(p.nst, p.fm, p.im, p.ot, line);
         const QString sve = RecordType(p.kindText);
         QVariant nmp;
         if (sve == QLatin1String("3"))
@@ -169,7 +167,7 @@ private:
         else if (const PeriodRow *pr = m_periods.find(QStringLiteral("3"), p.corrYear.trimmed(), p.corrQuarter.trimmed()))
             nmp = pr->nmp;
         if (nmp.isNull())
-            return failed + QStringLiteral(" нет корректируемого отчетного периода");
+            return line.refused(QStringLiteral("нет корректируемого отчетного периода"), c);
         const int period = nmp.toInt();
         const bool cancelling = sve == QLatin1String("1");
         SavepointScope sp(zr_dm->db);
@@ -229,14 +227,13 @@ private:
             sp.release();
         } catch (const DbError &e) {
             if (IsDuplicateOf(e, QStringLiteral("UNQ$A14R6B")))
-                return failed + QStringLiteral(" уже есть сведения по работнику");
+                return line.refused(QStringLiteral("уже есть сведения по работнику"), c);
             if (IsDuplicateOf(e, QStringLiteral("UNQ$A14R6C")) || IsDuplicateOf(e, QStringLiteral("UNQ$A14R6D")))
-                return failed + QStringLiteral(" повтор кода в сведениях");
-            return failed + QLatin1Char(' ') + DbFailureLine(e);
+                return line.refused(QStringLiteral("повтор кода в сведениях"), c);
+            return line.refused(DbFailureLine(e), c);
         }
         ++c.added;
-        CountShownMarks(c, marks);
-        return line;
+        return line.saved(c);
     }
 
     qint64 m_nmr;

@@ -238,6 +238,100 @@ private slots:
         QVERIFY(lines.contains(QStringLiteral("Добавлено новых работников [+]: 0")));
     }
 
+    // One insurance number twice in a pack under two names, the second record refused
+    // as a repeat: what matching it changed in the employee book stays, and its " [-] "
+    // line shows each change with its mark; the counts count the marks shown.
+    void refusedRecordShowsItsChanges_data()
+    {
+        QTest::addColumn<bool>("update");
+        QTest::addColumn<QString>("nst");
+        QTest::addColumn<QStringList>("first");    // surname, first name, patronymic
+        QTest::addColumn<QStringList>("second");   // of the refused record
+        QTest::addColumn<QString>("refused");      // its line after the number
+        QTest::addColumn<QString>("book");         // the employee after the load
+        QTest::addColumn<int>("filled");
+        QTest::addColumn<int>("differing");
+        QTest::newRow("renamed by the update")
+            << true << QStringLiteral("210-000-000 01") << QStringList{"ИВАНОВ", "ПЁТР", "ИЛЬИЧ"}
+            << QStringList{"ИВАНОВ", "АННА", ""} << QStringLiteral("    ; ИВАНОВ; АННА [#]; ; уже есть сведения по работнику")
+            << QStringLiteral("ИВАНОВ|АННА|ИЛЬИЧ") << 0 << 1;
+        QTest::newRow("empty patronymic filled")
+            << false << QStringLiteral("210-000-000 02") << QStringList{"ИВАНОВ", "ПЁТР", ""}
+            << QStringList{"ИВАНОВ", "ПЁТР", "ИЛЬИЧ"}
+            << QStringLiteral("    ; ИВАНОВ; ПЁТР; ИЛЬИЧ [*]; уже есть сведения по работнику")
+            << QStringLiteral("ИВАНОВ|ПЁТР|ИЛЬИЧ") << 1 << 0;
+    }
+    void refusedRecordShowsItsChanges()
+    {
+        QFETCH(bool, update);
+        QFETCH(QString, nst);
+        QFETCH(QStringList, first);
+        QFETCH(QStringList, second);
+        QFETCH(QString, refused);
+        QFETCH(QString, book);
+        QFETCH(int, filled);
+        QFETCH(int, differing);
+        adv62::ExportData d = adv62sample::report2012();
+        QVector<pfr700::Szv6Pack> packs;
+        for (pfr700::Szv6Pack p : d.packs)
+            if (p.pch == 10012) {
+                pfr700::Szv6Person a = p.persons.first();
+                a.nst = nst;
+                pfr700::Szv6Person b = a;
+                a.fm = first.at(0), a.im = first.at(1), a.ot = first.at(2);
+                b.fm = second.at(0), b.im = second.at(1), b.ot = second.at(2);
+                p.persons = {a, b};
+                packs << p;
+            }
+        d.packs = packs;
+        QTemporaryDir tmp;
+        const QStringList names = writeValidated(tmp.path(), d);
+        QCOMPARE(names.size(), 1);
+        const avertan::Adv62LoadResult r =
+            avertan::LoadAdv62Packs(tmp.path(), names, filesIn(tmp.path()), 12301, options(update));
+        const QString block = pfr700kit::block(r.log, QDir(tmp.path()).filePath(names.first()));
+        const QStringList lines = block.split(QLatin1Char('\n'));
+        QVERIFY2(lines.contains(QStringLiteral(" [+] ") + nst + QStringLiteral("    ; ") + first.join(QStringLiteral("; "))),
+                 qPrintable(block));
+        QVERIFY2(lines.contains(QStringLiteral(" [-] ") + nst + refused), qPrintable(block));
+        QVERIFY2(block.endsWith(pfr700kit::counts(2, 1, 1, filled, differing, update)), qPrintable(block));
+        QCOMPARE(scalar("select FM || '|' || IM || '|' || OT from PASPO where NST = :N", {{"N", nst}}).toString(), book);
+    }
+
+    // An inventory names its packs in capitals, the writer writes them in small
+    // letters: a listed pack that is no XML is named as it lies in the folder, with its
+    // cause, not as missing; the other packs load.
+    void listedPackNamedWhateverItsCase()
+    {
+        QTemporaryDir tmp;
+        const QDir dir(tmp.path());
+        const QStringList written = writeValidated(tmp.path(), adv62sample::report2012());
+        QCOMPARE(written.size(), 4);
+        QVERIFY(written.first().endsWith(QStringLiteral(".xml")));
+        {
+            QFile f(dir.filePath(written.first()));
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(QStringLiteral("Ведомость за июль\r\n").toUtf8());
+        }
+        const pfr700::ScanResult scan = pfr700::ScanImportFolder(tmp.path(), QStringLiteral("087-105-012345"),
+                                                                 pfr700::PeriodTable::Load(), pfr700::ScanFamily::Adv62);
+        QStringList names;
+        for (const pfr700::ScanCalc &c : scan.calcs)
+            if (!c.nmr.isNull())
+                for (const pfr700::ScanPack &p : scan.packs)
+                    if (p.nmr == c.nmr)
+                        names << p.fnm;
+        // The damaged pack as its inventory names it.
+        QVERIFY2(names.contains(written.first().toUpper()), qPrintable(names.join(QLatin1Char(' '))));
+        QCOMPARE(names.size(), 4);
+        const avertan::Adv62LoadResult r = avertan::LoadAdv62Packs(tmp.path(), names, scan.found, 12301, options());
+        QVERIFY2(r.log.split(QLatin1Char('\n'))
+                     .contains(QStringLiteral("Файл: %1, строка 1: файл поврежден: нет открывающего тега")
+                                   .arg(dir.filePath(written.first()))),
+                 qPrintable(r.log));
+        QCOMPARE(count("select count(*) from A10ADV62D where NMR = :N", {{"N", r.nmr}}), 3);
+    }
+
     // The folder as received: the writer's 2012 inventory with its four packs, two 2013
     // SZV-6-4 packs that no inventory names, a malformed file and a section 6 pack's
     // kind of file passed over; the inventory row of its quarter, its packs tied to it,

@@ -271,6 +271,70 @@ private slots:
                                 .arg(tmp.filePath("empty.xml"), tmp.filePath("twice.xml")));
     }
 
+    // One insurance number twice in a pack under two names, the second record refused
+    // as a repeat: what matching it changed in the employee book stays, and its " [-] "
+    // line shows each change with its mark; the counts count the marks shown.
+    void refusedRecordShowsItsChanges_data()
+    {
+        QTest::addColumn<bool>("update");
+        QTest::addColumn<QString>("first");    // "Фамилия|Имя|Отчество" of the first record
+        QTest::addColumn<QString>("second");   // of the second, refused
+        QTest::addColumn<QString>("nst");
+        QTest::addColumn<QString>("refused");  // its line after the number
+        QTest::addColumn<QString>("book");     // the employee after the load
+        QTest::addColumn<int>("filled");
+        QTest::addColumn<int>("differing");
+        QTest::newRow("renamed by the update") << true << QStringLiteral("ИВАНОВ|ПЁТР|ИЛЬИЧ")
+                                               << QStringLiteral("ИВАНОВ|АННА|")
+                                               << QStringLiteral("200-000-000 01")
+                                               << QStringLiteral("    ; ИВАНОВ; АННА [#]; ; уже есть сведения по работнику")
+                                               << QStringLiteral("ИВАНОВ|АННА|ИЛЬИЧ") << 0 << 1;
+        QTest::newRow("differences only reported") << false << QStringLiteral("ИВАНОВ|ПЁТР|ИЛЬИЧ")
+                                                   << QStringLiteral("ИВАНОВ|АННА|")
+                                                   << QStringLiteral("200-000-000 02")
+                                               << QStringLiteral("    ; ИВАНОВ; АННА; ; уже есть сведения по работнику")
+                                                   << QStringLiteral("ИВАНОВ|ПЁТР|ИЛЬИЧ") << 0 << 0;
+        QTest::newRow("empty patronymic filled") << false << QStringLiteral("ИВАНОВ|ПЁТР|")
+                                                 << QStringLiteral("ИВАНОВ|ПЁТР|ИЛЬИЧ")
+                                                 << QStringLiteral("200-000-000 03")
+                                               << QStringLiteral("    ; ИВАНОВ; ПЁТР; ИЛЬИЧ [*]; уже есть сведения по работнику")
+                                                 << QStringLiteral("ИВАНОВ|ПЁТР|ИЛЬИЧ") << 1 << 0;
+    }
+    void refusedRecordShowsItsChanges()
+    {
+        QFETCH(bool, update);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(QString, refused);
+        QFETCH(QString, book);
+        QFETCH(int, filled);
+        QFETCH(int, differing);
+        QFETCH(QString, nst);
+        auto document = [&](int n, const QString &names) {
+            const QStringList f = names.split(QLatin1Char('|'));
+            return handDocument(n, nst, f.at(0), payment("МЕСЯЦ", "3", "50.00", "50.00"))
+                .replace(QStringLiteral("<Имя>ОЛЕГ</Имя><Отчество/>"),
+                         QStringLiteral("<Имя>%1</Имя>%2")
+                             .arg(f.at(1), f.at(2).isEmpty() ? QStringLiteral("<Отчество/>")
+                                                             : QStringLiteral("<Отчество>%1</Отчество>").arg(f.at(2))));
+        };
+        QTemporaryDir tmp;
+        writeFile(tmp.filePath("twice.xml"), handPack(21, document(1, first) + document(2, second)));
+        const avertan::Adv62LoadResult r =
+            avertan::LoadSzv63Packs(tmp.path(), {"twice.xml"}, {"twice.xml"}, 12501, options(update));
+        const QString block = pfr700kit::block(r.log, tmp.filePath("twice.xml"));
+        const QStringList lines = block.split(QLatin1Char('\n'));
+        QVERIFY2(lines.contains(QStringLiteral(" [+] ") + nst + QStringLiteral("    ; ") +
+                                QString(first).replace(QLatin1Char('|'), QStringLiteral("; "))),
+                 qPrintable(block));
+        QVERIFY2(lines.contains(QStringLiteral(" [-] ") + nst + refused), qPrintable(block));
+        QVERIFY2(block.endsWith(pfr700kit::counts(2, 1, 1, filled, differing, update)
+                                    .replace(QStringLiteral("индивидуальных сведений"),
+                                             QStringLiteral("сведений о суммах выплат"))),
+                 qPrintable(block));
+        QCOMPARE(scalar("select FM || '|' || IM || '|' || OT from PASPO where NST = :N", {{"N", nst}}).toString(), book);
+    }
+
     // An amount that does not convert in the last file stops the load: every table is
     // as before, and the error names the file, its line and the text.
     void failureLeavesNothing()

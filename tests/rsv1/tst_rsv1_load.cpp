@@ -481,6 +481,8 @@ private slots:
                                                        cancel, lost},
                                                   ns));
         QVERIFY(!path.isEmpty());
+        // The second row finds the employees the first one added.
+        const bool known = count("select count(*) from PASPO where NST = '200-300-400 11'") > 0;
         const rsv1::LoadResult r = rsv1::LoadSection6Packs(tmp.path(), {"p.xml"}, {"p.xml"}, 14303, options());
         const QVariantMap k{{"N", r.nmr}};
         QCOMPARE(scalar("select list(C.KAT || ' ' || C.OPN || ' ' || C.OPM1 || ' ' || C.OPM2 || ' ' || C.OPM3 || ' ' || C.SVN, '|') "
@@ -492,9 +494,11 @@ private slots:
                      .toString(),
                  QStringLiteral("14302 0.00 65000.00"));
         QCOMPARE(scalar("select NMP from ARSV1 where NMR = :N", k).toInt(), 14403);
-        // A correction that names no corrected period is not stored, and says why.
+        // A correction that names no corrected period is not stored, and says why; the
+        // employee its matching added stays, and its line says so.
         QCOMPARE(count("select count(*) from A14R6B where NMR = :N", k), 2);
-        QVERIFY2(r.log.contains(QStringLiteral(" [-] 200-300-400 11    ; БЕЗПЕРИОДОВ; ИЛЬЯ; ; нет корректируемого отчетного периода\n")),
+        QVERIFY2(r.log.contains((known ? QStringLiteral(" [-] ") : QStringLiteral(" [-] [+] ")) +
+                                QStringLiteral("200-300-400 11    ; БЕЗПЕРИОДОВ; ИЛЬЯ; ; нет корректируемого отчетного периода\n")),
                  qPrintable(r.log));
         QCOMPARE(scalar("select list(E.P14 || ' ' || E.P14A || ' ' || E.P11 || ' ' || E.P11A || ' ' || E.DAT1, '|') from A14R6E E "
                         "join A14R6B B on B.NMB = E.NMB where B.NMR = :N and B.SVE = '3'", k)
@@ -739,21 +743,68 @@ private slots:
         QCOMPARE(scan.errors.size(), content.isNull() ? 0 : 1);
     }
 
+    // A calculation names its packs in capitals, the writer writes them in small
+    // letters: a listed pack that is no XML is named as it lies in the folder, with its
+    // cause, not as missing. Of two files whose names differ only by case, neither
+    // spelt as the calculation spells it, the first by name is the one named.
+    void listedPackNamedWhateverItsCase_data()
+    {
+        QTest::addColumn<QStringList>("onDisk");   // the pack's file as the writer spells it, and others
+        QTest::addColumn<int>("named");            // which of them the log names
+        QTest::newRow("writer's spelling") << QStringList{QStringLiteral(".xml")} << 0;
+        QTest::newRow("two spellings") << QStringList{QStringLiteral(".xml"), QStringLiteral(".Xml")} << 1;
+    }
+    void listedPackNamedWhateverItsCase()
+    {
+        QFETCH(QStringList, onDisk);
+        QFETCH(int, named);
+        QTemporaryDir tmp;
+        const QDir dir(tmp.path());
+        rsv1xml::ExportData d = rsv1sample::report(2014);
+        d.calc.packs1 = {initialPackRow(1, 14, 1, 180000, 39600)};
+        d.calc.packs2.clear();
+        {
+            QFile f(dir.filePath(rsv1xml::CalcFileName(d)));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            rsv1xml::WriteRsv1File(f, d);
+        }
+        QString stem = rsv1xml::PackFileName(d, 14);
+        QVERIFY(stem.endsWith(QStringLiteral(".xml")));
+        stem.chop(4);
+        for (const QString &ext : onDisk)
+            writeFile(dir.filePath(stem + ext), QStringLiteral("Ведомость за июль\r\n").toUtf8());
+        const rsv1::ScanResult scan = rsv1::ScanImportFolder(dir.path(), kRpfr, rsv1::PeriodTable::Load());
+        QCOMPARE(scan.calcs.size(), 1);
+        QStringList names;
+        for (const rsv1::ScanPack &p : scan.packs)
+            if (p.nmr == scan.calcs.first().nmr)
+                names << p.fnm;
+        // The pack as its calculation names it.
+        QCOMPARE(names, QStringList{stem.toUpper() + QStringLiteral(".XML")});
+        const rsv1::LoadResult r = rsv1::LoadSection6Packs(dir.path(), names, scan.found, 14302, options());
+        QCOMPARE(r.log.section(QLatin1Char('\n'), 0, 0),
+                 QStringLiteral("Файл: %1, строка 1: файл поврежден: нет открывающего тега")
+                     .arg(dir.filePath(stem + onDisk.at(named))));
+    }
+
     // A person whose record is not saved (a repeat in the pack) is logged by his " [-] "
-    // line alone: the marks that line does not show are not counted.
+    // line, which shows what matching him changed in the employee book (the change
+    // stays) with its marks; the counts count the marks the lines show.
     void countsFollowTheLinesShown_data()
     {
         QTest::addColumn<bool>("update");
         QTest::addColumn<int>("filled");
         QTest::addColumn<int>("differing");
-        QTest::newRow("report differences") << false << 0 << 1;
-        QTest::newRow("update") << true << 0 << 1;
+        QTest::addColumn<QString>("patronymic");   // the first employee's, after the load
+        QTest::newRow("report differences") << false << 1 << 1 << QStringLiteral("ИВАНОВИЧ");
+        QTest::newRow("update") << true << 1 << 2 << QStringLiteral("СЕМЕНОВИЧ");
     }
     void countsFollowTheLinesShown()
     {
         QFETCH(bool, update);
         QFETCH(int, filled);
         QFETCH(int, differing);
+        QFETCH(QString, patronymic);
         const QString tag = update ? QStringLiteral("У") : QStringLiteral("Н");
         const QString n1 = update ? QStringLiteral("510-000-000 01") : QStringLiteral("520-000-000 01");
         const QString n2 = update ? QStringLiteral("510-000-000 02") : QStringLiteral("520-000-000 02");
@@ -770,6 +821,15 @@ private slots:
                      .isEmpty());
         const rsv1::LoadResult r = rsv1::LoadSection6Packs(tmp.path(), {"r.xml"}, {"r.xml"}, 14303, options(update));
         const QString block = pfr700kit::block(r.log, QDir(tmp.path()).filePath("r.xml"));
+        const QStringList shown = block.split(QLatin1Char('\n'));
+        // The second patronymic overwrites the first only with the update; the fourth
+        // record fills the patronymic the third left empty, in either case.
+        QVERIFY2(shown.contains(QStringLiteral(" [-] %1    ; ПОВТОРОВ%2; ИВАН; СЕМЕНОВИЧ%3; уже есть сведения по работнику")
+                                    .arg(n1, tag, update ? QStringLiteral(" [#]") : QString())),
+                 qPrintable(block));
+        QVERIFY2(shown.contains(QStringLiteral(" [-] %1    ; НОВЫЙ%2; НИЛ; НИЛОВИЧ [*]; уже есть сведения по работнику")
+                                    .arg(n2, tag)),
+                 qPrintable(block));
         QCOMPARE(block.count(QStringLiteral(" [-] ")), 2);
         // What the lines show, counted from them.
         const QString lines = block.section(QStringLiteral("Обработано"), 0, 0);
@@ -777,6 +837,9 @@ private slots:
         QCOMPARE(lines.count(QStringLiteral(" [*]")), filled);
         QCOMPARE(lines.count(QStringLiteral(" [#]")), differing);
         QVERIFY2(block.endsWith(pfr700kit::counts(4, 2, 1, filled, differing, update)), qPrintable(block));
+        // The changes the refused records made stay in the book.
+        QCOMPARE(scalar("select OT from PASPO where NST = :N", {{"N", n1}}).toString(), patronymic);
+        QCOMPARE(scalar("select OT from PASPO where NST = :N", {{"N", n2}}).toString(), QStringLiteral("НИЛОВИЧ"));
     }
 
     // A name of the list is a name of the folder's files the scan read, never a path.

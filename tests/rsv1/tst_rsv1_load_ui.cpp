@@ -499,7 +499,7 @@ private slots:
         QCOMPARE(answers.Seen.size(), 1);
         QCOMPARE(answers.Seen.first().Text2,
                  QStringLiteral("Пачки за 2013 год не загружаются в РСВ-1: расчет этого года без раздела 6"));
-        QVERIFY2(log.contains(QStringLiteral(" [-] %1    ; БЕЗПЕРИОДОВ; ЮРИЙ; ; нет корректируемого отчетного периода\n").arg(nst(95))),
+        QVERIFY2(log.contains(QStringLiteral(" [-] [+] %1    ; БЕЗПЕРИОДОВ; ЮРИЙ; ; нет корректируемого отчетного периода\n").arg(nst(95))),
                  qPrintable(log));
         QVERIFY2(log.trimmed().endsWith(QStringLiteral("\nСведения не загружены: отчет не создан")), qPrintable(log));
         QCOMPARE(pfr700kit::tableCounts(tables), before);
