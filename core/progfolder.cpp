@@ -7,6 +7,7 @@
 #include "core/zrfileutils.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
+#include "platform/common/ownfiles.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -17,7 +18,6 @@
 #include <QTemporaryDir>
 
 #include <QDirIterator>
-#include <QSaveFile>
 #include <QSet>
 
 #include <algorithm>
@@ -559,7 +559,7 @@ bool MarkArchiveCopy(const QString &folder, QString *why)
         made << ((e.isDir() && !e.isSymLink()) ? QStringLiteral("d ") : QStringLiteral("f ")) + rel;
     }
     made.sort();
-    QSaveFile out(manifest);
+    ownfiles::OwnSaveFile out(manifest);
     if (!out.open(QIODevice::WriteOnly)) {
         if (why)
             *why = FileWriteCause(manifest, errno);

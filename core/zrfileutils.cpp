@@ -4,12 +4,13 @@
 #include "core/progfolder.h"
 #include "core/zr_dlg.h"
 
+#include "platform/common/ownfiles.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <clocale>
@@ -57,7 +58,7 @@ bool CopyFileTo(const QString &source, const QString &destination, QString *why)
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return readFailed(errno);
-    QSaveFile out(destination);
+    ownfiles::OwnSaveFile out(destination);
     out.setDirectWriteFallback(false);
     errno = 0;
     if (!out.open(QIODevice::WriteOnly))
@@ -92,9 +93,7 @@ bool CopyFileTo(const QString &source, const QString &destination, QString *why)
 
 QFileDevice::Permissions CopyRights(QFileDevice::Permissions rights)
 {
-    // Qt's "user" rights are this account's own view of the file: not set on a copy.
-    rights &= ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
-    return (rights | QFile::WriteOwner | QFile::ReadOwner) & ~(QFile::ReadOther | QFile::WriteOther | QFile::ExeOther);
+    return ownfiles::OwnRights(rights);
 }
 
 void KeepNewFilesFromOtherAccounts()
@@ -350,12 +349,10 @@ QString FileWriteCause(const QString &path, int err)
     switch (err) {
     case ENOSPC:
     case EDQUOT:
-        return QStringLiteral("на диске нет места");
     case EROFS:
-        return QStringLiteral("диск открыт только для чтения");
     case EACCES:
     case EPERM:
-        return QStringLiteral("нет права записи");
+        return ownfiles::WriteErrorText(err);
     default:
         break;
     }
