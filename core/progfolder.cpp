@@ -627,7 +627,10 @@ bool DeleteArchiveCopy(const QString &folder, QStringList *kept, QString *why)
     QStringList stayed, failed;
     QSet<QString> protectedFolders;
     const auto notRemoved = [&](const QString &rel, const QString &path, int err) {
-        // A folder the system protects stops every file in it: it is named once, for them all.
+        // A folder the system protects stops every file in it: it is named once, for them
+        // all, and not again when it stays itself.
+        if (protectedFolders.contains(rel))
+            return;
         const QString parent = QFileInfo(rel).path();
         if (err == EPERM && parent != QLatin1String(".") && ProtectedFromChange(QFileInfo(path).absolutePath())) {
             if (!protectedFolders.contains(parent))
@@ -674,13 +677,13 @@ bool DeleteArchiveCopy(const QString &folder, QStringList *kept, QString *why)
     if (kept)
         *kept = stayed;
     // The marks go only when each of them can: one that the system protects would
-    // otherwise stay alone, no copy any more, and Del could not be tried again.
-    if (failed.isEmpty())
-        for (const QString &rel : marks) {
-            const QString path = folder + QLatin1Char('/') + rel;
-            if (ProtectedFromChange(folder) || (!QFileInfo(path).isSymLink() && ProtectedFromChange(path)))
-                notRemoved(rel, path, EPERM);
-        }
+    // otherwise stay alone, no copy any more, and Del could not be tried again. Such a
+    // mark is named with whatever else stayed, so that one Del says all that stops it.
+    for (const QString &rel : marks) {
+        const QString path = folder + QLatin1Char('/') + rel;
+        if (ProtectedFromChange(folder) || (!QFileInfo(path).isSymLink() && ProtectedFromChange(path)))
+            notRemoved(rel, path, EPERM);
+    }
     if (failed.isEmpty())
         for (const QString &rel : marks) {
             const QString path = folder + QLatin1Char('/') + rel;
