@@ -709,6 +709,30 @@ bool DeleteArchiveCopy(const QString &folder, QStringList *kept, QString *why)
     return false;
 }
 
+QStringList ArchiveCopyBackups(const QString &folder, const QString &backupDir)
+{
+    QFile list(manifestFile(folder));
+    if (!list.open(QIODevice::ReadOnly))
+        return {};
+    // The copy's backup folder is its own ("\\backup" in its settings file).
+    static const QString prefix = QStringLiteral("f backup/");
+    QStringList out;
+    for (const QByteArray &line : list.readAll().split('\n')) {
+        const QString entry = QString::fromUtf8(line);
+        const QString name = entry.mid(prefix.size());
+        if (!entry.startsWith(prefix) || name.contains(QLatin1Char('/'))
+            || !name.endsWith(QStringLiteral(".fdb"), Qt::CaseInsensitive))
+            continue;
+        const QFileInfo inCopy(folder + QStringLiteral("/backup/") + name);
+        const QFileInfo left(IncludeSlash(backupDir) + name);
+        // A file the backup folder still holds as it was is no backup the copy alone keeps.
+        if (inCopy.isFile() && !(left.isFile() && left.size() == inCopy.size()))
+            out << name;
+    }
+    out.sort();
+    return out;
+}
+
 QString ArchiveNameTakenText(const QString &target)
 {
     const QFileInfo fi(target);

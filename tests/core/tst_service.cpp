@@ -1102,6 +1102,9 @@ void TstService::realCopiesStillServed()
         bk.eArchDir->setText("control-copy");
         bk.BookSave();
         QCOMPARE(answers.Seen.last().Text1, QString("Архивная копия программы создана"));
+        // The backup left Резерв for the copy: said, and that it goes with the copy.
+        QCOMPARE(answers.Seen.last().Text3,
+                 QString("В нее перенесены резервные копии данных (1): они удаляются вместе с ней"));
     }
     // Only the backup moved into the copy; the other files stayed.
     QVERIFY(!QFileInfo::exists(ProgramFile("backup/real.fdb")));
@@ -1113,7 +1116,11 @@ void TstService::realCopiesStillServed()
     QCOMPARE(listed(copies.gList), QStringList({"control-copy", "real-copy"}));
     copies.gList->setCurrentRow(0);
     answers.Push(Tzr_dlg::mrYes);
+    const qsizetype asked = answers.Seen.size();
     copies.DeleteCopy();
+    QCOMPARE(answers.Seen.value(asked).Text2, QString("Удалить архивную копию программы"));
+    QCOMPARE(answers.Seen.value(asked).Text3,
+             QString("Вместе с ней будут удалены перенесенные в нее резервные копии данных (1)"));
     QVERIFY(!QFileInfo::exists(ProgramFile("archive/control-copy")));
     QVERIFY(QFileInfo::exists(ProgramFile("archive/plain-folder")));
 }
