@@ -1,13 +1,13 @@
 #include "core/inifile.h"
 
 #include "core/zrfileutils.h"
+#include "platform/common/ownfiles.h"
 
 #include <QFileInfo>
 #include <cerrno>
 
 #include <QFile>
 #include <algorithm>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -170,7 +170,7 @@ bool TZRIniFile::UpdateFile(QString *error)
         }
         return false;
     }
-    QSaveFile f(m_fileName);
+    ownfiles::OwnSaveFile f(m_fileName);
     errno = 0;
     bool written = !QFileInfo(m_fileName).isDir() && f.open(QIODevice::WriteOnly);
     written = written && f.write(bytes) == bytes.size();

@@ -7,6 +7,7 @@
 #include "core/zrfileutils.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
+#include "platform/common/ownfiles.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -17,7 +18,6 @@
 #include <QTemporaryDir>
 
 #include <QDirIterator>
-#include <QSaveFile>
 #include <QSet>
 
 #include <algorithm>
@@ -559,7 +559,7 @@ bool MarkArchiveCopy(const QString &folder, QString *why)
         made << ((e.isDir() && !e.isSymLink()) ? QStringLiteral("d ") : QStringLiteral("f ")) + rel;
     }
     made.sort();
-    QSaveFile out(manifest);
+    ownfiles::OwnSaveFile out(manifest);
     if (!out.open(QIODevice::WriteOnly)) {
         if (why)
             *why = FileWriteCause(manifest, errno);
@@ -627,7 +627,10 @@ bool DeleteArchiveCopy(const QString &folder, QStringList *kept, QString *why)
     QStringList stayed, failed;
     QSet<QString> protectedFolders;
     const auto notRemoved = [&](const QString &rel, const QString &path, int err) {
-        // A folder the system protects stops every file in it: it is named once, for them all.
+        // A folder the system protects stops every file in it: it is named once, for them
+        // all, and not again when it stays itself.
+        if (protectedFolders.contains(rel))
+            return;
         const QString parent = QFileInfo(rel).path();
         if (err == EPERM && parent != QLatin1String(".") && ProtectedFromChange(QFileInfo(path).absolutePath())) {
             if (!protectedFolders.contains(parent))
@@ -674,13 +677,13 @@ bool DeleteArchiveCopy(const QString &folder, QStringList *kept, QString *why)
     if (kept)
         *kept = stayed;
     // The marks go only when each of them can: one that the system protects would
-    // otherwise stay alone, no copy any more, and Del could not be tried again.
-    if (failed.isEmpty())
-        for (const QString &rel : marks) {
-            const QString path = folder + QLatin1Char('/') + rel;
-            if (ProtectedFromChange(folder) || (!QFileInfo(path).isSymLink() && ProtectedFromChange(path)))
-                notRemoved(rel, path, EPERM);
-        }
+    // otherwise stay alone, no copy any more, and Del could not be tried again. Such a
+    // mark is named with whatever else stayed, so that one Del says all that stops it.
+    for (const QString &rel : marks) {
+        const QString path = folder + QLatin1Char('/') + rel;
+        if (ProtectedFromChange(folder) || (!QFileInfo(path).isSymLink() && ProtectedFromChange(path)))
+            notRemoved(rel, path, EPERM);
+    }
     if (failed.isEmpty())
         for (const QString &rel : marks) {
             const QString path = folder + QLatin1Char('/') + rel;
@@ -704,6 +707,30 @@ bool DeleteArchiveCopy(const QString &folder, QStringList *kept, QString *why)
     if (stayed.isEmpty() && QFileInfo(folder).isDir())
         return refused(QStringLiteral("Каталог %1 не удален (%2)").arg(shown, FileRemoveCause(folder, err)));
     return false;
+}
+
+QStringList ArchiveCopyBackups(const QString &folder, const QString &backupDir)
+{
+    QFile list(manifestFile(folder));
+    if (!list.open(QIODevice::ReadOnly))
+        return {};
+    // The copy's backup folder is its own ("\\backup" in its settings file).
+    static const QString prefix = QStringLiteral("f backup/");
+    QStringList out;
+    for (const QByteArray &line : list.readAll().split('\n')) {
+        const QString entry = QString::fromUtf8(line);
+        const QString name = entry.mid(prefix.size());
+        if (!entry.startsWith(prefix) || name.contains(QLatin1Char('/'))
+            || !name.endsWith(QStringLiteral(".fdb"), Qt::CaseInsensitive))
+            continue;
+        const QFileInfo inCopy(folder + QStringLiteral("/backup/") + name);
+        const QFileInfo left(IncludeSlash(backupDir) + name);
+        // A file the backup folder still holds as it was is no backup the copy alone keeps.
+        if (inCopy.isFile() && !(left.isFile() && left.size() == inCopy.size()))
+            out << name;
+    }
+    out.sort();
+    return out;
 }
 
 QString ArchiveNameTakenText(const QString &target)

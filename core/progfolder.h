@@ -151,6 +151,11 @@ bool MarkArchiveCopy(const QString &folder, QString *why = nullptr);
 // Otherwise `why`, when given, gets the cause when it is not only the user's files
 // (a copy whose list of files the program never wrote, a file that would not go).
 bool DeleteArchiveCopy(const QString &folder, QStringList *kept, QString *why = nullptr);
+// The backups the archive copy `folder` was made with (Архивы → Создать moves every
+// backup into the copy) that only the copy keeps: still in it, and not in the backup
+// folder `backupDir` under that name and size. Deleting the copy deletes them too.
+// Their file names, sorted.
+QStringList ArchiveCopyBackups(const QString &folder, const QString &backupDir);
 // Why the name of an archive copy to be made is taken: what stands at `target` (an
 // archive copy, a folder with files left in it, a file) and what to do. Empty when
 // nothing stands there.

@@ -15,6 +15,7 @@
 #include "platform/report/render.h"
 #include "platform/taxprint/taxprint.h"
 #include "platform/ui/windowstate.h"
+#include "platform/common/ownfiles.h"
 
 #include <QAction>
 #include <QDialogButtonBox>
@@ -32,7 +33,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -606,7 +606,7 @@ bool Tzr_pp::EditTemplate(const QString &path)
     if (dlg.exec() != QDialog::Accepted)
         return false;
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile out(path);
+    ownfiles::OwnSaveFile out(path);
     const QByteArray data = edit->toPlainText().toUtf8();
     if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit()) {
         ShowError(QStringLiteral("Файл %1 не записан: %2").arg(path, out.errorString()));

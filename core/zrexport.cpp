@@ -7,6 +7,8 @@
 #include "core/zrcontrols.h"
 #include "core/zrfiledialog.h"
 
+#include "platform/common/ownfiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -154,12 +156,12 @@ void TZRFileSet::Commit()
         p->file.close();
         if (p->file.error() != QFileDevice::NoError)
             fail(QStringLiteral("Не удалось записать файл %1: %2").arg(p->path, p->file.errorString()));
-        // The rights of a file written in place: those of the old file; else, as every
-        // file the program makes (names, SNILS, incomes), its owner's and group's only.
+        // As every file the program makes (names, SNILS, incomes): its owner's and
+        // group's only. An old file of the name keeps its narrower rights for them, and
+        // lends none to other accounts, whoever left it there. (Where they cannot be
+        // set, the temporary's own 0600 stays: narrower still.)
         const QFileInfo old(p->path);
-        p->file.setPermissions(old.exists() ? old.permissions()
-                                            : QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                  | QFileDevice::ReadGroup | QFileDevice::WriteGroup);
+        p->file.setPermissions(old.exists() ? ownfiles::OwnRights(old.permissions()) : ownfiles::OwnRights());
     }
     // 2: the old files of those names kept aside, then the new ones take the names.
     for (const auto &p : m_parts) {

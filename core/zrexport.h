@@ -49,7 +49,8 @@ private:
 // when every one is complete. Commit renames them all or none: when a part failed or
 // a rename fails, no final name shows a new file, files already there under those
 // names are as they were, and the temporaries are gone. A set destroyed before
-// Commit leaves nothing behind.
+// Commit leaves nothing behind. Each file is a new one of this account with the rights
+// ownfiles::OwnRights gives: a file another account left under its name lends it none.
 class TZRFileSet {
 public:
     TZRFileSet();

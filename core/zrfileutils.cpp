@@ -4,12 +4,13 @@
 #include "core/progfolder.h"
 #include "core/zr_dlg.h"
 
+#include "platform/common/ownfiles.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <clocale>
@@ -57,7 +58,7 @@ bool CopyFileTo(const QString &source, const QString &destination, QString *why)
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return readFailed(errno);
-    QSaveFile out(destination);
+    ownfiles::OwnSaveFile out(destination);
     out.setDirectWriteFallback(false);
     errno = 0;
     if (!out.open(QIODevice::WriteOnly))
@@ -92,9 +93,7 @@ bool CopyFileTo(const QString &source, const QString &destination, QString *why)
 
 QFileDevice::Permissions CopyRights(QFileDevice::Permissions rights)
 {
-    // Qt's "user" rights are this account's own view of the file: not set on a copy.
-    rights &= ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
-    return (rights | QFile::WriteOwner | QFile::ReadOwner) & ~(QFile::ReadOther | QFile::WriteOther | QFile::ExeOther);
+    return ownfiles::OwnRights(rights);
 }
 
 void KeepNewFilesFromOtherAccounts()
@@ -350,12 +349,10 @@ QString FileWriteCause(const QString &path, int err)
     switch (err) {
     case ENOSPC:
     case EDQUOT:
-        return QStringLiteral("на диске нет места");
     case EROFS:
-        return QStringLiteral("диск открыт только для чтения");
     case EACCES:
     case EPERM:
-        return QStringLiteral("нет права записи");
+        return ownfiles::WriteErrorText(err);
     default:
         break;
     }
@@ -364,15 +361,36 @@ QString FileWriteCause(const QString &path, int err)
     return err ? QStringLiteral("ошибка записи (код %1)").arg(err) : QStringLiteral("ошибка записи");
 }
 
-bool ProtectedFromChange(const QString &path)
+namespace {
+// The attributes by which the file system protects `path` (a link followed): immutable,
+// append-only; 0 for none or when they cannot be read.
+int protection(const QString &path)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return false;
+        return 0;
     int flags = 0;
     const bool read = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
     ::close(fd);
-    return read && (flags & (FS_IMMUTABLE_FL | FS_APPEND_FL)) != 0;
+    return read ? flags & (FS_IMMUTABLE_FL | FS_APPEND_FL) : 0;
+}
+
+// Who takes the protection off, and with what: each attribute by its own letter.
+QString freeingWay(int flags)
+{
+    QStringList off;
+    if (flags & FS_IMMUTABLE_FL)
+        off << QStringLiteral("-i");
+    if (flags & FS_APPEND_FL)
+        off << QStringLiteral("-a");
+    return QStringLiteral(": снять защиту может администратор компьютера (chattr ") + off.join(QLatin1Char(' '))
+         + QLatin1Char(')');
+}
+}
+
+bool ProtectedFromChange(const QString &path)
+{
+    return protection(path) != 0;
 }
 
 QString FileRemoveCause(const QString &path, int err)
@@ -381,20 +399,28 @@ QString FileRemoveCause(const QString &path, int err)
     const QString folder = fi.absolutePath();
     const QString shownFolder = QDir::toNativeSeparators(folder);
     const bool isFolder = fi.isDir() && !fi.isSymLink();
-    const QString way = QStringLiteral(": снять защиту может администратор компьютера (chattr -i)");
     switch (err) {
-    case EPERM:
-        // The folder's protection stops every removal in it, so it is said first.
-        if (ProtectedFromChange(folder))
-            return QStringLiteral("каталог ") + shownFolder + QStringLiteral(" защищен от изменения") + way;
-        if (!fi.isSymLink() && ProtectedFromChange(path))
-            return (isFolder ? QStringLiteral("каталог защищен от изменения и удаления")
-                             : QStringLiteral("файл защищен от изменения и удаления"))
-                 + way;
+    case EPERM: {
+        // The folder's protection stops every removal in it, so it is said first. An
+        // append-only folder takes new entries, and gives none up.
+        if (const int flags = protection(folder))
+            return ((flags & FS_IMMUTABLE_FL) ? QStringLiteral("каталог ") + shownFolder
+                                                    + QStringLiteral(" защищен от изменения")
+                                              : QStringLiteral("из каталога ") + shownFolder
+                                                    + QStringLiteral(" нельзя удалять: в него можно только добавлять"))
+                 + freeingWay(flags);
+        if (const int flags = fi.isSymLink() ? 0 : protection(path))
+            return ((flags & FS_IMMUTABLE_FL)
+                        ? (isFolder ? QStringLiteral("каталог защищен от изменения и удаления")
+                                    : QStringLiteral("файл защищен от изменения и удаления"))
+                        : (isFolder ? QStringLiteral("каталог защищен от удаления: в него можно только добавлять")
+                                    : QStringLiteral("файл можно только дописывать: изменить и удалить его нельзя")))
+                 + freeingWay(flags);
         if (struct stat st; ::stat(QFile::encodeName(folder).constData(), &st) == 0 && (st.st_mode & S_ISVTX))
             return QStringLiteral("файл принадлежит другому пользователю, а в каталоге ") + shownFolder
                  + QStringLiteral(" каждый может удалять только свои файлы");
         return QStringLiteral("система не позволяет его удалить (операция не позволена, код %1)").arg(err);
+    }
     case EACCES:
         return QStringLiteral("нет права изменять каталог ") + shownFolder;
     case EROFS:

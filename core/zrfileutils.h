@@ -65,8 +65,9 @@ QString FileWriteCause(const QString &path, int err);
 // way this account may not open, no right to read. `err` as above.
 QString FileReadCause(const QString &path, int err);
 // Why a file or folder could not be removed, in the user's words: no right to change
-// its folder, a file or folder the system protects from change (the immutable
-// attribute, which stops root too), another account's file in a folder that lets each
+// its folder, a file or folder the system protects from change (the immutable or the
+// append-only attribute, which stop root too; said with the command that takes off
+// exactly the attributes it has), another account's file in a folder that lets each
 // remove only their own, a read-only disk. `err` is the errno of the failed call.
 QString FileRemoveCause(const QString &path, int err);
 // Whether the file system protects `path` (a file or folder, a link followed) from any

@@ -27,6 +27,7 @@
 #include <cerrno>
 #include <exception>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace setupfiles;
@@ -45,6 +46,48 @@ const QStringList kFolders = {
     QStringLiteral("archive"), QStringLiteral("backup"), QStringLiteral("buffer"),
     QStringLiteral("data"), QStringLiteral("e-otch"), QStringLiteral("forms"),
     QStringLiteral("reports"), QStringLiteral("sprav"), QStringLiteral("temp")};
+
+// Another account that may write in the installation's folder, or may rename a folder
+// on the way to it, can put a program of its own where the menu entry starts this one.
+// The first such folder, walked up from `target` (as typed, then with its links
+// resolved): the target itself when other accounts may write in it at all, a folder
+// above it when they may and its sticky bit does not keep each to their own entries.
+// `entry` gets the name in that folder on the way to the target (empty for the target).
+// Empty when there is none. Group write is the program's own sharing (its folders are
+// made for their owner and group) and counts for nothing here.
+QString openToOtherAccounts(const QString &target, QString *entry)
+{
+    const auto walk = [entry](const QString &from) {
+        QString path = from, child;
+        for (;;) {
+            struct stat st {};
+            if (::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_IWOTH)
+                && (child.isEmpty() || !(st.st_mode & S_ISVTX))) {
+                *entry = child;
+                return path;
+            }
+            const QString up = QFileInfo(path).absolutePath();
+            if (up == path)
+                return QString();
+            child = QFileInfo(path).fileName();
+            path = up;
+        }
+    };
+    const QString typed = QDir::cleanPath(target);
+    QString open = walk(typed);
+    if (!open.isEmpty())
+        return open;
+    // The nearest folder that stands, its links resolved: the real folders above it.
+    QString there = typed, below;
+    while (!QFileInfo(there).isDir() && QFileInfo(there).absolutePath() != there) {
+        below = below.isEmpty() ? QFileInfo(there).fileName() : QFileInfo(there).fileName() + QLatin1Char('/') + below;
+        there = QFileInfo(there).absolutePath();
+    }
+    const QString real = QFileInfo(there).canonicalFilePath();
+    if (real.isEmpty() || real == there)
+        return QString();
+    return walk(below.isEmpty() ? real : real + QLatin1Char('/') + below);
+}
 
 // The memo line of a copy that failed: the file and the system's reason when known.
 QString copyFailed(const QString &file, const QString &why = QString())
@@ -283,6 +326,25 @@ void TInstaller::EvaluateTarget(const QString &text)
             lProgTodo = kNoInstall;
             return;
         }
+    }
+    QString entry;
+    const QString open = openToOtherAccounts(t, &entry);
+    if (!open.isEmpty()) {
+        if (entry.isEmpty()) {
+            lProgVers = QStringLiteral("Каталог ") + open
+                      + QStringLiteral(" открыт для записи всем пользователям: другой пользователь может подменить "
+                                       "в нем программу");
+            lProgTodo = kNoInstall + QStringLiteral(": снимите это право (chmod o-w ") + open
+                      + QStringLiteral(") и укажите каталог снова");
+        } else {
+            lProgVers = QStringLiteral("Каталог ") + open
+                      + QStringLiteral(" открыт для записи всем пользователям: другой пользователь может переименовать "
+                                       "в нем ")
+                      + entry + QStringLiteral(" и поставить на его место свой каталог со своей программой");
+            lProgTodo = kNoInstall + QStringLiteral(": выберите каталог не в ") + open
+                      + QStringLiteral(" или снимите это право (chmod o-w ") + open + QLatin1Char(')');
+        }
+        return;
     }
     const bool writable = !fi.isDir() || ::access(name.constData(), W_OK | X_OK) == 0;
     const QString notWritable = QStringLiteral("Невозможно записать в каталог ") + t + QStringLiteral(": нет права записи");

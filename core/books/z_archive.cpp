@@ -182,7 +182,13 @@ void Tz_Archive_fm::DeleteCopy()
                   + QStringLiteral(" работают (ее база данных открыта): копия не удалена"));
         return;
     }
-    if (!AskYesNo(QString(), QStringLiteral("Удалить архивную копию программы"), QString(), 1, 0, gList))
+    // The backups moved into the copy when it was made go with it: said before "Да".
+    const qsizetype backups = ArchiveCopyBackups(folder, zr_dm->BackupDir()).size();
+    if (!AskYesNo(QString(), QStringLiteral("Удалить архивную копию программы"),
+                  backups ? QStringLiteral("Вместе с ней будут удалены перенесенные в нее резервные копии данных (%1)")
+                                .arg(backups)
+                          : QString(),
+                  1, 0, gList))
         return;
     QStringList kept;
     QString why;
@@ -392,7 +398,14 @@ void Tz_Archive_bk::BookSave()
         return;
     QString why;
     if (MakeCopy(target, &why)) {
-        ShowInfo(QStringLiteral("Архивная копия программы создана"), name, QString(), this);
+        // Every backup now lives in the copy alone: Резерв no longer lists them, and
+        // deleting the copy deletes them.
+        const qsizetype backups = ArchiveCopyBackups(target, zr_dm->BackupDir()).size();
+        ShowInfo(QStringLiteral("Архивная копия программы создана"), name,
+                 backups ? QStringLiteral("В нее перенесены резервные копии данных (%1): они удаляются вместе с ней")
+                               .arg(backups)
+                         : QString(),
+                 this);
     } else {
         // The partial copy goes before the message: nothing of it stands while the
         // user reads why.

@@ -292,8 +292,8 @@ qint64 EmployeeMatcher::match(const QString &nst, const QString &fm, const QStri
 }
 
 #include "core/zr_dm.h"
+#include "platform/common/ownfiles.h"
 
-#include <QSaveFile>
 
 namespace pfr700 {
 
@@ -317,7 +317,7 @@ void RethrowAsLoadError(const QString &path)
 void WriteLoadLog(const QString &text, const QString &name)
 {
     QDir().mkpath(Tzr_dm::TempDir());
-    QSaveFile f(LoadLogPath(name));
+    ownfiles::OwnSaveFile f(LoadLogPath(name));
     if (f.open(QIODevice::WriteOnly)) {
         f.write(text.toUtf8());
         f.commit();

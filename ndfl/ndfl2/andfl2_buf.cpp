@@ -19,6 +19,7 @@
 #include "platform/db/query.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/guards.h"
+#include "platform/common/ownfiles.h"
 
 #include <QAction>
 #include <QDir>
@@ -26,7 +27,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QSaveFile>
 #include <QShowEvent>
 #include <QTextStream>
 #include <QToolBar>
@@ -68,7 +68,7 @@ QString organisationInn()
 void saveLog(const QString &path, const QStringList &lines)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile f(path);
+    ownfiles::OwnSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Text))
         return;
     QTextStream out(&f);

@@ -1,7 +1,7 @@
 #include "platform/report/exporter.h"
 
 #include "platform/report/render.h"
-
+#include "platform/common/ownfiles.h"
 
 #include <QDir>
 #include <stdexcept>
@@ -27,17 +27,37 @@ QString exportToFolder(const QVector<PreparedPage> &pages, ExportKind kind, cons
     if (!QDir().mkpath(folder))
         throw std::runtime_error(QStringLiteral("Папка %1 не создается").arg(folder).toStdString());
     const QString path = QDir(folder).filePath(exportFileName(kind));
-    switch (kind) {
-    case ExportKind::Pdf:
-        exportPdf(pages, path, creator);
-        break;
-    case ExportKind::Xlsx:
-        exportXlsx(pages, path);
-        break;
-    case ExportKind::Odt:
-        exportOdt(pages, path);
-        break;
+    // A new file of this account, written where no other account can reach it, takes
+    // the name only when complete: an earlier file of that name, whoever's, lends it
+    // neither its owner nor its rights.
+    int err = 0;
+    bool written = false;
+    QString writtenAs;
+    try {
+        written = ownfiles::WriteNewFile(path, [&](const QString &fresh) {
+            writtenAs = fresh;
+            switch (kind) {
+            case ExportKind::Pdf:
+                exportPdf(pages, fresh, creator);
+                break;
+            case ExportKind::Xlsx:
+                exportXlsx(pages, fresh);
+                break;
+            case ExportKind::Odt:
+                exportOdt(pages, fresh);
+                break;
+            }
+        }, &err);
+    } catch (const std::runtime_error &e) {
+        // Said under the name the user knows, not the one it was written under.
+        QString text = QString::fromStdString(e.what());
+        if (!writtenAs.isEmpty())
+            text.replace(writtenAs, path);
+        throw std::runtime_error(text.toStdString());
     }
+    if (!written)
+        throw std::runtime_error(
+            QStringLiteral("Файл %1 не записан: %2").arg(path, ownfiles::WriteErrorText(err)).toStdString());
     return path;
 }
 

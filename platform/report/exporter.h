@@ -1,7 +1,8 @@
 #pragma once
 // Exports of a prepared report into a folder under fixed names ("report.pdf",
 // "report.xlsx", "report.odt"); an earlier file of the same name is replaced without
-// a question. Opening the result with the system's program is a separate step, so
+// a question, by a new file of this account (ownfiles::WriteNewFile): whoever left the
+// earlier one, the new one lends other accounts no right. Opening the result with the system's program is a separate step, so
 // that tests can export without starting anything.
 #include "platform/report/template.h"
 

@@ -1,9 +1,9 @@
 #include "platform/xml/tokenizer.h"
+#include "platform/common/ownfiles.h"
 
 #include <QFileInfo>
 #include <QCoreApplication>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringConverter>
 #include <QXmlStreamReader>
 
@@ -230,7 +230,7 @@ bool TokenizeXmlFile(const QString &source, const QString &dest)
     in.close();
     const QStringList lines = TokenizeXml(data, source);
 
-    QSaveFile out(dest);
+    ownfiles::OwnSaveFile out(dest);
     if (!out.open(QIODevice::WriteOnly))
         throw XmlTokenizeError(dest, 0, QStringLiteral("файл не записывается: %1").arg(out.errorString()));
     QByteArray buf;

@@ -1102,6 +1102,9 @@ void TstService::realCopiesStillServed()
         bk.eArchDir->setText("control-copy");
         bk.BookSave();
         QCOMPARE(answers.Seen.last().Text1, QString("Архивная копия программы создана"));
+        // The backup left Резерв for the copy: said, and that it goes with the copy.
+        QCOMPARE(answers.Seen.last().Text3,
+                 QString("В нее перенесены резервные копии данных (1): они удаляются вместе с ней"));
     }
     // Only the backup moved into the copy; the other files stayed.
     QVERIFY(!QFileInfo::exists(ProgramFile("backup/real.fdb")));
@@ -1113,7 +1116,11 @@ void TstService::realCopiesStillServed()
     QCOMPARE(listed(copies.gList), QStringList({"control-copy", "real-copy"}));
     copies.gList->setCurrentRow(0);
     answers.Push(Tzr_dlg::mrYes);
+    const qsizetype asked = answers.Seen.size();
     copies.DeleteCopy();
+    QCOMPARE(answers.Seen.value(asked).Text2, QString("Удалить архивную копию программы"));
+    QCOMPARE(answers.Seen.value(asked).Text3,
+             QString("Вместе с ней будут удалены перенесенные в нее резервные копии данных (1)"));
     QVERIFY(!QFileInfo::exists(ProgramFile("archive/control-copy")));
     QVERIFY(QFileInfo::exists(ProgramFile("archive/plain-folder")));
 }
@@ -2769,26 +2776,48 @@ void TstService::backupDeleteStoppedSaysWhy()
 
 void TstService::archiveDeleteStoppedIsTriedAgain_data()
 {
-    QTest::addColumn<QString>("locked");     // made immutable in the copy (chattr +i)
-    QTest::addColumn<QString>("stopped");    // the file the message names as not removed
-    QTest::addColumn<QString>("cause");      // what it says of it
-    QTest::addColumn<QString>("userFile");   // a file the user put into the copy
-    const QString file = "файл защищен от изменения и удаления";
-    QTest::newRow("a template") << "forms/t_locked.xml" << "forms/t_locked.xml" << file << "";
+    QTest::addColumn<QString>("attribute");    // what protects them: "i" immutable, "a" append-only (chattr +…)
+    QTest::addColumn<QStringList>("locked");   // the protected entries of the copy
+    QTest::addColumn<QStringList>("stopped");  // the entries the message names as not removed
+    QTest::addColumn<QStringList>("cause");    // what it says of each
+    QTest::addColumn<QString>("userFile");     // a file the user put into the copy
+    const QString file = "файл защищен от изменения и удаления: снять защиту может администратор компьютера (chattr -i)";
+    const QString appended = "файл можно только дописывать: изменить и удалить его нельзя: снять защиту может "
+                             "администратор компьютера (chattr -a)";
+    QTest::newRow("a template") << "i" << QStringList{"forms/t_locked.xml"} << QStringList{"forms/t_locked.xml"}
+                                << QStringList{file} << "";
     QTest::newRow("a template, a file of the user's beside")
-        << "forms/t_locked.xml" << "forms/t_locked.xml" << file << "buffer/for-the-tax-office.txt";
-    QTest::newRow("the templates' folder") << "forms" << "forms/" << "forms защищен от изменения" << "";
-    QTest::newRow("the copy's settings file") << "vertan.ini" << "vertan.ini" << file << "";
+        << "i" << QStringList{"forms/t_locked.xml"} << QStringList{"forms/t_locked.xml"} << QStringList{file}
+        << "buffer/for-the-tax-office.txt";
+    QTest::newRow("the templates' folder") << "i" << QStringList{"forms"} << QStringList{"forms/"}
+                                           << QStringList{"forms защищен от изменения"} << "";
+    QTest::newRow("the copy's settings file") << "i" << QStringList{"vertan.ini"} << QStringList{"vertan.ini"}
+                                              << QStringList{file} << "";
+    // The copy's own files, which go last, are named by the same Del as the rest.
+    QTest::newRow("a template and the copy's settings file")
+        << "i" << QStringList{"forms/t_locked.xml", "vertan.ini"} << QStringList{"forms/t_locked.xml", "vertan.ini"}
+        << QStringList{file, file} << "";
+    QTest::newRow("an append-only template") << "a" << QStringList{"forms/t_locked.xml"}
+                                             << QStringList{"forms/t_locked.xml"} << QStringList{appended} << "";
+    QTest::newRow("an append-only templates' folder and settings file")
+        << "a" << QStringList{"forms", "vertan.ini"} << QStringList{"forms/", "vertan.ini"}
+        << QStringList{"из каталога " + QDir::toNativeSeparators(zr_dm->ArchiveDir() + "/stopped/forms")
+                           + " нельзя удалять: в него можно только добавлять: снять защиту может администратор "
+                             "компьютера (chattr -a)",
+                       appended}
+        << "";
 }
 
-// Del of an archive copy stopped by a file the system protects from removal (root
-// too): the message names that file with its true cause and the user's file kept, the
-// copy stays listed, and once the protection is taken off Del again removes the rest.
+// Del of an archive copy stopped by files the system protects from removal (root
+// too): the first Del names every one of them with its true cause and the way that
+// frees it, and the user's file kept; the copy stays listed, and once the protection
+// is taken off Del again removes the rest.
 void TstService::archiveDeleteStoppedIsTriedAgain()
 {
-    QFETCH(QString, locked);
-    QFETCH(QString, stopped);
-    QFETCH(QString, cause);
+    QFETCH(QString, attribute);
+    QFETCH(QStringList, locked);
+    QFETCH(QStringList, stopped);
+    QFETCH(QStringList, cause);
     QFETCH(QString, userFile);
     const QString name = "stopped";
     const QString copy = zr_dm->ArchiveDir() + "/" + name;
@@ -2801,8 +2830,9 @@ void TstService::archiveDeleteStoppedIsTriedAgain()
     writeFile(ProgramFile("forms/t_locked.xml"), "<form/>");
     writeFile(ProgramFile("forms/t_other.xml"), "<form/>");
     const auto unlock = [&] {
-        if (QFileInfo::exists(copy + "/" + locked))
-            QProcess::execute("chattr", {"-i", copy + "/" + locked});
+        for (const QString &entry : locked)
+            if (QFileInfo::exists(copy + "/" + entry))
+                QProcess::execute("chattr", {"-" + attribute, copy + "/" + entry});
     };
     const auto cleanup = qScopeGuard([&] {
         unlock();
@@ -2826,8 +2856,9 @@ void TstService::archiveDeleteStoppedIsTriedAgain()
         QVERIFY(QDir().mkpath(QFileInfo(copy + "/" + userFile).path()));
         writeFile(copy + "/" + userFile, "the user's");
     }
-    if (QProcess::execute("chattr", {"+i", copy + "/" + locked}) != 0)
-        QSKIP("this file system cannot make a file immutable (chattr +i)");
+    for (const QString &entry : locked)
+        if (QProcess::execute("chattr", {"+" + attribute, copy + "/" + entry}) != 0)
+            QSKIP("this file system cannot protect a file (chattr +i, +a)");
     // Архивы from the menu, the copy chosen, Del, "Да", Esc; whether it is listed after.
     const auto del = [&] {
         testkit::resetSteps();
@@ -2856,10 +2887,15 @@ void TstService::archiveDeleteStoppedIsTriedAgain()
     QVERIFY2(text.startsWith("Архивная копия программы " + QDir::toNativeSeparators(copy) + " удалена не вся: "
                              "не удалось удалить "),
              qPrintable(text));
-    const qsizetype at = text.indexOf(QDir::toNativeSeparators(stopped) + " (");
-    QVERIFY2(at > 0 && text.indexOf(cause, at) > at, qPrintable(text));
+    for (qsizetype i = 0; i < stopped.size(); ++i) {
+        const qsizetype at = text.indexOf(QDir::toNativeSeparators(stopped[i]) + " (");
+        QVERIFY2(at > 0 && text.indexOf(cause[i], at) > at, qPrintable(text));
+    }
+    // The way is the one that frees what stopped it, and only that one.
+    QCOMPARE(text.count("(chattr -" + attribute + ")"), stopped.size());
+    QCOMPARE(text.count("chattr"), stopped.size());
     // A protected folder is named once, not by each file it holds.
-    QCOMPARE(text.contains("t_locked.xml"), stopped.endsWith("t_locked.xml"));
+    QCOMPARE(text.contains("t_locked.xml"), stopped.contains("forms/t_locked.xml"));
     QVERIFY2(!text.contains("t_other.xml"), qPrintable(text));
     QVERIFY2(!text.contains("нет права"), qPrintable(text));
     QCOMPARE(text.contains("Оставлены файлы, которых не было в копии: " + QDir::toNativeSeparators(userFile)),

@@ -4,6 +4,8 @@
 #include "fssxml_sample.h"
 #include "testkit/goldenxml.h"
 
+#include "core/zrexport.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -16,9 +18,10 @@ bool addFss4Goldens()
         testkit::addGoldenXml({"fss4", QString::number(nmp), "sample",
                                [nmp](const QString &dir, QString &file) {
                                    file = QDir(dir).filePath(fssxml::GoldenName(nmp));
-                                   QFile f(file);
-                                   QVERIFY(f.open(QIODevice::WriteOnly));
-                                   fss::xml::WriteF4Report(f, fssxml::SampleReport(nmp));
+                                   // Through the program's own whole-file write.
+                                   WriteFileWhole(file, [nmp](QIODevice &out) {
+                                       fss::xml::WriteF4Report(out, fssxml::SampleReport(nmp));
+                                   });
                                },
                                QStringLiteral("fss4/golden/") + fssxml::GoldenName(nmp), QString()});
     return true;

@@ -7,6 +7,8 @@
 #include "testkit/goldenxml.h"
 #include "testkit/xsdcheck.h"
 
+#include "core/zrexport.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -48,10 +50,8 @@ QStringList enumeration(const QString &xsd, const QString &type)
 QString writePack(const QString &dir, const ExportData &d, qint64 pch)
 {
     const QString path = QDir(dir).filePath(pfr700::PackFileName(d.report, pch));
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return QString();
-    pfr700::WriteSzv6PackFile(f, d.report, adv62sample::pack(d, pch));
+    // Through the program's own whole-file write.
+    WriteFileWhole(path, [&](QIODevice &f) { pfr700::WriteSzv6PackFile(f, d.report, adv62sample::pack(d, pch)); });
     return path;
 }
 
@@ -83,10 +83,7 @@ const bool added = [] {
                                file = QDir(dir).filePath(adv62::InventoryFileName(d));
                                QCOMPARE(QFileInfo(file).fileName(),
                                         QStringLiteral("PFR-700-Y-2012-ORG-087-105-012345-DCK-10011-DPT-000000-DCK-00000.xml"));
-                               QFile f(file);
-                               QVERIFY(f.open(QIODevice::WriteOnly));
-                               adv62::WriteInventory(f, d);
-                               f.close();
+                               WriteFileWhole(file, [&d](QIODevice &f) { adv62::WriteInventory(f, d); });
                                // Every document type the inventory names is one the Fund knows.
                                const QStringList known = enumeration(
                                    xsdcheck::schemaPath(QStringLiteral("PFR_07.00/CheckXml/ВСЗЛ/Типы.XSD")),

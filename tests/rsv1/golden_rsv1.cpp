@@ -4,6 +4,8 @@
 #include "rsv1exp_sample.h"
 #include "testkit/goldenxml.h"
 
+#include "core/zrexport.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -17,19 +19,19 @@ using rsv1xml::ExportData;
 QString writeOne(const QString &dir, const ExportData &d, qint64 pch)
 {
     const QString path = QDir(dir).filePath(rsv1xml::PackFileName(d, pch));
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return QString();
-    if (pch == d.calc.pch) {
-        rsv1xml::WriteRsv1File(f, d);
-        return path;
-    }
-    for (const pfr700::Szv6Pack &p : d.szv6)
-        if (p.pch == pch)
-            pfr700::WriteSzv6PackFile(f, d.report, p);
-    for (const rsv1xml::R6Pack &p : d.section6)
-        if (p.pch == pch)
-            rsv1xml::WriteSection6Pack(f, d, p);
+    // Through the program's own whole-file write.
+    WriteFileWhole(path, [&](QIODevice &f) {
+        if (pch == d.calc.pch) {
+            rsv1xml::WriteRsv1File(f, d);
+            return;
+        }
+        for (const pfr700::Szv6Pack &p : d.szv6)
+            if (p.pch == pch)
+                pfr700::WriteSzv6PackFile(f, d.report, p);
+        for (const rsv1xml::R6Pack &p : d.section6)
+            if (p.pch == pch)
+                rsv1xml::WriteSection6Pack(f, d, p);
+    });
     return path;
 }
 

@@ -587,27 +587,51 @@ void TestSetupCli::folderOfTheAccount_data()
     QTest::addColumn<bool>("asRoot");     // setup run by root, else by the account
     QTest::addColumn<QString>("owner");   // the target's owner as the administrator made it: "account", "root", "" none
     QTest::addColumn<int>("mode");        // and its rights
-    QTest::addColumn<QString>("said");    // empty: installed; else the failure's line (%T the target, %R root's folder)
-    QTest::newRow("the account into its empty folder under root's") << false << "account" << 0755 << "";
-    QTest::newRow("root into the account's 0750 folder") << true << "account" << 0750 << "";
+    QTest::addColumn<int>("rootMode");    // the rights of root's folder it is in
+    QTest::addColumn<QString>("said");    // empty: installed; else the failure's lines (%T the target, %R root's folder)
+    const QString no = "\n · Установка невозможна";
+    QTest::newRow("the account into its empty folder under root's") << false << "account" << 0755 << 0755 << "";
+    QTest::newRow("root into the account's 0750 folder") << true << "account" << 0750 << 0755 << "";
     // Refused on the start page, before anything is offered.
     QTest::newRow("the account into a new folder under root's")
-        << false << "" << 0 << " · Невозможно создать каталог %T: нет права записи в каталог %R";
+        << false << "" << 0 << 0755 << " · Невозможно создать каталог %T: нет права записи в каталог %R" + no;
     QTest::newRow("the account into root's empty folder")
-        << false << "root" << 0755 << " · Невозможно записать в каталог %T: нет права записи";
+        << false << "root" << 0755 << 0755 << " · Невозможно записать в каталог %T: нет права записи" + no;
     QTest::newRow("the account into root's folder it cannot read")
-        << false << "root" << 0711 << " · Невозможно прочитать каталог %T: нет права чтения";
+        << false << "root" << 0711 << 0755 << " · Невозможно прочитать каталог %T: нет права чтения" + no;
+    // A folder every account may write in (made under umask 000): another account could
+    // put its own program where the menu entry starts this one.
+    QTest::newRow("root into a folder every account may write")
+        << true << "root" << 0777 << 0755
+        << " · Каталог %T открыт для записи всем пользователям: другой пользователь может подменить в нем программу"
+           + no + ": снимите это право (chmod o-w %T) и укажите каталог снова";
+    QTest::newRow("the account into its folder every account may write")
+        << false << "account" << 0777 << 0755
+        << " · Каталог %T открыт для записи всем пользователям: другой пользователь может подменить в нем программу"
+           + no + ": снимите это право (chmod o-w %T) и укажите каталог снова";
+    QTest::newRow("root into a new folder in a folder every account may write")
+        << true << "" << 0 << 0777
+        << " · Каталог %R открыт для записи всем пользователям: другой пользователь может переименовать в нем Вертан "
+           "и поставить на его место свой каталог со своей программой"
+           + no + ": выберите каталог не в %R или снимите это право (chmod o-w %R)";
+    QTest::newRow("root into its folder in a folder every account may write")
+        << true << "root" << 0755 << 0777
+        << " · Каталог %R открыт для записи всем пользователям: другой пользователь может переименовать в нем Вертан "
+           "и поставить на его место свой каталог со своей программой"
+           + no + ": выберите каталог не в %R или снимите это право (chmod o-w %R)";
 }
 
 // An administrator gives a plain account an empty folder in a folder of root's (or
 // installs into it for them): the installation fills that folder as it stands, its
 // owner and rights kept; where the account may not write, the folder is named with
-// the cause and left as it was.
+// the cause and left as it was. A folder every account may write in, or one in a
+// folder where any account may rename it, is refused with the folder and the way.
 void TestSetupCli::folderOfTheAccount()
 {
     QFETCH(bool, asRoot);
     QFETCH(QString, owner);
     QFETCH(int, mode);
+    QFETCH(int, rootMode);
     QFETCH(QString, said);
     if (::geteuid() != 0)
         QSKIP("a second system account is made by root only (CI runs as root)");
@@ -635,6 +659,7 @@ void TestSetupCli::folderOfTheAccount()
     // root's folder, as /opt is, and the account's folder in it
     const QString opt = row + QStringLiteral("/opt");
     QVERIFY(QDir().mkdir(opt) && passable(opt));
+    QCOMPARE(::chmod(QFile::encodeName(opt).constData(), mode_t(rootMode)), 0);
     const QString target = opt + QStringLiteral("/Вертан");
     if (!owner.isEmpty()) {
         QVERIFY(QDir().mkdir(target));
@@ -652,7 +677,7 @@ void TestSetupCli::folderOfTheAccount()
     if (!said.isEmpty()) {
         QCOMPARE(code, 1);
         said.replace(QStringLiteral("%T"), target).replace(QStringLiteral("%R"), opt);
-        QVERIFY2(out.endsWith(QLatin1Char('\n') + said + QStringLiteral("\n · Установка невозможна\n")), qPrintable(out));
+        QVERIFY2(out.endsWith(QLatin1Char('\n') + said + QLatin1Char('\n')), qPrintable(out));
         if (existed)
             QCOMPARE(QDir(target).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
         return;

@@ -17,6 +17,8 @@
 #include "core/zrexport.h"
 #include "core/zrfileutils.h"
 #include "core/zrlog.h"
+#include "platform/report/exporter.h"
+#include "platform/report/report.h"
 
 #include <QApplication>
 #include <QDir>
@@ -24,6 +26,9 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #ifndef Q_MOC_RUN
 namespace { namespace tst_kept_files {
@@ -40,6 +45,7 @@ class KeptFilesTest : public QObject {
     Q_OBJECT
 private slots:
     void nothingOpenToAnotherAccount();
+    void writtenOverAnotherAccountsFile();
 };
 
 void KeptFilesTest::nothingOpenToAnotherAccount()
@@ -137,6 +143,101 @@ void KeptFilesTest::nothingOpenToAnotherAccount()
             QSKIP("another account is tried only by root, through setpriv");
         QVERIFY2(open.isEmpty(), qPrintable(open.join(QLatin1Char('\n'))));
     }
+}
+
+// A folder every account may write in (made under umask 000, as a shared exports
+// folder is), where another account left a file open to everyone under the name the
+// program writes next: one file of each family's writers, and a print saved as PDF,
+// Excel and Word. The program's file takes the name, its own, and another account
+// reads none of them.
+void KeptFilesTest::writtenOverAnotherAccountsFile()
+{
+    if (::geteuid() != 0)
+        QSKIP("another account's file is left there by root only");
+    KeepNewFilesFromOtherAccounts();   // as the program's main does first
+    QTemporaryDir base;
+    QVERIFY(base.isValid());
+    const uid_t other = 65534;
+    QStringList shared, written;
+    const auto sharedFolder = [&](const QString &name) {
+        const QString folder = base.filePath(name);
+        if (!QDir().mkpath(folder) || ::chmod(QFile::encodeName(folder).constData(), 0777) != 0)
+            return QString();
+        shared << folder;
+        return folder;
+    };
+    // What the other account leaves under `file`.
+    const auto plant = [&](const QString &file) {
+        QFile::remove(file);
+        QFile f(file);
+        if (!f.open(QIODevice::WriteOnly) || f.write("planted") != 7)
+            return false;
+        f.close();
+        const QByteArray name = QFile::encodeName(file);
+        return ::chown(name.constData(), other, other) == 0 && ::chmod(name.constData(), 0666) == 0;
+    };
+    // The file under that name now: the program's, with no right for other accounts.
+    const auto own = [&](const QString &file) {
+        struct stat st {};
+        if (::lstat(QFile::encodeName(file).constData(), &st) != 0)
+            return file + QStringLiteral(": нет файла");
+        QFile f(file);
+        const bool planted = f.open(QIODevice::ReadOnly) && f.readAll() == "planted";
+        if (st.st_uid == other || (st.st_mode & 07) || planted)
+            return file + QStringLiteral(": владелец %1, права %2%3")
+                .arg(st.st_uid)
+                .arg(st.st_mode & 07777, 4, 8, QLatin1Char('0'))
+                .arg(planted ? QStringLiteral(", прежнее содержимое") : QString());
+        written << file;
+        return QString();
+    };
+
+    QSet<QString> families;
+    for (const testkit::GoldenXmlCase &c : testkit::goldenXmlCases()) {
+        if (families.contains(c.family))
+            continue;
+        families.insert(c.family);
+        const QString folder = sharedFolder(c.family);
+        QVERIFY(!folder.isEmpty());
+        QString file, again;
+        c.write(folder, file);   // the name it writes
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(plant(file), qPrintable(file));
+        c.write(folder, again);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(again, file);
+        const QString wrong = own(file);
+        QVERIFY2(wrong.isEmpty(), qPrintable(c.family + QStringLiteral(": ") + wrong));
+    }
+    QVERIFY2(families.size() >= 5, qPrintable(QStringList(families.values()).join(QLatin1Char(' '))));
+
+    // The preview's PDF, Excel and Word commands.
+    report::Report r;
+    r.loadFromText(QString::fromUtf8(OnePage), QStringLiteral("p_kept"));
+    QVERIFY(r.prepare());
+    const QString temp = sharedFolder(QStringLiteral("temp"));
+    QVERIFY(!temp.isEmpty());
+    for (report::ExportKind k : {report::ExportKind::Pdf, report::ExportKind::Xlsx, report::ExportKind::Odt}) {
+        const QString file = QDir(temp).filePath(report::exportFileName(k));
+        QVERIFY2(plant(file), qPrintable(file));
+        QCOMPARE(report::exportToFolder(r.pages(), k, temp), file);
+        const QString wrong = own(file);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+    }
+    QCOMPARE(QDir(temp).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 3);
+
+    // Tried as that account: the shared folders are open to it by their maker's will,
+    // and nothing the program wrote in them.
+    bool tried = false;
+    QStringList open = testkit::openToAnotherAccount(base.path(), &tried);
+    if (!tried)
+        QSKIP("another account is tried only by root, through setpriv");
+    for (const QString &folder : shared)
+        open.removeAll(folder);
+    QVERIFY2(open.isEmpty(), qPrintable(open.join(QLatin1Char('\n'))));
+    QVERIFY(written.size() >= 8);
 }
 
 #include "tst_kept_files.moc"
