@@ -286,12 +286,16 @@ void TstLongPath::everyServiceWorksAtALongPath()
         return;
 
     // The longest name "Архивы" accepts gives a copy that works as a program of its own.
+    QVERIFY(QDir().mkpath(zr_dm->ArchiveDir()));
     const QString name = longestCopyName(zr_dm->ArchiveDir());
+    QCOMPARE(QFile::encodeName(name).size(), qsizetype(::pathconf(QFile::encodeName(zr_dm->ArchiveDir()).constData(),
+                                                                  _PC_NAME_MAX)));
     QList<Tzr_dlgSeen> said = makeArchiveCopy(name);
     QCOMPARE(said.size(), 1);
     QVERIFY2(said[0].Text1 == "Архивная копия программы создана", qPrintable(said[0].Text1 + " " + said[0].Text2));
     const QString copy = zr_dm->ArchiveDir() + "/" + name;
     QVERIFY(IsArchiveCopy(copy));
+    QVERIFY(QFile::encodeName(copy + "/data/vertan.fdb").size() > atLeast + 255);
     // The backup made above moved into the copy.
     QCOMPARE(QDir(copy + "/backup").entryList({"*.fdb"}, QDir::Files).size(), 1);
 
