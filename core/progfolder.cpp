@@ -319,7 +319,7 @@ Identity readIdentity(const QString &file)
     Database probe;
     try {
         probe.attach(copy, zr_dm ? zr_dm->DbUser : QString(), zr_dm ? zr_dm->DbPassword : QString());
-        id.readOnly = probe.selectValue(QStringLiteral("select MON$READ_ONLY from MON$DATABASE")).toInt() == 1;
+        id.readOnly = probe.readOnlyMode();
         Query q(probe, QStringLiteral("select PRG, VER from S_OFF"));
         q.open();
         if (q.next() && !q.isNull(1)) {

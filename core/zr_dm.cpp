@@ -546,7 +546,7 @@ void Tzr_dm::LeaveReadOnlyMode(const QString &file)
 {
     bool readOnly = false;
     try {
-        readOnly = db.selectValue(QStringLiteral("select MON$READ_ONLY from MON$DATABASE")).toInt() == 1;
+        readOnly = db.readOnlyMode();
     } catch (const std::exception &) {
         return;   // a session that cannot say: the next command meets what stands
     }

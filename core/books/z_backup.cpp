@@ -282,7 +282,7 @@ QString Tz_Backup_fm::RestoreFrom(const QString &backupFile)
         // restored database has it cleared, so every change after the restore is kept.
         try {
             if (refused.isEmpty()
-                && probe.selectValue(QStringLiteral("select MON$READ_ONLY from MON$DATABASE")).toInt() != 1)
+                && !probe.readOnlyMode())
                 refused = QStringLiteral("%1 — не резервная копия данных программы (ее не создавала команда «Резерв»): "
                                          "файл не восстановлен")
                               .arg(QDir::toNativeSeparators(backupFile));
@@ -530,6 +530,24 @@ QString ProbeRefusal(const std::exception &e, const QString &user)
          + DbErrorMessage(e).trimmed();
 }
 
+// Why the engine could not say who else works with the database.
+QString AttachmentsUnknownText(const std::exception &e, const TDatabaseAccess &access)
+{
+    const auto *fault = dynamic_cast<const DbError *>(&e);
+    // The monitoring tables of a Classic server hold the file's name in 255 bytes.
+    constexpr qint64 stringTruncation = 335544914, malformedString = 335544849;
+    if (access.Server && fault && (fault->hasCode(stringTruncation) || fault->hasCode(malformedString)))
+        return QStringLiteral("Сервер Firebird работает без общего кэша (в режиме Classic) и не называет подключений "
+                              "к базе данных, путь к файлу которой длиннее 255 байт (%1 байт), поэтому неизвестно, "
+                              "работают ли с ней другие пользователи. Перенесите базу данных в каталог с более "
+                              "коротким путем или переведите сервер в режим SuperServer (ServerMode = Super)")
+            .arg(QFile::encodeName(access.File).size());
+    return (access.Server ? QStringLiteral("Сервер Firebird не ответил, работают ли с базой данных другие "
+                                           "пользователи: ")
+                          : QStringLiteral("Не удалось узнать, работают ли с базой данных другие пользователи: "))
+         + DbErrorMessage(e).trimmed();
+}
+
 // The program's own attachment, when it has one: no other user.
 qint64 ownAttachment()
 {
@@ -604,15 +622,25 @@ int Tz_Backup_bk::OtherAttachmentsOf(const TDatabaseAccess &access, qint64 own, 
                            + QStringLiteral(" не видит подключений других пользователей к базе данных; "
                                             "сделайте копию от имени SYSDBA или владельца базы данных"));
         }
-        count = probe.selectValue(QStringLiteral("select count(*) from MON$ATTACHMENTS where "
-                                                 "MON$ATTACHMENT_ID <> CURRENT_CONNECTION and MON$SYSTEM_FLAG = 0 "
-                                                 "and MON$ATTACHMENT_ID <> :OWN"),
-                                  {{QStringLiteral("OWN"), own}})
-                    .toInt();
+        // The engine's list of attachments carries no file name, so it answers at every
+        // path; the monitoring tables hold the name in 255 bytes and refuse a longer one.
+        bool wholeDatabase = false;
+        const int listed = int(probe.attachedUsers(&wholeDatabase).size());
+        const int mine = own >= 0 ? 2 : 1;   // the check's own attachment and the program's
+        if (wholeDatabase && listed >= mine) {
+            count = listed - mine;
+        } else {
+            // A server without a shared cache (Classic) lists the attachments of the
+            // process that serves this one alone: the monitoring tables see them all.
+            count = probe.selectValue(QStringLiteral("select count(*) from MON$ATTACHMENTS where "
+                                                     "MON$ATTACHMENT_ID <> CURRENT_CONNECTION and MON$SYSTEM_FLAG = 0 "
+                                                     "and MON$ATTACHMENT_ID <> :OWN"),
+                                      {{QStringLiteral("OWN"), own}})
+                        .toInt();
+        }
         probe.detach();
     } catch (const std::exception &e) {
-        return refused(QStringLiteral("Сервер Firebird не ответил, работают ли с базой данных другие пользователи: ")
-                       + DbErrorMessage(e).trimmed());
+        return refused(AttachmentsUnknownText(e, access));
     }
     return count;
 }

@@ -4,6 +4,7 @@
 #include "platform/db/fbapi.h"
 #include "platform/db/query.h"
 #include "platform/db/sqlscript.h"
+#include <ibase.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -217,6 +218,106 @@ bool Database::ping()
     DbError e = st.error();
     noteFailure(e, DbError::Operation::Read);
     return !m_lost;
+}
+
+namespace {
+
+// The items of a database info reply: item, two bytes of length, the value.
+struct InfoItem {
+    unsigned char item;
+    QByteArray value;
+};
+
+QList<InfoItem> parseInfo(const unsigned char *buf, size_t size, bool *truncated)
+{
+    QList<InfoItem> items;
+    size_t i = 0;
+    *truncated = false;
+    while (i < size && buf[i] != isc_info_end) {
+        if (buf[i] == isc_info_truncated) {
+            *truncated = true;
+            break;
+        }
+        const unsigned char item = buf[i++];
+        if (i + 2 > size)
+            break;
+        const size_t len = size_t(buf[i]) | (size_t(buf[i + 1]) << 8);
+        i += 2;
+        if (i + len > size)
+            break;
+        items.append({item, QByteArray(reinterpret_cast<const char *>(buf + i), qsizetype(len))});
+        i += len;
+    }
+    return items;
+}
+
+qint64 infoNumber(const QByteArray &value)
+{
+    return isc_portable_integer(reinterpret_cast<const ISC_UCHAR *>(value.constData()), short(value.size()));
+}
+
+}
+
+QList<QPair<int, QByteArray>> Database::info(const QByteArray &items)
+{
+    QList<QPair<int, QByteArray>> result;
+    retryAfterLoss([&] { result = askInfo(items); });
+    return result;
+}
+
+QList<QPair<int, QByteArray>> Database::askInfo(const QByteArray &items)
+{
+    ensureSession();
+    if (!m_att)
+        throw DbError(notAttachedText());
+    // A reply longer than the buffer ends in isc_info_truncated: asked again with more room.
+    for (unsigned room = 4096;; room *= 4) {
+        QByteArray reply(qsizetype(room), '\0');
+        auto *buf = reinterpret_cast<unsigned char *>(reply.data());
+        fbapi::Status st;
+        m_att->getInfo(&st, unsigned(items.size()), reinterpret_cast<const unsigned char *>(items.constData()),
+                       room, buf);
+        if (st.failed()) {
+            DbError e = st.error();
+            noteFailure(e, DbError::Operation::Read);
+            throw e;
+        }
+        bool truncated = false;
+        const QList<InfoItem> parsed = parseInfo(buf, room, &truncated);
+        if (truncated && room < (1u << 24))
+            continue;
+        QList<QPair<int, QByteArray>> result;
+        for (const InfoItem &it : parsed)
+            result.append({int(it.item), it.value});
+        return result;
+    }
+}
+
+bool Database::readOnlyMode()
+{
+    const char ask[] = {char(isc_info_db_read_only), char(isc_info_end)};
+    for (const auto &[item, value] : info(QByteArray(ask, sizeof ask)))
+        if (item == isc_info_db_read_only)
+            return infoNumber(value) != 0;
+    throw DbError(QStringLiteral("The engine did not say whether the database is read-only"));
+}
+
+QStringList Database::attachedUsers(bool *wholeDatabase)
+{
+    const char ask[] = {char(isc_info_user_names), char(isc_info_db_class), char(isc_info_end)};
+    QStringList users;
+    bool shared = false;
+    for (const auto &[item, value] : info(QByteArray(ask, sizeof ask))) {
+        if (item == isc_info_user_names && !value.isEmpty()) {
+            const int len = qMin(int(uchar(value[0])), int(value.size()) - 1);
+            users << QString::fromUtf8(value.mid(1, len));
+        } else if (item == isc_info_db_class) {
+            shared = infoNumber(value) == isc_info_db_class_server_access;
+        }
+    }
+    if (wholeDatabase)
+        *wholeDatabase = shared;
+    return users;
 }
 
 void Database::ensureSession()

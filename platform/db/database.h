@@ -94,6 +94,17 @@ public:
     // taken up again, runs it once more. fn must be safe to run again (it wrote nothing
     // that stays: a read, or one command in a transaction the loss undid).
     void retryAfterLoss(const std::function<void()> &fn);
+    // What the engine says of the attached database through the attachment's info
+    // items, never through the monitoring tables: those carry the file's name in 255
+    // bytes and refuse every read of a database whose path is longer.
+    // Whether the file is in read-only mode (the backup's mark).
+    bool readOnlyMode();
+    // The user names of the attachments the engine lists, one per attachment, this one
+    // included. A user who is neither the administrator nor the database's owner is
+    // shown its own attachment alone; an engine without a shared cache (Classic) lists
+    // the attachments of its own process alone: `wholeDatabase`, when given, tells
+    // whether the engine shares its cache, so that the list can be the whole database's.
+    QStringList attachedUsers(bool *wholeDatabase = nullptr);
     // Counts the attachments of this object: a statement prepared under an earlier one
     // is prepared again.
     quint64 session() const { return m_session; }
@@ -168,6 +179,9 @@ private:
     // commit rolls back (the new session must not take the scope's later half alone).
     bool m_scopeCut = false;
     bool reconnectAfterLoss();
+    // The reply to database info items: each item with its value.
+    QList<QPair<int, QByteArray>> info(const QByteArray &items);   // taken up again after a loss
+    QList<QPair<int, QByteArray>> askInfo(const QByteArray &items);
     // The refusal of a scope whose session ended under it (a lost session's code).
     static DbError cutScopeError();
     friend class Transaction;

@@ -16,6 +16,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
@@ -31,6 +32,16 @@ class TestServerRestore : public QObject {
     std::unique_ptr<Tzr_dm> m_dm;
 
     QString dbFile() const { return m_dir + QStringLiteral("/restore.fdb"); }
+    // The program's settings: the server's database at `path`.
+    void writeIni(const QString &path)
+    {
+        const QStringList hostPort = m_server.split(QLatin1Char('/'));
+        QFile ini(ProgramFile(QStringLiteral("vertan.ini")));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write(QStringLiteral("[db]\nmode=fbclient\nserver=%1\nport=%2\npath=%3\nuser=SYSDBA\npassword=%4\n")
+                      .arg(hostPort.value(0), hostPort.value(1), path, m_password)
+                      .toUtf8());
+    }
     QString org()
     {
         return m_dm->db.selectValue(QStringLiteral("select ORG from S_OFF")).toString();
@@ -51,6 +62,7 @@ private slots:
     void archiveCopyOpensItsOwnData();
     void handCopiedBackupMadeWritableThroughTheServer_data();
     void handCopiedBackupMadeWritableThroughTheServer();
+    void longPathServedWhole();
     void cleanupTestCase();
 };
 
@@ -72,13 +84,7 @@ void TestServerRestore::initTestCase()
     m_prog = std::make_unique<QTemporaryDir>();
     SetProgramDir(m_prog->path());
     QDir().mkpath(ProgramFile(QStringLiteral("backup")));
-    const QStringList hostPort = m_server.split(QLatin1Char('/'));
-    QFile ini(ProgramFile(QStringLiteral("vertan.ini")));
-    QVERIFY(ini.open(QIODevice::WriteOnly));
-    ini.write(QStringLiteral("[db]\nmode=fbclient\nserver=%1\nport=%2\npath=%3\nuser=SYSDBA\npassword=%4\n")
-                  .arg(hostPort.value(0), hostPort.value(1), dbFile(), m_password)
-                  .toUtf8());
-    ini.close();
+    writeIni(dbFile());
     m_dm = std::make_unique<Tzr_dm>();
     Tzr_dlgAnswers answers;
     QVERIFY(m_dm->ConnectDatabase());
@@ -537,6 +543,74 @@ void TestServerRestore::handCopiedBackupMadeWritableThroughTheServer()
     check.attach(backup);
     QCOMPARE(check.selectValue(QStringLiteral("select MON$READ_ONLY from MON$DATABASE")).toInt(), 1);
     check.detach();
+    QFile::remove(backup);
+}
+
+// A database of the server at a path of more than 255 bytes (where the server's
+// monitoring tables stop): met read-only, it is made writable at the start and after
+// a reconnection; another user attached is counted; a backup is made and restored.
+void TestServerRestore::longPathServedWhole()
+{
+    QString dir = m_dir + QStringLiteral("/deep");
+    while (QFile::encodeName(dir + QStringLiteral("/long.fdb")).size() < 330)
+        dir += QLatin1Char('/') + QString(100, QLatin1Char('d'));
+    QVERIFY(QDir().mkpath(dir));
+    QCOMPARE(QProcess::execute(QStringLiteral("chown"), {QStringLiteral("-R"), QStringLiteral("firebird:firebird"),
+                                                         m_dir + QStringLiteral("/deep")}),
+             0);
+    const QString file = dir + QStringLiteral("/long.fdb");
+    const QString name = m_server + QLatin1Char(':') + file;
+    {
+        Database db;
+        db.create(name, QStringLiteral("SYSDBA"), m_password);
+        for (const char *script : {"0000_base.sql", "0010_s_off.sql", "9990_version.sql"})
+            db.executeScriptFile(QStringLiteral(VERTAN_SOURCE_DIR "/db/schema/") + QLatin1String(script));
+        db.execute(QStringLiteral("update S_OFF set ORG = 'Глубокая'"));
+        db.detach();
+    }
+    Database::setReadOnly(name, true, QStringLiteral("SYSDBA"), m_password);
+    m_dm->DisconnectDatabase();
+    writeIni(file);
+    const auto back = qScopeGuard([this] {
+        m_dm->DisconnectDatabase();
+        writeIni(dbFile());
+        Tzr_dlgAnswers answers;
+        m_dm->ConnectDatabase();
+    });
+    const auto madeWritable = [this](const QList<Tzr_dlgSeen> &seen) {
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(seen[0].Text1, QStringLiteral("База данных переведена в обычный режим"));
+        QVERIFY(!m_dm->db.readOnlyMode());
+    };
+    {
+        Tzr_dlgAnswers answers;
+        QVERIFY(m_dm->ConnectDatabase());
+        madeWritable(answers.Seen);
+    }
+    {
+        m_dm->DetachForFileWork();
+        Database::setReadOnly(name, true, QStringLiteral("SYSDBA"), m_password);
+        Tzr_dlgAnswers answers;
+        QCOMPARE(m_dm->Reconnect(), QString());
+        madeWritable(answers.Seen);
+    }
+    const QString backup = ProgramFile(QStringLiteral("backup/long.fdb"));
+    QFile::remove(backup);
+    {
+        Database other;
+        other.attach(name, QStringLiteral("SYSDBA"), m_password);
+        QCOMPARE(Tz_Backup_bk::MakeBackup(backup),
+                 QStringLiteral("С базой данных работают другие пользователи (подключений: 1): "
+                                "резервную копию можно сделать, когда они закончат работу"));
+        QVERIFY(!QFile::exists(backup));
+    }
+    QCOMPARE(Tz_Backup_bk::MakeBackup(backup), QString());
+    m_dm->db.execute(QStringLiteral("update S_OFF set ORG = 'После копии'"));
+    QCOMPARE(Tz_Backup_fm::RestoreFrom(backup), QString());
+    QVERIFY(m_dm->Connected);
+    QCOMPARE(org(), QStringLiteral("Глубокая"));
+    m_dm->db.execute(QStringLiteral("update S_OFF set ORG = 'Записано'"));
+    QCOMPARE(org(), QStringLiteral("Записано"));
     QFile::remove(backup);
 }
 
