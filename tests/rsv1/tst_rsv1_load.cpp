@@ -820,17 +820,18 @@ private slots:
     void section6ReadsBackWhole_data()
     {
         QTest::addColumn<int>("period");
-        // The first period of each form that has section 6.
+        // The last period of each form that has section 6: its report may correct an
+        // earlier period of section 6.
         Query q(db(), QStringLiteral("select NMP from V_PER where FON = '4' order by NMP"));
         q.open();
-        QList<Rsv1Form> seen;
+        QMap<Rsv1Form, int> last;
         while (q.next()) {
             const Rsv1Form f = Rsv1FormForPeriod(q.value(0));
-            if ((f == Rsv1Form::A14 || f == Rsv1Form::A15) && !seen.contains(f)) {
-                seen << f;
-                QTest::newRow(qPrintable(QStringLiteral("%1 form").arg(Rsv1FormYear(f)))) << q.value(0).toInt();
-            }
+            if (f == Rsv1Form::A14 || f == Rsv1Form::A15)
+                last.insert(f, q.value(0).toInt());
         }
+        for (auto it = last.cbegin(); it != last.cend(); ++it)
+            QTest::newRow(qPrintable(QStringLiteral("%1 form").arg(Rsv1FormYear(it.key())))) << it.value();
     }
     void section6ReadsBackWhole()
     {
@@ -852,9 +853,13 @@ private slots:
                          .arg(cols.join(QStringLiteral(", ")), vals.join(QStringLiteral(", "))), n);
         rsv1::AddDefaultRows(nmr, period, date);
         db().execute("insert into A10ADV62A (NMA, NMR, NMP) values (gen_id(NMR_ID, 1), :N, :Q)", n);
-        const auto rate = [&](const char *sql, const QString &code) {
-            return Decimal::fromVariant(scalar(QString::fromUtf8(sql), {{"C", code}, {"G", year}})).value_or(Decimal());
+        const auto rate = [&](const char *sql, const QString &code, int nmp) {
+            const QVariant god = scalar("select GOD from V_PER where NMP = :P", {{"P", nmp}});
+            return Decimal::fromVariant(scalar(QString::fromUtf8(sql), {{"C", code}, {"G", god}})).value_or(Decimal());
         };
+        // The section 6 period the report corrects: the one before its own.
+        const int corrected = scalar("select max(NMP) from V_PER where FON = '3' and NMP < :Q", {{"Q", packPeriod}}).toInt();
+        QVERIFY(Rsv1FormForPeriod(corrected + 100) != Rsv1Form::None);
         // The contributions of a quarter as the card computes them.
         const auto computed = [](const Decimal &before, const Decimal &quarter, const Decimal &r) {
             const auto round = [&r](const Decimal &base) { return (base * r).divide(Decimal::fromInt(100), 2); };
@@ -863,29 +868,34 @@ private slots:
         const QString kat = QStringLiteral("НР");
         const QString kut = scalar("select first 1 KUT from V_KUT where GOD = :G order by KUT", {{"G", year}}).toString();
         QVERIFY(!kut.isEmpty());
-        const Decimal s66 = rate("select S66 from V_KAT where KAT = :C and GOD = :G", kat);
-        const Decimal pp1 = rate("select PP1 from V_KUT where KUT = :C and GOD = :G", kut);
-        QVERIFY(!s66.isZero() && !pp1.isZero());
         const Decimal base = Decimal::fromInt(100000), month = Decimal::fromInt(17500);
-        // The first person's contributions are typed by hand; the second's computed.
-        const QList<QStringList> persons{{"СИДОРОВА", "ЕЛЕНА", "ИГОРЕВНА", "112-233-445 95", ""},
-                                         {"КУЗНЕЦОВ", "ИВАН", "", "123-456-789 64", "a"}};
+        // The first person's contributions are typed by hand; the second's computed; the
+        // third corrects the period before, computed, with an additional charge typed.
+        const QList<QStringList> persons{{"СИДОРОВА", "ЕЛЕНА", "ИГОРЕВНА", "112-233-445 95", "", "3"},
+                                         {"КУЗНЕЦОВ", "ИВАН", "", "123-456-789 64", "a", "3"},
+                                         {"ОРЛОВА", "НИНА", "", "123-456-790 55", "a", "2"}};
         const bool dismissal = rsv1xml::CalcYearOf(form).dismissal;
         int periods = 0;
         for (int i = 0; i < persons.size(); ++i) {
             const QStringList &p = persons.at(i);
             const qint64 ins = readback::addEmployee(p), nmb = db().nextId();
-            db().execute("insert into A14R6B (NMB, NMR, NMP, INS, SVE, NST, FM, IM, OT, STR) values (:B, :N, :Q, :I, '3', "
+            const bool correction = p.at(5) == QLatin1String("2");
+            const int own = correction ? corrected : packPeriod;
+            db().execute("insert into A14R6B (NMB, NMR, NMP, INS, SVE, NST, FM, IM, OT, STR) values (:B, :N, :Q, :I, :E, "
                          ":S, :F, :M, :O, :U)",
-                         {{"B", nmb}, {"N", nmr}, {"Q", packPeriod}, {"I", ins}, {"S", p.at(3)}, {"F", p.at(0)},
+                         {{"B", nmb}, {"N", nmr}, {"Q", own}, {"I", ins}, {"E", p.at(5)}, {"S", p.at(3)}, {"F", p.at(0)},
                           {"M", p.at(1)}, {"O", p.at(2)}, {"U", dismissal && i == 0 ? QStringLiteral("u") : QString()}});
+            const Decimal s66 = rate("select S66 from V_KAT where KAT = :C and GOD = :G", kat, own);
+            const Decimal pp1 = rate("select PP1 from V_KUT where KUT = :C and GOD = :G", kut, own);
+            QVERIFY(!s66.isZero() && !pp1.isZero());
             const bool typed = p.at(4).isEmpty();
             const Decimal svn = typed ? Decimal::fromInt(777777).divide(Decimal::fromInt(100), 2)
                                       : computed(base, month + month, s66);
-            db().execute("insert into A14R6C (NMC, NMB, KAT, VPN, VPM1, VPM2, VPM3, OPN, OPM1, OPM2, OPM3, AVT, SVN) "
-                         "values (gen_id(NMR_ID, 1), :B, :K, :V, :M, 0, :M, :V, :M, 0, :M, :A, :S)",
+            const Decimal svd = correction ? Decimal::fromInt(-12345).divide(Decimal::fromInt(100), 2) : Decimal();
+            db().execute("insert into A14R6C (NMC, NMB, KAT, VPN, VPM1, VPM2, VPM3, OPN, OPM1, OPM2, OPM3, AVT, SVN, SVD) "
+                         "values (gen_id(NMR_ID, 1), :B, :K, :V, :M, 0, :M, :V, :M, 0, :M, :A, :S, :D)",
                          {{"B", nmb}, {"K", kat}, {"V", base.toVariant()}, {"M", month.toVariant()}, {"A", p.at(4)},
-                          {"S", svn.toVariant()}});
+                          {"S", svn.toVariant()}, {"D", svd.toVariant()}});
             db().execute("insert into A14R6D (NMD, NMB, KUT, DAN, DAM1, DAM2, DAM3, AVT, D1N) values (gen_id(NMR_ID, 1), "
                          ":B, :K, :V, :M, 0, 0, 'a', :S)",
                          {{"B", nmb}, {"K", kut}, {"V", base.toVariant()}, {"M", month.toVariant()},
@@ -914,7 +924,7 @@ private slots:
         QStringList packs;
         for (int i = 1; i < written.size(); ++i)   // the calculation first
             packs << QFileInfo(written.at(i)).fileName();
-        QCOMPARE(packs.size(), 1);
+        QCOMPARE(packs.size(), 2);   // the initial pack and the corrective one
 
         readback::FreshDatabase fresh(QStringLiteral("rsv1load-fresh"));
         rsv1::LoadOptions o = options();
