@@ -113,8 +113,35 @@ QVariantMap WorkPeriodParams(const WorkPeriod &w)
             {QStringLiteral("P11"), w.p11},
             {QStringLiteral("P11A"), w.p11a},
             {QStringLiteral("P12"), w.p12},
+            {QStringLiteral("P12V"), w.p12v},
+            {QStringLiteral("P12A"), w.p12a},
+            {QStringLiteral("P12B"), w.p12b},
+            {QStringLiteral("P13"), w.p13},
+            {QStringLiteral("P13V"), w.p13v},
+            {QStringLiteral("P13A"), w.p13a},
+            {QStringLiteral("P13B"), w.p13b},
+            {QStringLiteral("P13C"), MoneyParam(w.p13c)},
             {QStringLiteral("P14"), w.p14},
             {QStringLiteral("P14A"), MoneyParam(w.p14a)}};
+}
+
+void InsertWorkPeriods(Database &db, Query &insert, const QString &key, const QString &mainKey, qint64 owner,
+                       const QList<WorkPeriod> &periods)
+{
+    const auto one = [&](const WorkPeriod &w, const QVariant &main) {
+        const qint64 k = db.nextId();
+        insert.setParams(WorkPeriodParams(w));
+        insert.setParams({{key, k}, {mainKey, main}, {QStringLiteral("NMB"), owner}});
+        insert.execute(&db.writeTransaction());
+        return k;
+    };
+    for (const WorkPeriod &w : periods) {
+        const qint64 main = one(w, QVariant());
+        for (WorkPeriod extra : w.components) {
+            extra.from = extra.to = QDate();
+            one(extra, main);
+        }
+    }
 }
 
 namespace {

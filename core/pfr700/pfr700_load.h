@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 class Database;
+class Query;
 
 namespace pfr700 {
 
@@ -20,8 +21,15 @@ inline QVariant MoneyParam(const Decimal &d) { return QVariant::fromValue(d.resc
 
 struct WorkPeriod;
 // A period of work as the loads bind it: DAT1, DAT2 (null when absent), P10, P11,
-// P11A, P12, P14, P14A.
+// P11A, P12, P12V, P12A, P12B, P13, P13V, P13A, P13B, P13C, P14, P14A.
 QVariantMap WorkPeriodParams(const WorkPeriod &w);
+
+// The periods of work of one record (`owner`, bound as NMB) through `insert`, whose
+// own key is bound as `key` and whose main period's key as `mainKey`: each period
+// with a null main key, then its lines of additional information under it, without
+// dates, as the period editors keep them.
+void InsertWorkPeriods(Database &db, Query &insert, const QString &key, const QString &mainKey, qint64 owner,
+                       const QList<WorkPeriod> &periods);
 
 // The insurance number of blanks as its edit mask shows it: no number.
 inline const QString kNoInsuranceNumber = QStringLiteral("   -   -");

@@ -384,33 +384,73 @@ QString insuranceNumber(const QString &text)
     return text;
 }
 
+// A worked amount of the calculated seniority or the length of service into its unit
+// and two figures.
+void readWork(const Tree &t, int parent, QString &unit, qint64 &a, qint64 &b)
+{
+    if (const int k = t.child(parent, QStringLiteral("ВыработкаКалендарная")); k >= 0) {
+        unit = QStringLiteral("d");
+        a = t.integer(t.child(k, QStringLiteral("ВсеМесяцы")));
+        b = t.integer(t.child(k, QStringLiteral("ВсеДни")));
+    } else if (const int h = t.child(parent, QStringLiteral("ВыработкаВчасах")); h >= 0) {
+        unit = QStringLiteral("m");
+        a = t.integer(t.child(h, QStringLiteral("Часы")));
+        b = t.integer(t.child(h, QStringLiteral("Минуты")));
+    }
+}
+
+// One privileged component ("ЛьготныйСтаж") into the codes of w.
+void readPrivileged(const Tree &t, int l, WorkPeriod &w)
+{
+    const int u = t.child(l, QStringLiteral("ОсобенностиУчета"));
+    if (u < 0)
+        return;
+    const int tu = t.child(u, QStringLiteral("ТерриториальныеУсловия"));
+    if (tu >= 0) {
+        w.p14 = t.text(tu, {"ОснованиеТУ"}, 4);
+        const int k = t.child(tu, QStringLiteral("Коэффициент"));
+        if (k >= 0)
+            w.p14a = t.amount(k);
+    }
+    const int ou = t.child(u, QStringLiteral("ОсобыеУсловияТруда"));
+    if (ou >= 0) {
+        w.p11 = t.text(ou, {"ОснованиеОУТ"}, 6);
+        w.p11a = t.text(ou, {"ПозицияСписка"}, 14);
+    }
+    const int is = t.child(u, QStringLiteral("ИсчисляемыйСтаж"));
+    if (is >= 0) {
+        w.p12 = t.text(is, {"ОснованиеИС"}, 7);
+        readWork(t, is, w.p12v, w.p12a, w.p12b);
+    }
+    const int dd = t.child(u, QStringLiteral("ДекретДети"));
+    if (dd >= 0)
+        w.p10 = t.text(dd).trimmed().left(9);
+    const int vl = t.child(u, QStringLiteral("ВыслугаЛет"));
+    if (vl >= 0) {
+        w.p13 = t.text(vl, {"ОснованиеВЛ"}, 8);
+        readWork(t, vl, w.p13v, w.p13a, w.p13b);
+        const int share = t.child(vl, QStringLiteral("ДоляСтавки"));
+        if (share >= 0)
+            w.p13c = t.amount(share);
+    }
+}
+
+// The first privileged component gives the period's own codes; each further one is
+// a line of additional information under it, in file order.
 WorkPeriod readPeriod(const Tree &t, int p)
 {
     WorkPeriod w;
     w.from = t.date(t.child(p, QStringLiteral("ДатаНачалаПериода")));
     w.to = t.date(t.child(p, QStringLiteral("ДатаКонцаПериода")));
-    for (int l : t.children(p, QStringLiteral("ЛьготныйСтаж"))) {
-        const int u = t.child(l, QStringLiteral("ОсобенностиУчета"));
-        if (u < 0)
-            continue;
-        const int tu = t.child(u, QStringLiteral("ТерриториальныеУсловия"));
-        if (tu >= 0) {
-            w.p14 = t.text(tu, {"ОснованиеТУ"}, 4);
-            const int k = t.child(tu, QStringLiteral("Коэффициент"));
-            if (k >= 0)
-                w.p14a = t.amount(k);
+    const QList<int> parts = t.children(p, QStringLiteral("ЛьготныйСтаж"));
+    for (int i = 0; i < parts.size(); ++i) {
+        if (i == 0) {
+            readPrivileged(t, parts.at(i), w);
+        } else {
+            WorkPeriod extra;
+            readPrivileged(t, parts.at(i), extra);
+            w.components.append(extra);
         }
-        const int ou = t.child(u, QStringLiteral("ОсобыеУсловияТруда"));
-        if (ou >= 0) {
-            w.p11 = t.text(ou, {"ОснованиеОУТ"}, 6);
-            w.p11a = t.text(ou, {"ПозицияСписка"}, 14);
-        }
-        const int is = t.child(u, QStringLiteral("ИсчисляемыйСтаж"));
-        if (is >= 0)
-            w.p12 = t.text(is, {"ОснованиеИС"}, 7);
-        const int dd = t.child(u, QStringLiteral("ДекретДети"));
-        if (dd >= 0)
-            w.p10 = t.text(dd).trimmed().left(9);
     }
     return w;
 }
@@ -427,6 +467,7 @@ Section6Person readPerson(const Tree &t, int d)
     p.ot = t.text(d, {"ФИО", "Отчество"}, 40);
     p.corrQuarter = t.text(d, {"КорректируемыйОтчетныйПериод", "Квартал"}, 1);
     p.corrYear = t.text(d, {"КорректируемыйОтчетныйПериод", "Год"}, 4);
+    p.dismissed = t.text(d, {"СведенияОбУвольнении"}).trimmed() == QStringLiteral("УВОЛЕН");
     for (int c = t.at(d).first; c >= 0; c = t.at(c).next) {
         const QString &name = t.at(c).name;
         if (name == QStringLiteral("СведенияОсуммеВыплатИвознагражденийВпользуЗЛ")) {
@@ -441,6 +482,8 @@ Section6Person readPerson(const Tree &t, int d)
             place(t, c, r.db, t.amount(t.child(c, QStringLiteral("СуммаВыплатПоДопТарифу27-2-18"))));
         } else if (name == QStringLiteral("СтажевыйПериод")) {
             p.periods.append(readPeriod(t, c));
+        } else if (name == QStringLiteral("СуммаВзносовНаОПС")) {
+            p.contributions = t.amount(c);
         }
     }
     return p;

@@ -15,6 +15,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <stdexcept>
 
 namespace pfr700 {
@@ -85,10 +86,17 @@ struct TariffRow {         // one working-conditions code, merged
     Quad da, db;
 };
 
+// A period of work: the codes of its first privileged component, and the further
+// components ("ДопСвед" lines), which carry no dates of their own.
 struct WorkPeriod {
     QDate from, to;
-    QString p10, p11, p11a, p12, p14;
-    Decimal p14a;
+    QString p10, p11, p11a, p12, p13, p14;
+    // Units of the calculated seniority and of the length of service: "d" months and
+    // days, "m" hours and minutes, empty when the file gives none.
+    QString p12v, p13v;
+    qint64 p12a = 0, p12b = 0, p13a = 0, p13b = 0;
+    Decimal p13c, p14a;
+    QList<WorkPeriod> components;
 };
 
 struct Section6Person {
@@ -96,9 +104,13 @@ struct Section6Person {
     qint64 number = 0;     // "НомерВпачке"
     QString kindText, nst, fm, im, ot;
     QString corrQuarter, corrYear;
+    bool dismissed = false;          // "СведенияОбУвольнении" "УВОЛЕН"
     QList<CategoryRow> categories;   // merged by code, in the order of first occurrence
     QList<TariffRow> tariffs;
     QList<WorkPeriod> periods;
+    // "СуммаВзносовНаОПС": the person's contributions as the report kept them, typed
+    // by hand or not; absent when the file gives none.
+    std::optional<Decimal> contributions;
 };
 
 struct Section6Pack {

@@ -35,6 +35,14 @@ QString formCode(const QString &formKind)
     return QString();
 }
 
+// The contract of a pack or record: SZV-6-1 and SZV-6-2 files carry none, their
+// records are of labour contracts (as the record card makes them before 2013).
+QString contract(const QString &text, DocKind kind)
+{
+    const QString code = ContractCode(text);
+    return code.isEmpty() && text.trimmed().isEmpty() && kind == DocKind::Szv61 ? QStringLiteral("t") : code;
+}
+
 } // namespace
 
 Adv62PackLoader::Adv62PackLoader(qint64 nmr, int nmp, EmployeeMatcher &employees, bool update)
@@ -56,9 +64,9 @@ Adv62PackLoader::Adv62PackLoader(qint64 nmr, int nmp, EmployeeMatcher &employees
                   "(:NMB, :NMR, :NMP, :INS, :KAT, :DGV, :SVE, :VM1, :PM1, :MM1, :DA1, :DB1, :VM2, :PM2, :MM2, :DA2, "
                   ":DB2, :VM3, :PM3, :MM3, :DA3, :DB3, :STN, :STU, :NKN, :NKU, :NMD, :NZL, :NST, :FM, :IM, :OT, :ADR)"));
     m_insPeriod = std::make_unique<Query>(
-        db(), QStringLiteral("insert into A10ADV62C (NMC, NMB, NCC, DAT1, DAT2, P10, N11, P11, P11A, P12, P12A, P12B, "
-                             "P13, P13A, P13B, P13C, N14, P14, P14A) values (:NMC, :NMB, null, :DAT1, :DAT2, :P10, "
-                             "null, :P11, :P11A, :P12, 0, 0, '', 0, 0, 0, null, :P14, :P14A)"));
+        db(), QStringLiteral("insert into A10ADV62C (NMC, NMB, NCC, %1) values (:NMC, :NMB, :NCC, %2)")
+                  .arg(QStringLiteral("DAT1, DAT2, P10, N11, P11, P11A, P12, P12V, P12A, P12B, P13, P13V, P13A, P13B, P13C, N14, P14, P14A"),
+                       QStringLiteral(":DAT1, :DAT2, :P10, null, :P11, :P11A, :P12, :P12V, :P12A, :P12B, :P13, :P13V, :P13A, :P13B, :P13C, null, :P14, :P14A")));
 }
 
 Adv62PackLoader::~Adv62PackLoader() = default;
@@ -83,14 +91,14 @@ void Adv62PackLoader::loadPack(const Adv62Pack &pack, const QString &path, QStri
                                 "values (:NMD, :NMR, :NMP, :KAT, :SVE, :DGV, :PCH, '', 0)"),
                  {{QStringLiteral("NMD"), nmd}, {QStringLiteral("NMR"), m_nmr}, {QStringLiteral("NMP"), nmp},
                   {QStringLiteral("KAT"), h.category}, {QStringLiteral("SVE"), sve},
-                  {QStringLiteral("DGV"), ContractCode(h.contract)}, {QStringLiteral("PCH"), h.packNumber}});
+                  {QStringLiteral("DGV"), contract(h.contract, h.kind)}, {QStringLiteral("PCH"), h.packNumber}});
     EnsureLoadedPeriodRow(m_nmr, nmp);
     QString formKind = startKind;
     Decimal vpl, ops, omx, stn, stu, nkn, nku;
     for (const Adv62Person &p : pack.persons) {
         if (!p.formKind.isEmpty())
             formKind = p.formKind;
-        if (record(p, nmd, c, log)) {
+        if (record(p, nmd, contract(p.contract, h.kind), c, log)) {
             for (int m = 0; m < 3; ++m) {
                 vpl += p.vm[m];
                 ops += p.pm[m];
@@ -103,8 +111,12 @@ void Adv62PackLoader::loadPack(const Adv62Pack &pack, const QString &path, QStri
         }
         log << QString();
     }
+    // LGT: the pack's mark of special conditions, as forming sets it from its records'
+    // periods of work.
     db().execute(QStringLiteral("update A10ADV62D set FRM = :FRM, KZL = :KZL, VPL = :VPL, OPS = :OPS, OMX = :OMX, "
-                                "STN = :STN, STU = :STU, NKN = :NKN, NKU = :NKU where NMD = :NMD"),
+                                "STN = :STN, STU = :STU, NKN = :NKN, NKU = :NKU, LGT = iif(exists(select 1 from "
+                                "A10ADV62B B join A10ADV62C C on C.NMB = B.NMB where B.NMD = :NMD and (C.P11 <> '' or "
+                                "C.P12 <> '' or C.P13 <> '')), '*', '') where NMD = :NMD"),
                  {{QStringLiteral("FRM"), formCode(formKind)}, {QStringLiteral("KZL"), c.added},
                   {QStringLiteral("VPL"), MoneyParam(vpl)}, {QStringLiteral("OPS"), MoneyParam(ops)},
                   {QStringLiteral("OMX"), MoneyParam(omx)}, {QStringLiteral("STN"), MoneyParam(stn)},
@@ -139,7 +151,7 @@ QString Adv62PackLoader::address(const Adv62Address &a) const
 }
 
 // The record with its insurance periods, saved whole or not at all; true when saved.
-bool Adv62PackLoader::record(const Adv62Person &p, qint64 nmd, LoadCounters &c, QStringList &out)
+bool Adv62PackLoader::record(const Adv62Person &p, qint64 nmd, const QString &dgv, LoadCounters &c, QStringList &out)
 {
     ++c.processed;
     PersonLine line;
@@ -156,7 +168,7 @@ bool Adv62PackLoader::record(const Adv62Person &p, qint64 nmd, LoadCounters &c, 
         Query &q = *m_insRecord;
         q.setParams({{QStringLiteral("NMB"), nmb}, {QStringLiteral("NMR"), m_nmr}, {QStringLiteral("NMP"), nmp},
                      {QStringLiteral("INS"), ins}, {QStringLiteral("KAT"), p.category},
-                     {QStringLiteral("DGV"), ContractCode(p.contract)}, {QStringLiteral("SVE"), sve},
+                     {QStringLiteral("DGV"), dgv}, {QStringLiteral("SVE"), sve},
                      {QStringLiteral("STN"), MoneyParam(p.stn)}, {QStringLiteral("STU"), MoneyParam(p.stu)},
                      {QStringLiteral("NKN"), MoneyParam(p.nkn)}, {QStringLiteral("NKU"), MoneyParam(p.nku)},
                      {QStringLiteral("NMD"), nmd}, {QStringLiteral("NZL"), p.number}, {QStringLiteral("NST"), p.nst},
@@ -171,12 +183,7 @@ bool Adv62PackLoader::record(const Adv62Person &p, qint64 nmd, LoadCounters &c, 
             q.setParam(QStringLiteral("DB") + n, MoneyParam(p.db[m]));
         }
         q.execute(&db().writeTransaction());
-        for (const WorkPeriod &w : p.periods) {
-            Query &k = *m_insPeriod;
-            k.setParams(WorkPeriodParams(w));
-            k.setParams({{QStringLiteral("NMC"), db().nextId()}, {QStringLiteral("NMB"), nmb}});
-            k.execute(&db().writeTransaction());
-        }
+        InsertWorkPeriods(db(), *m_insPeriod, QStringLiteral("NMC"), QStringLiteral("NCC"), nmb, p.periods);
         sp.release();
     } catch (const DbError &e) {
         out << line.refused(IsDuplicateOf(e, QStringLiteral("UNQ$A10ADV62B"))

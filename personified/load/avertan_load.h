@@ -57,7 +57,8 @@ public:
 private:
     QVariant periodOf(const QString &sve, const QString &year, const QString &quarter);
     QString address(const pfr700::Adv62Address &a) const;
-    bool record(const pfr700::Adv62Person &p, qint64 nmd, pfr700::LoadCounters &c, QStringList &out);
+    bool record(const pfr700::Adv62Person &p, qint64 nmd, const QString &dgv, pfr700::LoadCounters &c,
+                QStringList &out);
 
     qint64 m_nmr;
     int m_nmp;

@@ -22,6 +22,7 @@
 #include <QHash>
 #include <QSaveFile>
 #include <algorithm>
+#include <array>
 #include <memory>
 
 namespace rsv1 {
@@ -57,17 +58,15 @@ public:
             q = std::make_unique<Query>(zr_dm->db, QString::fromUtf8(sql));
         };
         prep(m_insPerson, "insert into A14R6B (NMB, NMR, NMP, INS, SVE, NMF, NZL, NST, FM, IM, OT, STR, STS, EXT) "
-                          "values (:NMB, :NMR, :NMP, :INS, :SVE, :NMF, :NZL, :NST, :FM, :IM, :OT, '', 0, '')");
+                          "values (:NMB, :NMR, :NMP, :INS, :SVE, :NMF, :NZL, :NST, :FM, :IM, :OT, :STR, 0, '')");
         prep(m_insCat, "insert into A14R6C (NMC, NMB, KAT, VPN, VPM1, VPM2, VPM3, OPN, OPM1, OPM2, OPM3, GPN, GPM1, "
                        "GPM2, GPM3, MXN, MXM1, MXM2, MXM3, AVT, SVN, SVD, SMN, SMD) values (:NMC, :NMB, :KAT, :VPN, "
                        ":VPM1, :VPM2, :VPM3, :OPN, :OPM1, :OPM2, :OPM3, :GPN, :GPM1, :GPM2, :GPM3, :MXN, :MXM1, :MXM2, "
-                       ":MXM3, '', :SVN, 0, :SMN, 0)");
+                       ":MXM3, :AVT, :SVN, :SVD, :SMN, 0)");
         prep(m_insTar, "insert into A14R6D (NMD, NMB, KUT, DAN, DAM1, DAM2, DAM3, DBN, DBM1, DBM2, DBM3, AVT, D1N, D1D, "
-                       "D2N, D2D) values (:NMD, :NMB, :KUT, :DAN, :DAM1, :DAM2, :DAM3, :DBN, :DBM1, :DBM2, :DBM3, '', "
+                       "D2N, D2D) values (:NMD, :NMB, :KUT, :DAN, :DAM1, :DAM2, :DAM3, :DBN, :DBM1, :DBM2, :DBM3, 'a', "
                        ":D1N, 0, :D2N, 0)");
-        prep(m_insPeriod, "insert into A14R6E (NME, NMB, NEE, DAT1, DAT2, P10, N11, P11, P11A, P12, P12V, P12A, P12B, "
-                          "P13, P13V, P13A, P13B, P13C, N14, P14, P14A) values (:NME, :NMB, null, :DAT1, :DAT2, :P10, "
-                          "null, :P11, :P11A, :P12, '', 0, 0, '', '', 0, 0, 0, null, :P14, :P14A)");
+        prep(m_insPeriod, "insert into A14R6E (NME, NMB, NEE, DAT1, DAT2, P10, N11, P11, P11A, P12, P12V, P12A, P12B, P13, P13V, P13A, P13B, P13C, N14, P14, P14A) values (:NME, :NMB, :NEE, :DAT1, :DAT2, :P10, null, :P11, :P11A, :P12, :P12V, :P12A, :P12B, :P13, :P13V, :P13A, :P13B, :P13C, null, :P14, :P14A)");
     }
 
     QStringList log;
@@ -177,11 +176,38 @@ private:
             q.setParams({{QStringLiteral("NMB"), nmb}, {QStringLiteral("NMR"), m_nmr}, {QStringLiteral("NMP"), nmp},
                          {QStringLiteral("INS"), ins}, {QStringLiteral("SVE"), sve}, {QStringLiteral("NMF"), nmd},
                          {QStringLiteral("NZL"), p.number}, {QStringLiteral("NST"), p.nst}, {QStringLiteral("FM"), p.fm},
-                         {QStringLiteral("IM"), p.im}, {QStringLiteral("OT"), p.ot}});
+                         {QStringLiteral("IM"), p.im}, {QStringLiteral("OT"), p.ot},
+                         {QStringLiteral("STR"), p.dismissed ? QStringLiteral("u") : QString()}});
             q.execute(&zr_dm->db.writeTransaction());
+            // The contributions of each category as its card computes them; the
+            // person's sum the file gives says what the report kept: an initial
+            // record's contributions typed by hand, or the additional charge of a
+            // correction or cancellation. The file gives that sum alone, so what
+            // differs is kept on the last category. A zero sum says nothing: our
+            // files leave it out, other programs write 0.00 whatever they charged.
+            QList<std::array<Decimal, 3>> sums;   // SVN, SMN, SVD
+            Decimal computed;
             for (const CategoryRow &r : p.categories) {
                 const auto [pst, pmx] = rates(QStringLiteral("V_KAT"), QStringLiteral("KAT"), QStringLiteral("S66"),
                                               QStringLiteral("SMX"), r.code, period);
+                std::array<Decimal, 3> v;
+                if (!cancelling) {
+                    v[0] = rounded(r.op.total, pst) - rounded(r.op.before(), pst);
+                    v[1] = rounded(r.mx.total, pmx) - rounded(r.mx.before(), pmx);
+                }
+                computed += v[0];
+                sums.append(v);
+            }
+            bool typed = false;
+            if (p.contributions && !p.contributions->isZero() && !sums.isEmpty()) {
+                const Decimal rest = *p.contributions - computed;
+                if (!rest.isZero()) {
+                    typed = sve == QLatin1String("3");
+                    sums.last()[typed ? 0 : 2] += rest;
+                }
+            }
+            for (int i = 0; i < p.categories.size(); ++i) {
+                const CategoryRow &r = p.categories.at(i);
                 Query &k = *m_insCat;
                 k.setParam(QStringLiteral("NMC"), zr_dm->db.nextId());
                 k.setParam(QStringLiteral("NMB"), nmb);
@@ -190,13 +216,11 @@ private:
                 setQuad(k, QStringLiteral("OP"), r.op);
                 setQuad(k, QStringLiteral("GP"), r.gp);
                 setQuad(k, QStringLiteral("MX"), r.mx);
-                Decimal svn, smn;
-                if (!cancelling) {
-                    svn = rounded(r.op.total, pst) - rounded(r.op.before(), pst);
-                    smn = rounded(r.mx.total, pmx) - rounded(r.mx.before(), pmx);
-                }
-                k.setParam(QStringLiteral("SVN"), MoneyParam(svn));
-                k.setParam(QStringLiteral("SMN"), MoneyParam(smn));
+                // "a": computed as the card computes; empty: typed by hand.
+                k.setParam(QStringLiteral("AVT"), typed && i == p.categories.size() - 1 ? QString() : QStringLiteral("a"));
+                k.setParam(QStringLiteral("SVN"), MoneyParam(sums.at(i)[0]));
+                k.setParam(QStringLiteral("SMN"), MoneyParam(sums.at(i)[1]));
+                k.setParam(QStringLiteral("SVD"), MoneyParam(sums.at(i)[2]));
                 k.execute(&zr_dm->db.writeTransaction());
             }
             for (const TariffRow &r : p.tariffs) {
@@ -218,12 +242,7 @@ private:
                 k.setParam(QStringLiteral("D2N"), MoneyParam(d2));
                 k.execute(&zr_dm->db.writeTransaction());
             }
-            for (const WorkPeriod &w : p.periods) {
-                Query &k = *m_insPeriod;
-                k.setParams(WorkPeriodParams(w));
-                k.setParams({{QStringLiteral("NME"), zr_dm->db.nextId()}, {QStringLiteral("NMB"), nmb}});
-                k.execute(&zr_dm->db.writeTransaction());
-            }
+            InsertWorkPeriods(zr_dm->db, *m_insPeriod, QStringLiteral("NME"), QStringLiteral("NEE"), nmb, p.periods);
             sp.release();
         } catch (const DbError &e) {
             if (IsDuplicateOf(e, QStringLiteral("UNQ$A14R6B")))

@@ -4,6 +4,9 @@
 // fails in its last file leaving every table as it was, with the file and line named.
 #include "adv62_sample.h"
 #include "pfr700load_kit.h"
+#include "readback_kit.h"
+#include "personified/adv62/a10adv62_dm.h"
+#include "personified/adv62/a10adv62_form.h"
 #include "core/appinfo.h"
 #include "core/zr_dm.h"
 #include "personified/load/avertan_load.h"
@@ -12,6 +15,7 @@
 #include "platform/common/codepage.h"
 #include "platform/common/decimal.h"
 #include "platform/db/database.h"
+#include "platform/db/query.h"
 #include "testkit/program.h"
 #include "testkit/suite.h"
 #include "testkit/testkit.h"
@@ -170,9 +174,16 @@ private slots:
                 // and SZV-6-4 files one to one.
                 if (p.kind == pfr700::Szv6Kind::Szv62)
                     continue;
+                // Each period with its lines of additional information under it.
+                int lines = 0;
+                for (const pfr700::Szv6Service &x : e.periods)
+                    lines += 1 + int(x.components.size());
+                QCOMPARE(count("select count(*) from A10ADV62C c join A10ADV62B b on b.NMB = c.NMB join A10ADV62D d "
+                               "on d.NMD = b.NMD where b.NMR = :N and d.PCH = :P and b.NZL = :Z and c.NCC is null", bk),
+                         int(e.periods.size()));
                 QCOMPARE(count("select count(*) from A10ADV62C c join A10ADV62B b on b.NMB = c.NMB join A10ADV62D d "
                                "on d.NMD = b.NMD where b.NMR = :N and d.PCH = :P and b.NZL = :Z", bk),
-                         int(e.periods.size()));
+                         lines);
                 if (!e.periods.isEmpty())
                     QCOMPARE(scalar("select min(c.DAT1) from A10ADV62C c join A10ADV62B b on b.NMB = c.NMB join "
                                     "A10ADV62D d on d.NMD = b.NMD where b.NMR = :N and d.PCH = :P and b.NZL = :Z", bk)
@@ -515,6 +526,100 @@ private slots:
         }
         QVERIFY(loaded > 0);
         QVERIFY(refused > 0);
+    }
+
+    // Every pack the program writes for a report of each year of the ADV-6-2 forms,
+    // loaded into a fresh database of the same organisation, gives the report back
+    // row by row: the register row, the report's own row, its periods, packs,
+    // records and their periods of work, each period with the codes of every list
+    // the year offers, its units and figures and its line of additional information.
+    // Every column the database lists is compared but the keys, which each database
+    // gives its own (NMR, NMA, NMB, NMC, NMD, INS; NCC, the main period's key, stands
+    // as the main period's dates; N11 and N14, keys of rows of the user's own books
+    // of conditions, which a fresh folder need not hold). The log's counts are the
+    // rows stored.
+    void everyFileReadsBackWhole_data()
+    {
+        QTest::addColumn<QString>("year");
+        Query q(db(), QStringLiteral("select distinct GOD from V_PER where FON = '3' order by GOD"));
+        q.open();
+        while (q.next()) {
+            const QString god = q.value(0).toString();
+            // The years whose records go into SZV-6 packs; later ones into section 6.
+            if (TA10ADV62_dm::PeriodKindText(god).contains(QStringLiteral("СЗВ")))
+                QTest::newRow(qPrintable(god)) << god;
+        }
+    }
+    void everyFileReadsBackWhole()
+    {
+        QFETCH(QString, year);
+        const QVariantMap y{{"G", year}};
+        const int nmp = scalar("select min(NMP) from V_PER where FON = '3' and GOD = :G", y).toInt();
+        const QDate from(year.toInt(), scalar("select MS1 from V_PER where NMP = :P", {{"P", nmp}}).toInt(), 1);
+        const bool monthly = TA10ADV62_dm::PeriodKindText(year).contains(QStringLiteral("6-4"));
+        const qint64 nmr = db().nextId();
+        const QVariantMap n{{"N", nmr}, {"P", nmp}, {"D", from.addMonths(4)}};
+        db().execute("insert into AVERTAN (NMR, DAT, FRM, NMP, STS, STR, PRM) values (:N, :D, 'adv-6-2', :P, '', '*', '')", n);
+        db().execute("insert into A10ADV62 (NMR, LIC, ORG, FML, IML, OTL, INN, KPP, RPFR, OKPO) "
+                     "select first 1 :N, LIC, ORG, FML, IML, OTL, INN, KPP, RPFR, OKPO from S_OFF", n);
+        db().execute("insert into A10ADV62A (NMA, NMR, NMP) values (gen_id(NMR_ID, 1), :N, :P)", n);
+        // One person with periods of every code (an SZV-6-1 or SZV-6-4 pack), one with a
+        // single plain period (SZV-6-2 up to 2012).
+        const QList<QStringList> persons{{"ИВАНОВА", "АННА", "ПЕТРОВНА", "112-233-445 95"},
+                                         {"ПЕТРОВ", "ОЛЕГ", "", "123-456-789 64"}};
+        int periods = 0;
+        for (int i = 0; i < persons.size(); ++i) {
+            const QStringList &p = persons.at(i);
+            const qint64 ins = readback::addEmployee(p), nmb = db().nextId();
+            QVariantMap r{{"B", nmb}, {"N", nmr}, {"P", nmp}, {"I", ins}, {"F", p.at(0)}, {"M", p.at(1)}, {"O", p.at(2)},
+                          {"S", p.at(3)}};
+            for (int m = 1; m <= 3; ++m) {
+                const auto money = [&](int v) { return monthly ? Decimal::fromInt(v).divide(Decimal::fromInt(100), 2).toVariant() : Decimal().toVariant(); };
+                r.insert(QStringLiteral("VM%1").arg(m), money(1000000 + 12345 * m + i));
+                r.insert(QStringLiteral("PM%1").arg(m), money(900000 + 12345 * m + i));
+                r.insert(QStringLiteral("MM%1").arg(m), money(100000 + i));
+            }
+            db().execute("insert into A10ADV62B (NMB, NMR, NMP, INS, KAT, DGV, SVE, VM1, PM1, MM1, VM2, PM2, MM2, VM3, PM3, "
+                         "MM3, STN, STU, NKN, NKU, NST, FM, IM, OT) values (:B, :N, :P, :I, 'НР', 't', '3', :VM1, :PM1, "
+                         ":MM1, :VM2, :PM2, :MM2, :VM3, :PM3, :MM3, 6543.21, 6500.00, 1234.56, 1200.00, :S, :F, :M, :O)", r);
+            if (i == 0)
+                periods = readback::insertPeriods("A10ADV62C", "NMC", "NCC", nmb, year, from);
+            else
+                db().execute("insert into A10ADV62C (NMC, NMB, DAT1, DAT2) values (gen_id(NMR_ID, 1), :B, :D1, :D2)",
+                             {{"B", nmb}, {"D1", from}, {"D2", from.addMonths(3).addDays(-1)}});
+        }
+        QVERIFY(periods > 1);
+        adv62::FormReport(db(), nmr, 1);
+        // The rows of a report, each table by every column the database lists.
+        const QStringList keys{"NMR", "NMA", "NMB", "NMC", "NCC", "NMD", "INS", "N11", "N14"};
+        const QString parent = QStringLiteral(" join A10ADV62B B on B.NMB = T.NMB join A10ADV62D D on D.NMD = B.NMD ");
+        const QStringList tables{
+            "select T.* from AVERTAN T where T.NMR = :N",
+            "select T.* from A10ADV62 T where T.NMR = :N",
+            "select T.* from A10ADV62A T where T.NMR = :N",
+            "select T.* from A10ADV62D T where T.NMR = :N",
+            "select D.PCH as PACK, T.* from A10ADV62B T join A10ADV62D D on D.NMD = T.NMD where T.NMR = :N",
+            "select D.PCH as PACK, B.NZL as RECORD, M.DAT1 as MAIN1, M.DAT2 as MAIN2, T.* from A10ADV62C T" + parent +
+                "left join A10ADV62C M on M.NMC = T.NCC where B.NMR = :N"};
+        const auto report = [&](qint64 key) { return readback::report(tables, key, keys); };
+        const QList<QStringList> source = report(nmr);
+        QCOMPARE(source.last().size(), 2 * periods + 1);
+        const QDate date = scalar("select DAT from AVERTAN where NMR = :N", n).toDate();
+        const adv62::ExportData d = adv62::LoadExport(db(), nmr);
+        QTemporaryDir tmp;
+        const QStringList names = adv62::WriteFiles(tmp.path(), d);
+        QStringList packs;
+        for (int i = 1; i < names.size(); ++i)   // the inventory first
+            packs << QFileInfo(names.at(i)).fileName();
+        QVERIFY(!packs.isEmpty());
+
+        readback::FreshDatabase fresh(QStringLiteral("personifiedload-fresh"));
+        avertan::Adv62LoadOptions o = options();
+        o.date = date;
+        const avertan::Adv62LoadResult r = avertan::LoadAdv62Packs(tmp.path(), packs, filesIn(tmp.path()), nmp, o);
+        const QStringList faults = readback::loadFaults(tables, source, report(r.nmr), r.log, int(persons.size()),
+                                                        QStringLiteral("A10ADV62B"), r.nmr);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 };
 

@@ -6,6 +6,13 @@
 #include "core/zr_dm.h"
 #include "core/pfr700/pfr700_read.h"
 #include "personified/pfr700load_kit.h"
+#include "personified/readback_kit.h"
+#include "platform/db/query.h"
+#include "rsv1/a14/a14rsv1_form.h"
+#include "rsv1/a14/a14rsv1_tables.h"
+#include "rsv1/a14/a14rsv1_xml.h"
+#include "rsv1/rsv1_forms.h"
+#include "rsv1/rsv1_new.h"
 #include "platform/common/codepage.h"
 #include "platform/common/decimal.h"
 #include "platform/db/database.h"
@@ -217,10 +224,14 @@ private slots:
                         "on B.NMB = D.NMB where B.NMR = :N and B.NST = :S", ivanov)
                      .toString(),
                  QStringLiteral("В3.1:0.00:10000.00:20000.00"));
-        QCOMPARE(scalar("select list(E.P12, ' ') from A14R6E E join A14R6B B on B.NMB = E.NMB where B.NMR = :N and B.NST = :S",
-                        ivanov)
+        // The period, its worked hours, and its line of additional information with its
+        // length of service.
+        QCOMPARE(scalar("select list(E.P12 || ':' || E.P12V || E.P12A || ':' || E.P12B || ':' || E.P13 || ':' || E.P13V "
+                        "|| E.P13A || ':' || E.P13B || ':' || iif(E.NEE is null, '-', 'v') || coalesce(E.DAT1, ''), ' ') "
+                        "from (select E.* from A14R6E E join A14R6B B on B.NMB = E.NMB where B.NMR = :N and B.NST = :S "
+                        "order by E.NEE nulls first) E", ivanov)
                      .toString(),
-                 QStringLiteral("СЕЗОН"));
+                 QStringLiteral("СЕЗОН:m120:30::0:0:-2014-01-01 :0:0:27-ПДРК:d2:5:v"));
         // The empty patronymic is empty, not its end tag.
         QCOMPARE(count("select count(*) from PASPO where FM = 'ПЕТРОВА' and OT = '' and GRA = '643' and KUDL = '21'"), 1);
         QVERIFY(r.log.contains(QStringLiteral("Файл: %1 не существует\n").arg(QDir(dir).filePath("gone.xml"))));
@@ -855,6 +866,137 @@ private slots:
             rsv1::LoadSection6Packs(in, {"../outside.xml"}, {"../outside.xml"}, 14303, options());
         QCOMPARE(count("select count(*) from A14R6B where NMR = :N", {{"N", r.nmr}}), 0);
         QVERIFY(r.log.startsWith(QStringLiteral("Файл: %1 не существует\n").arg(QDir(in).filePath("../outside.xml"))));
+    }
+
+    // The section 6 packs the program writes for a report of each form with section 6,
+    // loaded into a fresh database of the same organisation, give the report's
+    // section 6 back row by row: its packs, persons (a dismissal where the form
+    // writes it), their sums by category with the contributions as the report kept
+    // them (typed by hand, "р - вручн", or computed, "а - автом"), by additional
+    // tariff, and their periods of work, each with the codes of every list the year
+    // offers, its units and figures and its line of additional information. Every
+    // column the database lists is compared but the keys, which each database gives
+    // its own (NMR, NMB, NMC, NMD, NME, NMF, INS; NEE, the main period's key, stands
+    // as the main period's dates; N11 and N14, keys of rows of the user's own books of
+    // conditions, which a fresh folder need not hold). The log's counts are the rows
+    // stored.
+    void section6ReadsBackWhole_data()
+    {
+        QTest::addColumn<int>("period");
+        // The last period of each form that has section 6: its report may correct an
+        // earlier period of section 6.
+        Query q(db(), QStringLiteral("select NMP from V_PER where FON = '4' order by NMP"));
+        q.open();
+        QMap<Rsv1Form, int> last;
+        while (q.next()) {
+            const Rsv1Form f = Rsv1FormForPeriod(q.value(0));
+            if (f == Rsv1Form::A14 || f == Rsv1Form::A15)
+                last.insert(f, q.value(0).toInt());
+        }
+        for (auto it = last.cbegin(); it != last.cend(); ++it)
+            QTest::newRow(qPrintable(QStringLiteral("%1 form").arg(Rsv1FormYear(it.key())))) << it.value();
+    }
+    void section6ReadsBackWhole()
+    {
+        QFETCH(int, period);
+        const QString year = scalar("select GOD from V_PER where NMP = :P", {{"P", period}}).toString();
+        const int packPeriod = period - 100;
+        const int form = Rsv1FormYear(Rsv1FormForPeriod(period));
+        const QDate from(year.toInt(), scalar("select MS1 from V_PER where NMP = :P", {{"P", period}}).toInt(), 1);
+        const QDate date = from.addMonths(4);
+        const qint64 nmr = db().nextId();
+        const QVariantMap n{{"N", nmr}, {"P", period}, {"Q", packPeriod}, {"D", date}};
+        db().execute("insert into ARSV1 (NMR, DAT, NMP, KOR, STS, STR, PRM, PCH, PCH2) values (:N, :D, :P, 0, '', '*', '', 0, 0)", n);
+        QStringList cols{QStringLiteral("NMR"), QStringLiteral("DATP")}, vals{QStringLiteral(":N"), QStringLiteral("1")};
+        for (const QString &f : rsv1::OrganisationFields()) {
+            cols << f;
+            vals << QStringLiteral("coalesce(%1, '')").arg(f);
+        }
+        db().execute(QStringLiteral("insert into A14RSV1 (%1) select first 1 %2 from S_OFF")
+                         .arg(cols.join(QStringLiteral(", ")), vals.join(QStringLiteral(", "))), n);
+        rsv1::AddDefaultRows(nmr, period, date);
+        db().execute("insert into A10ADV62A (NMA, NMR, NMP) values (gen_id(NMR_ID, 1), :N, :Q)", n);
+        const auto rate = [&](const char *sql, const QString &code, int nmp) {
+            const QVariant god = scalar("select GOD from V_PER where NMP = :P", {{"P", nmp}});
+            return Decimal::fromVariant(scalar(QString::fromUtf8(sql), {{"C", code}, {"G", god}})).value_or(Decimal());
+        };
+        // The section 6 period the report corrects: the one before its own.
+        const int corrected = scalar("select max(NMP) from V_PER where FON = '3' and NMP < :Q", {{"Q", packPeriod}}).toInt();
+        QVERIFY(Rsv1FormForPeriod(corrected + 100) != Rsv1Form::None);
+        // The contributions of a quarter as the card computes them.
+        const auto computed = [](const Decimal &before, const Decimal &quarter, const Decimal &r) {
+            const auto round = [&r](const Decimal &base) { return (base * r).divide(Decimal::fromInt(100), 2); };
+            return round(before + quarter) - round(before);
+        };
+        const QString kat = QStringLiteral("НР");
+        const QString kut = scalar("select first 1 KUT from V_KUT where GOD = :G order by KUT", {{"G", year}}).toString();
+        QVERIFY(!kut.isEmpty());
+        const Decimal base = Decimal::fromInt(100000), month = Decimal::fromInt(17500);
+        // The first person's contributions are typed by hand; the second's computed; the
+        // third corrects the period before, computed, with an additional charge typed.
+        const QList<QStringList> persons{{"СИДОРОВА", "ЕЛЕНА", "ИГОРЕВНА", "112-233-445 95", "", "3"},
+                                         {"КУЗНЕЦОВ", "ИВАН", "", "123-456-789 64", "a", "3"},
+                                         {"ОРЛОВА", "НИНА", "", "123-456-790 55", "a", "2"}};
+        const bool dismissal = rsv1xml::CalcYearOf(form).dismissal;
+        int periods = 0;
+        for (int i = 0; i < persons.size(); ++i) {
+            const QStringList &p = persons.at(i);
+            const qint64 ins = readback::addEmployee(p), nmb = db().nextId();
+            const bool correction = p.at(5) == QLatin1String("2");
+            const int own = correction ? corrected : packPeriod;
+            db().execute("insert into A14R6B (NMB, NMR, NMP, INS, SVE, NST, FM, IM, OT, STR) values (:B, :N, :Q, :I, :E, "
+                         ":S, :F, :M, :O, :U)",
+                         {{"B", nmb}, {"N", nmr}, {"Q", own}, {"I", ins}, {"E", p.at(5)}, {"S", p.at(3)}, {"F", p.at(0)},
+                          {"M", p.at(1)}, {"O", p.at(2)}, {"U", dismissal && i == 0 ? QStringLiteral("u") : QString()}});
+            const Decimal s66 = rate("select S66 from V_KAT where KAT = :C and GOD = :G", kat, own);
+            const Decimal pp1 = rate("select PP1 from V_KUT where KUT = :C and GOD = :G", kut, own);
+            QVERIFY(!s66.isZero() && !pp1.isZero());
+            const bool typed = p.at(4).isEmpty();
+            const Decimal svn = typed ? Decimal::fromInt(777777).divide(Decimal::fromInt(100), 2)
+                                      : computed(base, month + month, s66);
+            const Decimal svd = correction ? Decimal::fromInt(-12345).divide(Decimal::fromInt(100), 2) : Decimal();
+            db().execute("insert into A14R6C (NMC, NMB, KAT, VPN, VPM1, VPM2, VPM3, OPN, OPM1, OPM2, OPM3, AVT, SVN, SVD) "
+                         "values (gen_id(NMR_ID, 1), :B, :K, :V, :M, 0, :M, :V, :M, 0, :M, :A, :S, :D)",
+                         {{"B", nmb}, {"K", kat}, {"V", base.toVariant()}, {"M", month.toVariant()}, {"A", p.at(4)},
+                          {"S", svn.toVariant()}, {"D", svd.toVariant()}});
+            db().execute("insert into A14R6D (NMD, NMB, KUT, DAN, DAM1, DAM2, DAM3, AVT, D1N) values (gen_id(NMR_ID, 1), "
+                         ":B, :K, :V, :M, 0, 0, 'a', :S)",
+                         {{"B", nmb}, {"K", kut}, {"V", base.toVariant()}, {"M", month.toVariant()},
+                          {"S", computed(base, month, pp1).toVariant()}});
+            if (i == 0)
+                periods = readback::insertPeriods("A14R6E", "NME", "NEE", nmb, year, from);
+        }
+        QVERIFY(periods > 1);
+        const rsv1::FormedNumbers formed = rsv1::FormReport(nmr, 1, nullptr);
+        QVERIFY(formed.pch2 > 1);
+        const QStringList keys{"NMR", "NMB", "NMC", "NMD", "NME", "NEE", "NMF", "INS", "N11", "N14"};
+        const QString person = QStringLiteral(" join A14R6B B on B.NMB = T.NMB where B.NMR = :N");
+        const QStringList tables{
+            "select T.* from A10ADV62D T where T.NMR = :N and T.FRM = 'rsv-1-6'",
+            "select T.* from A14R6B T where T.NMR = :N",
+            "select B.NZL as PERSON, T.* from A14R6C T" + person,
+            "select B.NZL as PERSON, T.* from A14R6D T" + person,
+            "select B.NZL as PERSON, M.DAT1 as MAIN1, M.DAT2 as MAIN2, T.* from A14R6E T "
+            "join A14R6B B on B.NMB = T.NMB left join A14R6E M on M.NME = T.NEE where B.NMR = :N"};
+        const auto report = [&](qint64 key) { return readback::report(tables, key, keys); };
+        const QList<QStringList> source = report(nmr);
+        QCOMPARE(source.last().size(), 2 * periods);
+        const rsv1xml::ExportData d = rsv1xml::LoadExport(db(), nmr, form);
+        QTemporaryDir tmp;
+        const QStringList written = rsv1xml::WriteFiles(tmp.path(), d);
+        QStringList packs;
+        for (int i = 1; i < written.size(); ++i)   // the calculation first
+            packs << QFileInfo(written.at(i)).fileName();
+        QCOMPARE(packs.size(), 2);   // the initial pack and the corrective one
+
+        readback::FreshDatabase fresh(QStringLiteral("rsv1load-fresh"));
+        rsv1::LoadOptions o = options();
+        o.date = date;
+        const rsv1::LoadResult r = rsv1::LoadSection6Packs(tmp.path(), packs, packs, packPeriod, o);
+        QVERIFY(r.nmr != 0);
+        const QStringList faults = readback::loadFaults(tables, source, report(r.nmr), r.log, int(persons.size()),
+                                                        QStringLiteral("A14R6B"), r.nmr);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 };
 
