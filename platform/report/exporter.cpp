@@ -27,18 +27,23 @@ QString exportToFolder(const QVector<PreparedPage> &pages, ExportKind kind, cons
     if (!QDir().mkpath(folder))
         throw std::runtime_error(QStringLiteral("Папка %1 не создается").arg(folder).toStdString());
     const QString path = QDir(folder).filePath(exportFileName(kind));
+    writeFileAnew(path, [&](QIODevice &out) { exportTo(pages, kind, out, creator); });
+    return path;
+}
+
+void exportTo(const QVector<PreparedPage> &pages, ExportKind kind, QIODevice &out, const QString &creator)
+{
     switch (kind) {
     case ExportKind::Pdf:
-        exportPdf(pages, path, creator);
+        exportPdf(pages, out, creator);
         break;
     case ExportKind::Xlsx:
-        exportXlsx(pages, path);
+        exportXlsx(pages, out);
         break;
     case ExportKind::Odt:
-        exportOdt(pages, path);
+        exportOdt(pages, out);
         break;
     }
-    return path;
 }
 
 } // namespace report
