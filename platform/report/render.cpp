@@ -650,8 +650,12 @@ void exportXlsx(const QVector<PreparedPage> &pages, QIODevice &out)
                                 QStringLiteral("Файл %1 не читается").arg(path).toStdString());
     // A part the device took short is its own to notice: a file device keeps the error.
     while (!in.atEnd()) {
+        errno = 0;
         const QByteArray chunk = in.read(1 << 20);
-        if (chunk.isEmpty() || out.write(chunk) != chunk.size())
+        if (chunk.isEmpty())
+            throw std::system_error(errno, std::generic_category(),
+                                    QStringLiteral("Файл %1 не читается").arg(path).toStdString());
+        if (out.write(chunk) != chunk.size())
             break;
     }
 }
