@@ -2636,6 +2636,17 @@ void TstService::readOnlyArchiveFolderListsAndOpens()
     QCOMPARE(said[0], QString("|Открыть архивную копию программы"));
     QVERIFY2(said[1].startsWith("|Архивная копия программы НЕ создана:") && said[1].contains("только для чтения"),
              qPrintable(said[1]));
+    // The copy's database there cannot be written: its program says the true cause.
+    QString refused;
+    try {
+        Database copyDb;
+        copyDb.attach(copy + "/data/vertan.fdb");
+        copyDb.execute("update S_OFF set ORG = ORG");
+    } catch (const std::exception &e) {
+        refused = zr_dm->DbErrorText(e);
+    }
+    QCOMPARE(refused, "Файл базы данных " + copy + "/data/vertan.fdb не открывается для записи: "
+                      "диск открыт только для чтения");
     QCOMPARE(testkit::treeDigest(zr_dm->ArchiveDir()), before);
     QCOMPARE(testkit::failedSteps(), 0);
     QCOMPARE(testkit::pendingSteps(), 0);
