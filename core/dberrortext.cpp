@@ -242,6 +242,15 @@ QString DbErrorCause(const DbError &e, const QString &file)
     if (f.isEmpty())
         f = e.file();
     f = QDir::toNativeSeparators(f);
+    // A file the engine could open only for reading: a read-only disk says so, else
+    // no right to write it.
+    const auto notWritable = [&f] {
+        const bool diskReadOnly = ::access(QFile::encodeName(QDir::fromNativeSeparators(f)).constData(), W_OK) != 0
+                               && errno == EROFS;
+        return QStringLiteral("Файл базы данных %1 не открывается для записи: %2")
+            .arg(f, diskReadOnly ? FileWriteCause(QDir::fromNativeSeparators(f), EROFS)
+                                 : QStringLiteral("нет права записи"));
+    };
 
     // The engine's lock folder (FIREBIRD_LOCK) that this account may not use: missing
     // and not to be made, or there and refused to this account.
@@ -277,12 +286,12 @@ QString DbErrorCause(const DbError &e, const QString &file)
     if (e.hasCode(FbCode::NoPriv)) {
         const QStringList a = e.arguments(FbCode::NoPriv);
         if (a.value(1).compare(QLatin1String("database"), Qt::CaseInsensitive) == 0)
-            return QStringLiteral("Файл базы данных %1 не открывается для записи: нет права записи").arg(f);
+            return notWritable();
         return QStringLiteral("У пользователя базы данных нет права на %1 %2 %3")
             .arg(privilegeWords(a.value(0)), objectWords(a.value(1)), a.value(2));
     }
     if (e.hasCode(FbCode::NoWriteUserPriv))
-        return QStringLiteral("Файл базы данных %1 не открывается для записи: нет права записи").arg(f);
+        return notWritable();
     if (e.hasCode(FbCode::IoError)) {
         const int err = e.osError();
         const QString what = e.arguments(FbCode::IoError).value(0);

@@ -9,6 +9,8 @@
 #include "core/zr_dlg.h"
 #include "core/zrfuncs.h"
 #include "core/zricons.h"
+#include "core/zrexport.h"
+#include "core/zrfileutils.h"
 #include "core/zropen.h"
 #include "platform/report/exporter.h"
 #include "platform/report/previewwidget.h"
@@ -37,6 +39,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+
+#include <cerrno>
+#include <system_error>
 
 namespace {
 enum ExportKind { ExportWord, ExportExcel, ExportPdf };
@@ -476,8 +481,27 @@ void Tzr_pp::Export(int kind)
     const report::ExportKind k = kind == ExportWord    ? report::ExportKind::Odt
                                  : kind == ExportExcel ? report::ExportKind::Xlsx
                                                        : report::ExportKind::Pdf;
+    const QString path = QDir(ExportDir()).filePath(report::exportFileName(k));
     try {
-        const QString path = report::exportToFolder(frxReport.pages(), k, ExportDir(), QString::fromLatin1(Maker));
+        // Written under a temporary name and checked whole before it takes its own: a
+        // full disk leaves no part of a file, an earlier file of that name stays as
+        // it was, and nothing says the file is there.
+        errno = 0;
+        if (!QDir().mkpath(ExportDir()))
+            throw ZRFileError(QStringLiteral("Не удалось создать каталог %1: %2")
+                                  .arg(QDir::toNativeSeparators(ExportDir()),
+                                       FileWriteCause(ExportDir(), errno)));
+        WriteFileWhole(path, [&](QIODevice &out) {
+            try {
+                report::exportTo(frxReport.pages(), k, out, QString::fromLatin1(Maker));
+            } catch (const std::system_error &e) {
+                // The spreadsheet is made in the system's temporary folder first.
+                const QString temp = QDir::tempPath();
+                throw ZRFileError(QStringLiteral("Не удалось записать файл %1: во временном каталоге %2 — %3")
+                                      .arg(path, QDir::toNativeSeparators(temp),
+                                           FileWriteCause(temp + QStringLiteral("/report.xlsx"), e.code().value())));
+            }
+        });
         // No program takes the file: the user still learns where it lies.
         const QString lead = QStringLiteral("Файл записан, открыть его нечем:");
         if (OpenAfterExport && OpenFile) {

@@ -5,6 +5,7 @@
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
 #include "core/zrcontrols.h"
+#include "core/zrfileutils.h"
 #include "core/zrfiledialog.h"
 
 #include "platform/common/ownfiles.h"
@@ -14,6 +15,8 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <cerrno>
+
 QString ExportFolderFromSettings()
 {
     if (!zr_dm)
@@ -22,7 +25,7 @@ QString ExportFolderFromSettings()
     return Tzr_dm::ResolveDir(ini.ReadString(QStringLiteral("e-otch"), QStringLiteral("dir")), false);
 }
 
-bool CheckExportFolder(const QString &folder, QWidget *control)
+bool CheckExportFolder(const QString &folder, QWidget *control, bool forWriting)
 {
     if (folder.size() < 4) {
         ShowInfo(QString(), QStringLiteral("Неправильно указан каталог"), QString(), control);
@@ -38,6 +41,8 @@ bool CheckExportFolder(const QString &folder, QWidget *control)
         if (!made)
             return false;
     }
+    if (!forWriting)
+        return true;
     // Tried, not read from the rights: they do not tell about read-only file systems,
     // nor what an administrator may do.
     QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".vertan-XXXXXX")));
@@ -58,14 +63,35 @@ class PartFile : public QTemporaryFile {
 public:
     using QTemporaryFile::QTemporaryFile;
     bool shortWrite = false;
+    int err = 0;   // the system's error number of the first write it refused
+
+    // Writes what the device still holds: false when the system refused it.
+    bool flushAll()
+    {
+        errno = 0;
+        const bool flushed = flush();
+        keep(errno);
+        return flushed;
+    }
 
 protected:
     qint64 writeData(const char *data, qint64 len) override
     {
+        errno = 0;
         const qint64 n = QTemporaryFile::writeData(data, len);
-        if (n != len)
+        if (n != len) {
             shortWrite = true;
+            // A short count with no error: the next write would meet the full disk.
+            keep(errno ? errno : ENOSPC);
+        }
         return n;
+    }
+
+private:
+    void keep(int e)
+    {
+        if (!err && e)
+            err = e;
     }
 };
 
@@ -108,8 +134,9 @@ QIODevice &TZRFileSet::Add(const QString &path)
     if (m_done)
         throw ZRFileError(QStringLiteral("Набор файлов уже записан: %1").arg(path));
     auto part = std::make_unique<Part>(path);
+    errno = 0;
     if (!part->file.open())
-        throw ZRFileError(QStringLiteral("Не удалось создать файл %1: %2").arg(path, part->file.errorString()));
+        throw ZRFileError(QStringLiteral("Не удалось создать файл %1: %2").arg(path, FileWriteCause(path, errno)));
     m_parts.push_back(std::move(part));
     return m_parts.back()->file;
 }
@@ -149,13 +176,22 @@ void TZRFileSet::Commit()
         throw ZRFileError(message);
     };
     // 1: every part complete on disk.
+    // The cause in the user's words ("на диске нет места"), never the system's English.
+    const auto notWritten = [](const Part &p) {
+        // A write refused while the device flushed on its own (a seek) leaves no number
+        // of ours; the device's kind of error still tells a full disk.
+        const int err = p.file.err                                       ? p.file.err
+                      : p.file.error() == QFileDevice::ResourceError ? ENOSPC
+                                                                         : 0;
+        return QStringLiteral("Не удалось записать файл %1: %2").arg(p.path, FileWriteCause(p.path, err));
+    };
     for (const auto &p : m_parts) {
-        const bool flushed = p->file.flush();
+        const bool flushed = p->file.flushAll();
         if (!flushed || p->file.shortWrite || p->file.error() != QFileDevice::NoError)
-            fail(QStringLiteral("Не удалось записать файл %1: %2").arg(p->path, p->file.errorString()));
+            fail(notWritten(*p));
         p->file.close();
         if (p->file.error() != QFileDevice::NoError)
-            fail(QStringLiteral("Не удалось записать файл %1: %2").arg(p->path, p->file.errorString()));
+            fail(notWritten(*p));
         // As every file the program makes (names, SNILS, incomes): its owner's and
         // group's only. An old file of the name keeps its narrower rights for them, and
         // lends none to other accounts, whoever left it there. (Where they cannot be

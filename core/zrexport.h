@@ -23,10 +23,10 @@ QString ExportFolderFromSettings();
 // The check before files are written into `folder`, with its messages over `control`:
 // a folder text of four characters at least ("Неправильно указан каталог"); an
 // existing folder, or a missing one created when the user accepts ("Создать";
-// "Каталог создан" / "Каталог НЕ создан"); and one the program can write into
-// (else "Каталог <folder>" / "Нет доступа на запись"). True when files may be
-// written there.
-bool CheckExportFolder(const QString &folder, QWidget *control);
+// "Каталог создан" / "Каталог НЕ создан"); and, with `forWriting`, one the program can
+// write into (else "Каталог <folder>" / "Нет доступа на запись"). True when files may
+// be written there (read, without `forWriting`).
+bool CheckExportFolder(const QString &folder, QWidget *control, bool forWriting = true);
 
 // The folder edit of the export dialogs (named eEOtchDir): no caption, an ellipsis
 // button; and the folder choice behind it (the platform's folder dialog starting

@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <cerrno>
 #include <stdexcept>
 
 namespace {
@@ -291,8 +292,15 @@ bool Tz_Archive_bk::MakeCopy(const QString &target, QString *why)
                                &notCopied))
             ok = failed(notCopied);
     }
-    if (QFileInfo(ProgramFile(QStringLiteral("sprav"))).isDir())
-        CopyFolderTree(ProgramFile(QStringLiteral("sprav/")), target + QStringLiteral("/sprav"), true);
+    // The classifiers and the help file are not needed for a copy (a program without
+    // them gives a whole one), but a copy that lacks what the program has is no copy
+    // of it: a failed copy of them fails the copy, with its cause.
+    if (ok && QFileInfo(ProgramFile(QStringLiteral("sprav"))).isDir()) {
+        QString notCopied;
+        if (!CopyFolderTree(ProgramFile(QStringLiteral("sprav/")), target + QStringLiteral("/sprav"), false,
+                            &notCopied))
+            ok = failed(notCopied);
+    }
     if (ok) {
         const QString program = ProgramFileName();
         QString notCopied;
@@ -300,15 +308,24 @@ bool Tz_Archive_bk::MakeCopy(const QString &target, QString *why)
             ok = failed(QStringLiteral("Ошибка при копировании файла ")
                         + QDir::toNativeSeparators(ProgramFile(program)) + QStringLiteral(": ") + notCopied);
     }
-    if (QFileInfo::exists(ProgramFile(key + QStringLiteral(".chm"))))
-        CopyFileTo(ProgramFile(key + QStringLiteral(".chm")), target + QLatin1Char('/') + key + QStringLiteral(".chm"));
+    const QString help = ProgramFile(key + QStringLiteral(".chm"));
+    if (ok && QFileInfo::exists(help)) {
+        QString notCopied;
+        if (!CopyFileTo(help, target + QLatin1Char('/') + key + QStringLiteral(".chm"), &notCopied))
+            ok = failed(QStringLiteral("Ошибка при копировании файла ") + QDir::toNativeSeparators(help)
+                        + QStringLiteral(": ") + notCopied);
+    }
 
     const QString backupDir = zr_dm->BackupDir();
-    // The backups the backup list shows: only they move into the copy.
+    // The backups the backup list shows: only they move into the copy, and only into
+    // a copy that holds them all.
     QStringList backups;
-    if (QFileInfo(backupDir).isDir()) {
-        CopyFolderTree(IncludeSlash(backupDir), target + QStringLiteral("/backup"), true);
-        Tz_Backup_fm::ListBackups(backups);
+    if (ok && QFileInfo(backupDir).isDir()) {
+        QString notCopied;
+        if (!CopyFolderTree(IncludeSlash(backupDir), target + QStringLiteral("/backup"), false, &notCopied))
+            ok = failed(notCopied);
+        else
+            Tz_Backup_fm::ListBackups(backups);
     }
 
     // The copy's own settings: everything inside its own folder.
@@ -394,8 +411,14 @@ void Tz_Archive_bk::BookSave()
         ShowError(taken);
         return;
     }
-    if (!ForceFolder(target))
+    // An archive folder that can only be read lists and opens its copies; a new one
+    // is refused with its cause.
+    errno = 0;
+    if (!QDir().mkpath(target)) {
+        ShowError(QStringLiteral("Архивная копия программы НЕ создана:\nНевозможно создать каталог ")
+                  + QDir::toNativeSeparators(target) + QStringLiteral(": ") + FileWriteCause(target, errno));
         return;
+    }
     QString why;
     if (MakeCopy(target, &why)) {
         // Every backup now lives in the copy alone: Резерв no longer lists them, and

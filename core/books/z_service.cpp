@@ -16,7 +16,10 @@
 
 bool CheckServiceFolder(const QString &folder)
 {
-    return CheckExportFolder(folder, Main_fm ? Main_fm->p1 : nullptr);
+    // A folder that can only be read (a read-only disk, another account's folder)
+    // still lists its backups and copies, restores and opens them: only the commands
+    // that write there refuse, each with its cause.
+    return CheckExportFolder(folder, Main_fm ? Main_fm->p1 : nullptr, false);
 }
 
 namespace {

@@ -7,5 +7,6 @@
 void RegisterServiceWindows();
 
 // The check before "Резерв" and "Архивы" open their lists: a usable folder text, an
-// existing folder or one created on request. True when the list may open.
+// existing folder or one created on request, which need not be writable. True when
+// the list may open.
 bool CheckServiceFolder(const QString &folder);

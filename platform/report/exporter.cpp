@@ -61,4 +61,19 @@ QString exportToFolder(const QVector<PreparedPage> &pages, ExportKind kind, cons
     return path;
 }
 
+void exportTo(const QVector<PreparedPage> &pages, ExportKind kind, QIODevice &out, const QString &creator)
+{
+    switch (kind) {
+    case ExportKind::Pdf:
+        exportPdf(pages, out, creator);
+        break;
+    case ExportKind::Xlsx:
+        exportXlsx(pages, out);
+        break;
+    case ExportKind::Odt:
+        exportOdt(pages, out);
+        break;
+    }
+}
+
 } // namespace report

@@ -17,5 +17,7 @@ QString exportFileName(ExportKind kind);
 // std::runtime_error naming the file when it cannot be written.
 QString exportToFolder(const QVector<PreparedPage> &pages, ExportKind kind, const QString &folder,
                        const QString &creator = {});
+// Writes the export into `out` (render.h says how a failure shows).
+void exportTo(const QVector<PreparedPage> &pages, ExportKind kind, QIODevice &out, const QString &creator = {});
 
 } // namespace report

@@ -1,6 +1,8 @@
 #include "platform/report/render.h"
 
+#include <QDir>
 #include <QFile>
+#include <QTemporaryFile>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QHash>
@@ -14,7 +16,10 @@
 #include <QTextDocumentWriter>
 #include <QTextTable>
 #include <algorithm>
+#include <cerrno>
+#include <functional>
 #include <stdexcept>
+#include <system_error>
 
 #include <xlsxwriter.h>
 
@@ -411,10 +416,29 @@ void printPages(QPrinter &printer, const QVector<PreparedPage> &pages, int fromP
     p.end();
 }
 
-void exportPdf(const QVector<PreparedPage> &pages, const QString &path, const QString &creator)
+namespace {
+// The file a device writes, for a message; empty for another device.
+QString deviceName(const QIODevice &out)
+{
+    const auto *file = qobject_cast<const QFileDevice *>(&out);
+    return file ? file->fileName() : QString();
+}
+} // namespace
+
+void writeFileAnew(const QString &path, const std::function<void(QIODevice &)> &write)
 {
     QFile::remove(path);
-    QPdfWriter w(path);
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        throw std::runtime_error(QStringLiteral("Файл %1 не записывается").arg(path).toStdString());
+    write(out);
+    if (!out.flush() || out.error() != QFileDevice::NoError)
+        throw std::runtime_error(QStringLiteral("Файл %1 не записан").arg(path).toStdString());
+}
+
+void exportPdf(const QVector<PreparedPage> &pages, QIODevice &out, const QString &creator)
+{
+    QPdfWriter w(&out);
     if (!creator.isEmpty())
         w.setCreator(creator);
     w.setResolution(600);
@@ -426,7 +450,7 @@ void exportPdf(const QVector<PreparedPage> &pages, const QString &path, const QS
         pageSetup(pages.first());
     QPainter p;
     if (!p.begin(&w))
-        throw std::runtime_error(QStringLiteral("Файл %1 не записывается").arg(path).toStdString());
+        throw std::runtime_error(QStringLiteral("Файл %1 не записывается").arg(deviceName(out)).toStdString());
     for (int i = 0; i < pages.size(); ++i) {
         if (i > 0) {
             pageSetup(pages[i]);
@@ -434,8 +458,13 @@ void exportPdf(const QVector<PreparedPage> &pages, const QString &path, const QS
         }
         paintPage(p, pages[i], w.resolution());
     }
-    if (!p.end() || !QFile::exists(path))
-        throw std::runtime_error(QStringLiteral("Файл %1 не записан").arg(path).toStdString());
+    if (!p.end())
+        throw std::runtime_error(QStringLiteral("Файл %1 не записан").arg(deviceName(out)).toStdString());
+}
+
+void exportPdf(const QVector<PreparedPage> &pages, const QString &path, const QString &creator)
+{
+    writeFileAnew(path, [&](QIODevice &out) { exportPdf(pages, out, creator); });
 }
 
 // ---------------------------------------------------------------- grid layout
@@ -524,10 +553,17 @@ QVector<double> sharedColumns(const QVector<PreparedPage> &pages)
 
 } // namespace
 
-void exportXlsx(const QVector<PreparedPage> &pages, const QString &path)
+void exportXlsx(const QVector<PreparedPage> &pages, QIODevice &out)
 {
-    QFile::remove(path);
-    const QByteArray fname = path.toUtf8();
+    // The library writes only to a named file: the workbook is made in a temporary
+    // file of the system's and then given to `out` whole.
+    QTemporaryFile made(QDir::temp().filePath(QStringLiteral("vertan-XXXXXX.xlsx")));
+    if (!made.open())
+        throw std::system_error(errno, std::generic_category(),
+                                QStringLiteral("Файл %1 не записывается").arg(made.fileTemplate()).toStdString());
+    made.close();
+    const QString path = made.fileName();
+    const QByteArray fname = QFile::encodeName(path);
     lxw_workbook *wb = workbook_new(fname.constData());
     if (!wb)
         throw std::runtime_error(QStringLiteral("Файл %1 не записывается").arg(path).toStdString());
@@ -601,14 +637,35 @@ void exportXlsx(const QVector<PreparedPage> &pages, const QString &path)
         }
         worksheet_set_h_pagebreaks(ws, breaks.data());
     }
+    errno = 0;
     const lxw_error err = workbook_close(wb);
     if (err != LXW_NO_ERROR)
-        throw std::runtime_error(QStringLiteral("Файл %1 не записан: %2")
-                                     .arg(path, QString::fromUtf8(lxw_strerror(err)))
-                                     .toStdString());
+        throw std::system_error(errno, std::generic_category(),
+                                QStringLiteral("Файл %1 не записан: %2")
+                                    .arg(path, QString::fromUtf8(lxw_strerror(err)))
+                                    .toStdString());
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly))
+        throw std::system_error(errno, std::generic_category(),
+                                QStringLiteral("Файл %1 не читается").arg(path).toStdString());
+    // A part the device took short is its own to notice: a file device keeps the error.
+    while (!in.atEnd()) {
+        errno = 0;
+        const QByteArray chunk = in.read(1 << 20);
+        if (chunk.isEmpty())
+            throw std::system_error(errno, std::generic_category(),
+                                    QStringLiteral("Файл %1 не читается").arg(path).toStdString());
+        if (out.write(chunk) != chunk.size())
+            break;
+    }
 }
 
-void exportOdt(const QVector<PreparedPage> &pages, const QString &path)
+void exportXlsx(const QVector<PreparedPage> &pages, const QString &path)
+{
+    writeFileAnew(path, [&](QIODevice &out) { exportXlsx(pages, out); });
+}
+
+void exportOdt(const QVector<PreparedPage> &pages, QIODevice &out)
 {
     QTextDocument doc;
     QTextCursor cur(&doc);
@@ -657,10 +714,14 @@ void exportOdt(const QVector<PreparedPage> &pages, const QString &path)
         }
         cur.movePosition(QTextCursor::End);
     }
-    QFile::remove(path);
-    QTextDocumentWriter w(path, "odf");
+    QTextDocumentWriter w(&out, "odf");
     if (!w.write(&doc))
-        throw std::runtime_error(QStringLiteral("Файл %1 не записан").arg(path).toStdString());
+        throw std::runtime_error(QStringLiteral("Файл %1 не записан").arg(deviceName(out)).toStdString());
+}
+
+void exportOdt(const QVector<PreparedPage> &pages, const QString &path)
+{
+    writeFileAnew(path, [&](QIODevice &out) { exportOdt(pages, out); });
 }
 
 } // namespace report

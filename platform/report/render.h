@@ -7,6 +7,9 @@
 #include <QPainter>
 #include <QStringList>
 
+#include <functional>
+
+class QIODevice;
 class QPrinter;
 
 namespace report {
@@ -39,14 +42,25 @@ QImage renderPage(const PreparedPage &page, double dpi);
 void printPages(QPrinter &printer, const QVector<PreparedPage> &pages, int fromPage = 0, int toPage = 0);
 
 // Exports; each writes the file anew (an earlier file is replaced) and throws
-// std::runtime_error naming the file when it cannot be written.
+// std::runtime_error naming the file when it cannot be written. Those given a device
+// write into it; whether the device took every byte is its own to tell (a file
+// device keeps its error), so that a caller can check the file whole before it takes
+// its name.
+// Writes a file anew at `path` through `write` (an earlier file is replaced), as the
+// exports to a path do.
+void writeFileAnew(const QString &path, const std::function<void(QIODevice &)> &write);
 void exportPdf(const QVector<PreparedPage> &pages, const QString &path, const QString &creator = {});
+void exportPdf(const QVector<PreparedPage> &pages, QIODevice &out, const QString &creator = {});
 // One worksheet, the pages one under the other with page breaks between them; the
 // texts in cells laid out as printed (columns and rows from the texts' edges,
-// cells merged over the width and height of each text).
+// cells merged over the width and height of each text). The workbook is made in the
+// system's temporary folder first: a failure there throws std::system_error with the
+// system's error number.
 void exportXlsx(const QVector<PreparedPage> &pages, const QString &path);
+void exportXlsx(const QVector<PreparedPage> &pages, QIODevice &out);
 // An OpenDocument text: per page a table laid out like the spreadsheet, a page
 // break between pages.
 void exportOdt(const QVector<PreparedPage> &pages, const QString &path);
+void exportOdt(const QVector<PreparedPage> &pages, QIODevice &out);
 
 } // namespace report

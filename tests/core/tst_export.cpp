@@ -3,6 +3,7 @@
 // check with its questions answered, and the refusal list shown whole.
 #include "core/zr_dlg.h"
 #include "core/zrexport.h"
+#include "testkit/folders.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #ifndef Q_MOC_RUN
 namespace { namespace tst_export {
@@ -125,6 +127,33 @@ private slots:
             QCOMPARE(readAll(dir.filePath(names[0])), QByteArray("old one"));
             QCOMPARE(readAll(dir.filePath(names[1])), QByteArray("old two"));
         }
+    }
+
+    // What every family's export writes through, on a disk that fills: the full disk
+    // said in Russian, no part of a file left, the earlier files kept.
+    void fileSetOnAFullDisk()
+    {
+        if (::geteuid() != 0)
+            QSKIP("a small file system is mounted by the administrator only");
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("e-otch");
+        testkit::SmallDisk disk(folder, 1024 * 1024);
+        QVERIFY(disk.mounted());
+        writeFile(folder + "/PFR-1.XML", "earlier pack 1");
+        writeFile(folder + "/PFR-2.XML", "earlier pack 2");
+        QVERIFY(disk.Fill(64 * 1024));
+        const auto before = testkit::treeDigest(folder);
+        QString said;
+        try {
+            TZRFileSet set;
+            set.Add(folder + "/PFR-1.XML").write(QByteArray(32 * 1024, 'a'));
+            set.Add(folder + "/PFR-2.XML").write(QByteArray(128 * 1024, 'b'));
+            set.Commit();
+        } catch (const ZRFileError &e) {
+            said = e.message();
+        }
+        QCOMPARE(said, "Не удалось записать файл " + folder + "/PFR-2.XML: на диске нет места");
+        QCOMPARE(testkit::treeDigest(folder), before);
     }
 
     void oneFileWhole()

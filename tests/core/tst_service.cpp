@@ -256,6 +256,9 @@ private slots:
     void focusedControlShowsIt();
     void archiveDuplicateRefused();
     void archiveFailureSaysWhyInOneBox();
+    void archiveCopyWithRoomForTheProgramOnly();
+    void readOnlyBackupFolderListsAndRestores();
+    void readOnlyArchiveFolderListsAndOpens();
     void archiveCopyStartsItsOwnProgram();
     void archiveCopyRunThenDeletedWhole_data();
     void archiveCopyRunThenDeletedWhole();
@@ -2489,6 +2492,171 @@ void TstService::archiveFailureSaysWhyInOneBox()
     const QStringList log = MainLog().Lines().mid(logged);
     QVERIFY2(!log.contains("Исключение: "), qPrintable(log.join('\n')));
     QVERIFY2(log.contains("Сообщение: "), qPrintable(log.join('\n')));
+}
+
+// An archive copy on a disk with room for the program and its database, not for the
+// backups that move into it: not called made, its cause said, no part of it left,
+// and every backup still in the backup folder byte for byte.
+void TstService::archiveCopyWithRoomForTheProgramOnly()
+{
+    if (::geteuid() != 0)
+        QSKIP("a small file system is mounted by the administrator only");
+    testkit::resetSteps();
+    writeFile(ProgramFile("vertan"), "#!/bin/sh\n");
+    QVERIFY(QFile::setPermissions(ProgramFile("vertan"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QString archive = zr_dm->ArchiveDir();
+    QDir(archive).removeRecursively();
+    const qint64 database = QFileInfo(dbFile()).size();
+    testkit::SmallDisk disk(archive, database * 2);
+    QVERIFY(disk.mounted());
+    QVERIFY(disk.Fill(database + 256 * 1024));
+    QDir(zr_dm->BackupDir()).removeRecursively();
+    QDir().mkpath(zr_dm->BackupDir());
+    for (const char *name : {"first.fdb", "second.fdb"})
+        QCOMPARE(Tz_Backup_bk::MakeBackup(zr_dm->BackupDir() + "/" + name), QString());
+    const auto backups = testkit::treeDigest(zr_dm->BackupDir());
+    QCOMPARE(backups.size(), 2);
+    const auto archiveBefore = testkit::treeDigest(archive);
+
+    Tzr_dlgAnswers answers;
+    QStringList said;
+    testkit::when<Tz_Archive_fm>([](Tz_Archive_fm *fm) { testkit::key(fm, Qt::Key_Insert); });
+    testkit::when<Tz_Archive_bk>([](Tz_Archive_bk *bk) {
+        bk->eArchDir->setFocus(Qt::TabFocusReason);
+        bk->eArchDir->selectAll();
+        testkit::typeText(bk->eArchDir, "copy1");
+        testkit::key(bk, Qt::Key_Return, Qt::ControlModifier);
+    });
+    testkit::when<Tz_Archive_fm>([](Tz_Archive_fm *fm) { testkit::key(fm, Qt::Key_Escape); });
+    m_fm->DropDownItem(8, 20)->trigger();
+    for (const auto &a : answers.Seen)
+        said << a.Text1 + "|" + a.Text2;
+    QCOMPARE(said.size(), 1);
+    QVERIFY2(said[0].startsWith("|Архивная копия программы НЕ создана:"), qPrintable(said.join('\n')));
+    QVERIFY2(said[0].contains("на диске нет места"), qPrintable(said[0]));
+    QCOMPARE(testkit::treeDigest(archive), archiveBefore);
+    QCOMPARE(QDir(archive).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+    QCOMPARE(testkit::treeDigest(zr_dm->BackupDir()), backups);
+    QVERIFY(zr_dm->Connected);
+    for (const char *name : {"first.fdb", "second.fdb"})
+        QFile::remove(zr_dm->BackupDir() + "/" + name);
+    QCOMPARE(testkit::failedSteps(), 0);
+    QCOMPARE(testkit::pendingSteps(), 0);
+}
+
+// A backup folder that can only be read: "Резерв" lists its backups and restores one
+// by keys; "Создать" and Del are refused with their cause, and the backups stay.
+void TstService::readOnlyBackupFolderListsAndRestores()
+{
+    if (::geteuid() != 0)
+        QSKIP("a read-only mount is made by the administrator only");
+    testkit::resetSteps();
+    QDir(zr_dm->BackupDir()).removeRecursively();
+    QDir().mkpath(zr_dm->BackupDir());
+    QCOMPARE(Tz_Backup_bk::MakeBackup(zr_dm->BackupDir() + "/kept.fdb"), QString());
+    const auto backups = testkit::treeDigest(zr_dm->BackupDir());
+    zr_dm->db.execute("update S_OFF set ORG = 'Изменено после копии'");
+    testkit::ReadOnlyMount ro(zr_dm->BackupDir());
+    QVERIFY(ro.readOnly());
+
+    Tzr_dlgAnswers answers;
+    QStringList listed;
+    // The list opens its backup dialog at once: "Создать" is refused with its cause.
+    testkit::when<Tz_Backup_bk>([](Tz_Backup_bk *bk) { testkit::key(bk, Qt::Key_Return); });
+    testkit::when<Tz_Backup_fm>([&](Tz_Backup_fm *fm) {
+        for (int i = 0; i < fm->gList->count(); ++i)
+            listed << fm->gList->item(i)->text();
+        answers.Push(Tzr_dlg::mrYes);   // "Восстановить данные из резервной копии"
+        testkit::key(fm->gList, Qt::Key_Backspace);
+        answers.Push(Tzr_dlg::mrYes);   // "Удалить резервную копию данных"
+        testkit::key(fm->gList, Qt::Key_Delete);
+        testkit::key(fm, Qt::Key_Escape);
+    });
+    m_fm->DropDownItem(8, 10)->trigger();
+    QCOMPARE(listed, QStringList{"kept.fdb"});
+    QStringList said;
+    for (const auto &a : answers.Seen)
+        said << a.Text1 + "|" + a.Text2 + "|" + a.Text3;
+    QCOMPARE(said.size(), 5);
+    QVERIFY2(said[0].startsWith("|Резервная копия данных НЕ создана:") && said[0].contains("только для чтения"),
+             qPrintable(said[0]));
+    QVERIFY2(said[2].startsWith("База данных восстановлена из резервной копии|kept.fdb"), qPrintable(said[2]));
+    QVERIFY2(said[4].contains("Не удалось удалить") && said[4].contains("только для чтения"), qPrintable(said[4]));
+    dm->qS_OFF.close();
+    dm->qS_OFF.open();
+    QCOMPARE(dm->qS_OFF.fieldByName("ORG")->asString(), QString("ООО Ромашка"));
+    QCOMPARE(testkit::treeDigest(zr_dm->BackupDir()), backups);
+    QCOMPARE(testkit::failedSteps(), 0);
+    QCOMPARE(testkit::pendingSteps(), 0);
+}
+
+// An archive folder that can only be read: "Архивы" lists its copy and opens it by
+// Enter; "Создать" is refused with its cause.
+void TstService::readOnlyArchiveFolderListsAndOpens()
+{
+    if (::geteuid() != 0)
+        QSKIP("a read-only mount is made by the administrator only");
+    testkit::resetSteps();
+    QDir(zr_dm->ArchiveDir()).removeRecursively();
+    QTemporaryDir outside;
+    const QString started = outside.path() + "/started.txt";
+    writeFile(ProgramFile("vertan"), "#!/bin/sh\npwd > '" + QFile::encodeName(started) + "'\n");
+    QVERIFY(QFile::setPermissions(ProgramFile("vertan"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QDir().mkpath(zr_dm->ArchiveDir());
+    const QString copy = zr_dm->ArchiveDir() + "/copy2";
+    DeleteFolder(copy);
+    QString why;
+    QVERIFY2(QDir().mkpath(copy) && Tz_Archive_bk::MakeCopy(copy, &why), qPrintable(why));
+    for (const QString &f : QDir(zr_dm->BackupDir()).entryList(QDir::Files))
+        QFile::remove(zr_dm->BackupDir() + "/" + f);
+    const auto before = testkit::treeDigest(zr_dm->ArchiveDir());
+    testkit::ReadOnlyMount ro(zr_dm->ArchiveDir());
+    QVERIFY(ro.readOnly());
+
+    Tzr_dlgAnswers answers;
+    QStringList listed;
+    testkit::when<Tz_Archive_fm>([&](Tz_Archive_fm *fm) {
+        for (int i = 0; i < fm->gList->count(); ++i)
+            listed << fm->gList->item(i)->text();
+        answers.Push(Tzr_dlg::mrYes);   // "Открыть архивную копию программы"
+        testkit::key(fm->gList, Qt::Key_Return);
+        testkit::key(fm, Qt::Key_Insert);
+    });
+    testkit::when<Tz_Archive_bk>([](Tz_Archive_bk *bk) {
+        bk->eArchDir->setFocus(Qt::TabFocusReason);
+        bk->eArchDir->selectAll();
+        testkit::typeText(bk->eArchDir, "copy3");
+        testkit::key(bk, Qt::Key_Return, Qt::ControlModifier);
+        // Refused, the dialog stays for another name; Esc leaves it.
+        QVERIFY(bk->isVisible());
+        testkit::key(bk, Qt::Key_Escape);
+    });
+    testkit::when<Tz_Archive_fm>([](Tz_Archive_fm *fm) { testkit::key(fm, Qt::Key_Escape); });
+    m_fm->DropDownItem(8, 20)->trigger();
+    QCOMPARE(listed, QStringList{"copy2"});
+    QTRY_VERIFY(QFile::exists(started));
+    QTRY_COMPARE(readAll(started).trimmed(), QFileInfo(copy).canonicalFilePath().toUtf8());
+    QStringList said;
+    for (const auto &a : answers.Seen)
+        said << a.Text1 + "|" + a.Text2;
+    QCOMPARE(said.size(), 2);
+    QCOMPARE(said[0], QString("|Открыть архивную копию программы"));
+    QVERIFY2(said[1].startsWith("|Архивная копия программы НЕ создана:") && said[1].contains("только для чтения"),
+             qPrintable(said[1]));
+    // The copy's database there cannot be written: its program says the true cause.
+    QString refused;
+    try {
+        Database copyDb;
+        copyDb.attach(copy + "/data/vertan.fdb");
+        copyDb.execute("update S_OFF set ORG = ORG");
+    } catch (const std::exception &e) {
+        refused = zr_dm->DbErrorText(e);
+    }
+    QCOMPARE(refused, "Файл базы данных " + copy + "/data/vertan.fdb не открывается для записи: "
+                      "диск открыт только для чтения");
+    QCOMPARE(testkit::treeDigest(zr_dm->ArchiveDir()), before);
+    QCOMPARE(testkit::failedSteps(), 0);
+    QCOMPARE(testkit::pendingSteps(), 0);
 }
 
 void TstService::archiveDuplicateRefused()

@@ -10,6 +10,7 @@
 #include "core/zrlog.h"
 #include "platform/db/database.h"
 #include "platform/report/previewwidget.h"
+#include "testkit/folders.h"
 #include "testkit/modal.h"
 #include "testkit/suite.h"
 #include "testkit/testkit.h"
@@ -37,6 +38,8 @@
 #include <QTextCursor>
 #include <QToolButton>
 #include <QTest>
+
+#include <unistd.h>
 
 namespace {
 
@@ -142,6 +145,8 @@ private slots:
     void exportWithoutProgramSaysWhere();
     void exportSaysWhenNothingOpens_data();
     void exportSaysWhenNothingOpens();
+    void exportOnAFullDisk_data();
+    void exportOnAFullDisk();
     void toolButtonsShowPictures();
     void previewFillsTheScreen();
     void printsThePreparedPages();
@@ -449,6 +454,55 @@ void TestZrPp::exportSaysWhenNothingOpens_data()
 // On a machine where nothing opens the file, every export the preview offers (its Alt
 // keys) says where the file lies, in the user's words also in the log; the opener's
 // "no program" comes a moment after it started.
+void TestZrPp::exportOnAFullDisk_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("PDF, Alt+P") << int(Qt::Key_P) << "report.pdf";
+    QTest::newRow("Word, Alt+W") << int(Qt::Key_W) << "report.odt";
+    QTest::newRow("Excel, Alt+X") << int(Qt::Key_X) << "report.xlsx";
+}
+
+// The exports by their keys into a temp folder on a full disk: the cause said in
+// Russian, no file said written nor offered to open, no part of a file left, the
+// earlier export of that name kept byte for byte.
+void TestZrPp::exportOnAFullDisk()
+{
+    QFETCH(int, key);
+    QFETCH(QString, file);
+    if (::geteuid() != 0)
+        QSKIP("a small file system is mounted by the administrator only");
+    const QString temp = ProgramFile("temp");
+    testkit::SmallDisk disk(temp, 1024 * 1024);
+    QVERIFY(disk.mounted());
+    QFile earlier(QDir(temp).filePath(file));
+    QVERIFY(earlier.open(QIODevice::WriteOnly) && earlier.write("an earlier export") > 0 && earlier.flush());
+    earlier.close();
+    QVERIFY(disk.Fill(0));
+    const auto before = testkit::treeDigest(temp);
+    QStringList offered;
+    Tzr_pp::OpenFile = [&](const QString &path) {
+        offered << path;
+        return true;
+    };
+    struct Reset {
+        ~Reset() { Tzr_pp::OpenFile = nullptr; }
+    } reset;
+    TestPp pp(nullptr);
+    pp.ReportName = QStringLiteral("p_three");
+    pp.FormShow();
+    pp.show();
+    testkit::activate(&pp);
+    Tzr_dlgAnswers answers;
+    testkit::key(&pp, key, Qt::AltModifier);
+    QCOMPARE(answers.Seen.size(), 1);
+    QCOMPARE(answers.Seen[0].Text2,
+             "Не удалось записать файл " + QDir(temp).filePath(file) + ": на диске нет места");
+    QVERIFY(offered.isEmpty());
+    const auto after = testkit::treeDigest(temp);
+    QVERIFY2(after == before, qPrintable(testkit::digestChanges(before, after)));
+}
+
 void TestZrPp::exportSaysWhenNothingOpens()
 {
     QFETCH(bool, withOpener);

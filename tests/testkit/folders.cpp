@@ -10,6 +10,8 @@
 #include <QHash>
 #include <QStringList>
 
+#include <sys/mount.h>
+
 namespace testkit {
 
 QList<FolderClash> folderClashes()
@@ -98,6 +100,46 @@ QString digestChanges(const QMap<QString, QByteArray> &before, const QMap<QStrin
         if (!before.contains(it.key()))
             lines << QStringLiteral("new: ") + it.key();
     return lines.join(QLatin1Char('\n'));
+}
+
+SmallDisk::SmallDisk(const QString &path, qint64 size) : m_path(path)
+{
+    QDir().mkpath(path);
+    const QByteArray options = "size=" + QByteArray::number(size) + ",mode=0770";
+    m_mounted = ::mount("tmpfs", QFile::encodeName(path).constData(), "tmpfs", 0, options.constData()) == 0;
+}
+
+SmallDisk::~SmallDisk()
+{
+    if (m_mounted)
+        ::umount2(QFile::encodeName(m_path).constData(), MNT_DETACH);
+}
+
+bool SmallDisk::Fill(qint64 room)
+{
+    const QString filler = m_path + QStringLiteral("/.filler");
+    QFile f(filler);
+    if (!m_mounted || !f.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray chunk(4096, 'x');
+    while (f.write(chunk) == chunk.size() && f.flush()) {
+    }
+    f.close();
+    const qint64 full = QFileInfo(filler).size();
+    return room == 0 || (full > room && QFile::resize(filler, full - room));
+}
+
+ReadOnlyMount::ReadOnlyMount(const QString &folder) : m_path(folder)
+{
+    const QByteArray p = QFile::encodeName(folder);
+    m_mounted = ::mount(p.constData(), p.constData(), nullptr, MS_BIND, nullptr) == 0;
+    m_readOnly = m_mounted && ::mount(nullptr, p.constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+}
+
+ReadOnlyMount::~ReadOnlyMount()
+{
+    if (m_mounted)
+        ::umount2(QFile::encodeName(m_path).constData(), MNT_DETACH);
 }
 
 }

@@ -36,4 +36,37 @@ QMap<QString, QByteArray> treeDigest(const QString &folder);
 // The entries of two digests that differ, one line each, for a failure's message.
 QString digestChanges(const QMap<QString, QByteArray> &before, const QMap<QString, QByteArray> &after);
 
+// A small file system (tmpfs) mounted at `path` (made when missing) for the life of
+// the object: a disk that fills. Needs the administrator (mounted() false else).
+class SmallDisk {
+public:
+    SmallDisk(const QString &path, qint64 size);
+    ~SmallDisk();
+    SmallDisk(const SmallDisk &) = delete;
+    SmallDisk &operator=(const SmallDisk &) = delete;
+    bool mounted() const { return m_mounted; }
+    // Leaves `room` bytes free (0: none) once the files already there are in: a hidden
+    // file ".filler" takes the rest.
+    bool Fill(qint64 room);
+
+private:
+    QString m_path;
+    bool m_mounted = false;
+};
+
+// `folder` seen through a read-only bind mount for the life of the object: a folder
+// that can only be read, whoever asks. Needs the administrator (readOnly() false else).
+class ReadOnlyMount {
+public:
+    explicit ReadOnlyMount(const QString &folder);
+    ~ReadOnlyMount();
+    ReadOnlyMount(const ReadOnlyMount &) = delete;
+    ReadOnlyMount &operator=(const ReadOnlyMount &) = delete;
+    bool readOnly() const { return m_readOnly; }
+
+private:
+    QString m_path;
+    bool m_mounted = false, m_readOnly = false;
+};
+
 }
