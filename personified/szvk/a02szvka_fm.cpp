@@ -495,6 +495,9 @@ void TA02SZVKD_fm::showEvent(QShowEvent *e)
         }
         g->setEditTriggers(QAbstractItemView::NoEditTriggers);
         g->setSelectionBehavior(QAbstractItemView::SelectRows);
+        // The columns within the window's 370 pixels, whatever the font: «Особенности
+        // учета» (a mark) gives way before the count and its title are cut.
+        g->setFitToWidth(true);
         g->columns().clear();
         AddGridColumn(g, 0, QStringLiteral("PCH"), 0, 2, QStringLiteral("Пачка"), QStringLiteral("# "));
         AddGridColumn(g, 0, QStringLiteral("SVE_G"), 46, 0, QStringLiteral("Тип"), QString());
