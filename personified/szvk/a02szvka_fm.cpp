@@ -188,7 +188,16 @@ void TA02SZVKA_fm::FillList(const QVariant &ins)
     mDoc->disableControls();
     mDoc->emptyTable();
     const auto set = [this](const char *f, const QVariant &v) { mDoc->setValue(QLatin1String(f), v); };
-    Query q(db, QStringLiteral("select INS, NST, FM, IM, OT, DR from PASPO_SEL(null)"));
+    // In the order of the names shown: an employee's first document (the one shown)
+    // by its own copy of the name, a rename in the book after forming moving nothing.
+    Query q(db, QStringLiteral("select P.INS, P.NST, P.FM, P.IM, P.OT, P.DR from "
+                               "(select E.INS, E.NST, E.FM, E.IM, E.OT, E.DR, "
+                               "(select first 1 A.NMA from A02SZVKA A where A.NMR = :NMR_ and A.INS = E.INS "
+                               "order by A.FM, A.IM, A.OT, A.NMA) as KEPT from PASPO_SEL(null) E) P "
+                               "left join A02SZVKA K on K.NMA = P.KEPT "
+                               "order by coalesce(K.FM, P.FM) collate PXW_CYRL, coalesce(K.IM, P.IM) collate PXW_CYRL, "
+                               "coalesce(K.OT, P.OT) collate PXW_CYRL, P.INS"));
+    q.setParam(QStringLiteral("NMR_"), nmr);
     q.open();
     while (q.next()) {
         const qint64 key = q.value(0).toLongLong();
