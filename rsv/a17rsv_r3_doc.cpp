@@ -228,8 +228,14 @@ qint64 TA17RSV_R3_doc::AddPerson(qint64 nmr, const QVariant &ins)
 
 void TA17RSV_R3_doc::aInsExecute()
 {
-    if (!aIns->isEnabled() || r3List()->isEmpty())
+    if (!aIns->isEnabled())
         return;
+    // The list is the employee book's: with no employee in it there is no one to add.
+    if (r3List()->isEmpty()) {
+        ShowInfo(QString(), QStringLiteral("Нет работников"),
+                 QStringLiteral("Добавьте работника: Справочники → Работники, Ins"), g);
+        return;
+    }
     Run([this] {
         const qint64 nmr = Prms->GetValue(S("NMR_")).toLongLong();
         // The person is written before the card opens: cancelling the card keeps them.

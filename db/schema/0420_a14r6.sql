@@ -511,18 +511,22 @@ RETURNS (
   STG      VARCHAR(1))
 AS
 BEGIN
-  FOR SELECT P.INS, P.FM, P.IM, P.OT, P.DR, P.ADR_R, P.NST FROM PASPO P
-      WHERE (:NMF_ IS NULL AND (COALESCE(P.STS, '') <> '#'
-               OR EXISTS (SELECT 1 FROM A14R6B B WHERE B.NMR = :NMR_ AND B.NMP = :NMP_ AND B.INS = P.INS)))
+  /* In the order of the names the list shows: a person row's own copy where it
+     keeps one, else the employee book's (a rename after forming moves nothing). */
+  FOR SELECT P.INS, P.FM, P.IM, P.OT, P.DR, P.ADR_R, P.NST, R.NMB FROM PASPO P
+      LEFT JOIN A14R6B R ON R.NMR = :NMR_ AND R.NMP = :NMP_ AND R.INS = P.INS
+      WHERE (:NMF_ IS NULL AND (COALESCE(P.STS, '') <> '#' OR R.NMB IS NOT NULL))
          OR (:NMF_ IS NOT NULL AND EXISTS (SELECT 1 FROM A14R6B B WHERE B.NMR = :NMR_ AND B.NMF = :NMF_ AND B.INS = P.INS))
-      ORDER BY P.FM, P.IM, P.OT, P.INS
-      INTO :INS, :FM, :IM, :OT, :DR, :ADR, :NST
+      ORDER BY IIF(R.NST <> '' OR R.FM <> '' OR R.IM <> '' OR R.OT <> '', R.FM, P.FM) COLLATE PXW_CYRL,
+               IIF(R.NST <> '' OR R.FM <> '' OR R.IM <> '' OR R.OT <> '', R.IM, P.IM) COLLATE PXW_CYRL,
+               IIF(R.NST <> '' OR R.FM <> '' OR R.IM <> '' OR R.OT <> '', R.OT, P.OT) COLLATE PXW_CYRL, P.INS
+      INTO :INS, :FM, :IM, :OT, :DR, :ADR, :NST, :NMB
   DO
   BEGIN
-    NMB = NULL; SVE = ''; DAT = NULL; NMF = NULL; NZL = NULL; STR = ''; EXT = '';
-    SELECT FIRST 1 B.NMB, B.SVE, B.DAT, B.NMF, B.NZL, B.STR, B.EXT FROM A14R6B B
-      WHERE B.NMR = :NMR_ AND B.NMP = :NMP_ AND B.INS = :INS
-      INTO :NMB, :SVE, :DAT, :NMF, :NZL, :STR, :EXT;
+    SVE = ''; DAT = NULL; NMF = NULL; NZL = NULL; STR = ''; EXT = '';
+    SELECT B.SVE, B.DAT, B.NMF, B.NZL, B.STR, B.EXT FROM A14R6B B
+      WHERE B.NMB = :NMB
+      INTO :SVE, :DAT, :NMF, :NZL, :STR, :EXT;
     /* A person row keeps the insurance number and name its pack carries: the
        list shows them, the employee book's only where it keeps none. */
     SELECT B.NST, B.FM, B.IM, B.OT FROM A14R6B B

@@ -188,7 +188,16 @@ void TA02SZVKA_fm::FillList(const QVariant &ins)
     mDoc->disableControls();
     mDoc->emptyTable();
     const auto set = [this](const char *f, const QVariant &v) { mDoc->setValue(QLatin1String(f), v); };
-    Query q(db, QStringLiteral("select INS, NST, FM, IM, OT, DR from PASPO_SEL(null)"));
+    // In the order of the names shown: an employee's first document (the one shown)
+    // by its own copy of the name, a rename in the book after forming moving nothing.
+    Query q(db, QStringLiteral("select P.INS, P.NST, P.FM, P.IM, P.OT, P.DR from "
+                               "(select E.INS, E.NST, E.FM, E.IM, E.OT, E.DR, "
+                               "(select first 1 A.NMA from A02SZVKA A where A.NMR = :NMR_ and A.INS = E.INS "
+                               "order by A.FM, A.IM, A.OT, A.NMA) as KEPT from PASPO_SEL(null) E) P "
+                               "left join A02SZVKA K on K.NMA = P.KEPT "
+                               "order by coalesce(K.FM, P.FM) collate PXW_CYRL, coalesce(K.IM, P.IM) collate PXW_CYRL, "
+                               "coalesce(K.OT, P.OT) collate PXW_CYRL, P.INS"));
+    q.setParam(QStringLiteral("NMR_"), nmr);
     q.open();
     while (q.next()) {
         const qint64 key = q.value(0).toLongLong();
@@ -495,6 +504,9 @@ void TA02SZVKD_fm::showEvent(QShowEvent *e)
         }
         g->setEditTriggers(QAbstractItemView::NoEditTriggers);
         g->setSelectionBehavior(QAbstractItemView::SelectRows);
+        // The columns within the window's 370 pixels, whatever the font: «Особенности
+        // учета» (a mark) gives way before the count and its title are cut.
+        g->setFitToWidth(true);
         g->columns().clear();
         AddGridColumn(g, 0, QStringLiteral("PCH"), 0, 2, QStringLiteral("Пачка"), QStringLiteral("# "));
         AddGridColumn(g, 0, QStringLiteral("SVE_G"), 46, 0, QStringLiteral("Тип"), QString());

@@ -206,6 +206,167 @@ QStringList printSets()
 
 }
 
+// Lists by name, each a list of rows: what a formed report shows, by procedure call
+// or by window and grid.
+using Lists = QMap<QString, QStringList>;
+
+// The lists of `before` that show after a mend the very rows they showed before it,
+// in another order, one line each: a list ordered by something it does not show.
+QStringList reordered(const Lists &before, const Lists &after, const QString &mend)
+{
+    QStringList out;
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        const QStringList now = after.value(it.key());
+        if (now == *it)
+            continue;
+        QStringList was = *it, is = now;
+        std::sort(was.begin(), was.end());
+        std::sort(is.begin(), is.end());
+        if (was != is)
+            continue;   // it shows other values now (the book's): its order may follow them
+        int at = 0;
+        while (it->at(at) == now.at(at))
+            ++at;
+        out << QStringLiteral("after the mend%1, %2: the same rows in another order, row %3 \"%4\" now \"%5\"")
+                   .arg(mend, it.key())
+                   .arg(at + 1)
+                   .arg(it->at(at), now.at(at));
+    }
+    return out;
+}
+
+// Every selectable procedure of the database that lists persons (it returns an INS
+// and a surname FM) and takes the report's key (NMR_), called for the report `key`
+// with each combination of its other parameters: null, or a value of the column of
+// that name in the rows of the report's persons (a period, a pack, a person); what
+// each call lists. A call the procedure refuses lists nothing.
+Lists procedureLists(Database &db, const requisites::Declaration &d, qint64 key)
+{
+    Lists out;
+    Query procs(db, QStringLiteral(
+        "select trim(P.RDB$PROCEDURE_NAME) from RDB$PROCEDURES P where P.RDB$PROCEDURE_TYPE = 1 "
+        "and exists (select 1 from RDB$PROCEDURE_PARAMETERS X where X.RDB$PROCEDURE_NAME = P.RDB$PROCEDURE_NAME "
+        "  and X.RDB$PARAMETER_TYPE = 1 and trim(X.RDB$PARAMETER_NAME) = 'INS') "
+        "and exists (select 1 from RDB$PROCEDURE_PARAMETERS X where X.RDB$PROCEDURE_NAME = P.RDB$PROCEDURE_NAME "
+        "  and X.RDB$PARAMETER_TYPE = 1 and trim(X.RDB$PARAMETER_NAME) = 'FM') "
+        "and exists (select 1 from RDB$PROCEDURE_PARAMETERS X where X.RDB$PROCEDURE_NAME = P.RDB$PROCEDURE_NAME "
+        "  and X.RDB$PARAMETER_TYPE = 0 and trim(X.RDB$PARAMETER_NAME) = 'NMR_') "
+        "order by 1"));
+    procs.open();
+    QStringList names;
+    while (procs.next())
+        names << procs.value(0).toString();
+    procs.close();
+    // The values a parameter takes in the report's person rows.
+    const auto valuesOf = [&](const QString &param) {
+        QVariantList values{QVariant()};
+        if (!param.endsWith(QLatin1Char('_')))
+            return values;
+        const QString column = param.chopped(1);
+        for (const requisites::CopiedPersons &p : d.persons) {
+            if (!db.selectValue(QStringLiteral("select count(*) from RDB$RELATION_FIELDS where trim(RDB$RELATION_NAME) = :T "
+                                               "and trim(RDB$FIELD_NAME) = :C"),
+                                {{QStringLiteral("T"), p.table}, {QStringLiteral("C"), column}})
+                     .toInt())
+                continue;
+            Query q(db, QStringLiteral("select first 3 distinct %1 from %2 where %3 = :K and %1 is not null")
+                            .arg(column, p.table, p.key));
+            q.setParam(QStringLiteral("K"), key);
+            q.open();
+            while (q.next())
+                if (!values.contains(q.value(0)))
+                    values << q.value(0);
+        }
+        return values;
+    };
+    for (const QString &name : names) {
+        Query params(db, QStringLiteral("select trim(RDB$PARAMETER_NAME) from RDB$PROCEDURE_PARAMETERS "
+                                        "where trim(RDB$PROCEDURE_NAME) = :P and RDB$PARAMETER_TYPE = 0 "
+                                        "order by RDB$PARAMETER_NUMBER"));
+        params.setParam(QStringLiteral("P"), name);
+        params.open();
+        QStringList inputs;
+        while (params.next())
+            inputs << params.value(0).toString();
+        params.close();
+        // Every combination of the other parameters' values.
+        QList<QVariantMap> calls{{{QStringLiteral("NMR_"), key}}};
+        for (const QString &in : inputs) {
+            if (in == QLatin1String("NMR_"))
+                continue;
+            QList<QVariantMap> more;
+            for (const QVariant &v : valuesOf(in))
+                for (QVariantMap c : calls) {
+                    c.insert(in, v);
+                    more << c;
+                }
+            calls = more;
+        }
+        QStringList marks;
+        for (const QString &in : inputs)
+            marks << QLatin1Char(':') + in;
+        for (const QVariantMap &call : calls) {
+            QStringList args;
+            for (const QString &in : inputs)
+                args << in + QLatin1Char('=') + (call.value(in).isNull() ? QStringLiteral("null") : call.value(in).toString());
+            QStringList rows;
+            try {
+                Query q(db, QStringLiteral("select * from %1(%2)").arg(name, marks.join(QStringLiteral(", "))));
+                for (auto it = call.cbegin(); it != call.cend(); ++it)
+                    q.setParam(it.key(), it.value());
+                q.open();
+                while (q.next()) {
+                    QStringList fields;
+                    for (int i = 0; i < q.columnCount(); ++i)
+                        fields << q.value(i).toString();
+                    rows << fields.join(QLatin1Char('|'));
+                }
+            } catch (const std::exception &) {
+                continue;
+            }
+            if (rows.size() > 1)
+                out.insert(QStringLiteral("%1(%2)").arg(name, args.join(QStringLiteral(", "))), rows);
+        }
+    }
+    return out;
+}
+
+// The rows every list of `window` draws, each row's cells as drawn, by `where` and the
+// list's name.
+void drawnLists(QWidget *window, const QString &where, Lists &out)
+{
+    testkit::settle();
+    for (DBGrid *g : window->findChildren<DBGrid *>()) {
+        if (!g->isVisible() || !g->model())
+            continue;
+        QStringList rows;
+        for (int r = 0; r < g->model()->rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < g->model()->columnCount(); ++c)
+                cells << g->model()->index(r, c).data().toString();
+            rows << cells.join(QLatin1Char('|'));
+        }
+        // The same window met again (another row's): a name of its own.
+        QString name = where + QStringLiteral(" / ") + g->objectName();
+        for (int n = 2; out.contains(name); ++n)
+            name = where + QStringLiteral(" / ") + g->objectName() + QStringLiteral(" (%1)").arg(n);
+        if (rows.size() > 1)
+            out.insert(name, rows);
+    }
+}
+
+// How many person rows of the formed report `key` keep a name (a surname of their own).
+int keptNames(Database &db, const requisites::Declaration &declared, qint64 key)
+{
+    int n = 0;
+    for (const requisites::CopiedPersons &p : declared.persons)
+        if (p.find(QStringLiteral("FM")))
+            n += db.selectValue(QStringLiteral("select count(*) from %1 where %2 = :K").arg(p.table, p.key),
+                                {{QStringLiteral("K"), key}})
+                     .toInt();
+    return n;
+}
+
 // The employee of a formed report whose book name sorts first among its persons,
 // renamed in the book to sort last (the name the report keeps is left as it is), for
 // the length of a test; nothing where the report keeps no persons.
@@ -257,6 +418,93 @@ public:
             write(QStringLiteral("STS"), ins, QStringLiteral("#"));
     }
 };
+
+// The formed report `key` opened from its register as its menu item and Return open
+// it, in the stand-in main window with every family registered: `inReport` gets its
+// window; then the window is closed and the register with it. A test function's
+// check fails where the report is not reached.
+void throughItsRegister(qint64 key, const std::function<void(QWidget *)> &inReport)
+{
+    static testkit::StandInMain program{QDate(2019, 7, 29), {1000, 700}};
+    static const bool registered = [] {
+        RegisterNdflFamily();
+        RegisterPersonifiedFamily();
+        RegisterRsv1Family();
+        RegisterRsvFamily();
+        RegisterFssFamily();
+        return true;
+    }();
+    Q_UNUSED(registered);
+    // The tax forms the program prints its files with, in its folder.
+    const QDir forms(ProgramFile(QStringLiteral("forms")));
+    QDir().mkpath(forms.path());
+    for (const QFileInfo &f : QDir(QStringLiteral(VERTAN_SOURCE_DIR "/forms")).entryInfoList({QStringLiteral("*.xml")}, QDir::Files))
+        QFile::copy(f.filePath(), forms.filePath(f.fileName()));
+    SetMainWindow(&program);
+    // The register that lists the report, as its menu item opens it.
+    std::unique_ptr<QWidget> module;
+    TModule_mf *mf = nullptr;
+    for (int tag = MenuTag::Szvm; tag <= MenuTag::Personified && !mf; tag += 10) {
+        const TFamilyRegistration *family = FindFamily(tag);
+        if (!family)
+            continue;
+        module.reset(family->Create(nullptr));
+        module->setAttribute(Qt::WA_DeleteOnClose, false);
+        family->OpenRegister(module.get());
+        mf = qobject_cast<TModule_mf *>(module.get());
+        if (!mf || !mf->Register()->locate(QStringLiteral("NMR"), key))
+            mf = nullptr;
+    }
+    QVERIFY2(mf, "no register lists the report");
+    mf->show();
+    QVERIFY(QTest::qWaitForWindowExposed(mf));
+    mf->g->setCurrentIndex(mf->g->model()->index(mf->Register()->recNo(), 0));
+    bool opened = false;
+    testkit::whenModal([mf](QWidget *w) { return w != mf && !qobject_cast<Tzr_dlg *>(w); },
+                       [&](QWidget *w) {
+                           opened = true;
+                           inReport(w);
+                           for (int i = 0; i < 5 && w->isVisible(); ++i) {
+                               testkit::key(w, Qt::Key_Escape);
+                               testkit::settle();
+                           }
+                           if (auto *dialog = qobject_cast<QDialog *>(w); dialog && dialog->isVisible())
+                               dialog->reject();
+                       });
+    testkit::key(mf->g, Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(testkit::pendingSteps(), 0, 60000);
+    mf->hide();
+    module.reset();
+    SetMainWindow(nullptr);
+    QVERIFY2(opened, "the report's window did not open");
+}
+
+// One row of a data table per declaration of copies: the first report of the table
+// made under it, where `take` (when given) takes it.
+void declarationRows(const std::function<bool(const requisites::Declaration &, int)> &take = {})
+{
+    QTest::addColumn<QString>("declared");
+    QTest::addColumn<int>("row");
+    sortRows();
+    for (const requisites::Declaration &d : requisites::Declarations())
+        for (int i = 0; i < int(rows().size()); ++i)
+            if (rows().at(i).declared == d.name) {
+                if (!take || take(d, i))
+                    QTest::newRow(qPrintable(d.name)) << d.name << i;
+                break;
+            }
+}
+
+// The key of the formed report of row `row`; the test fails where it is not made.
+qint64 formedKey(int row)
+{
+    try {
+        return caseOf(row).formed.key;
+    } catch (const std::exception &e) {
+        QTest::qFail(e.what(), __FILE__, __LINE__);
+        return 0;
+    }
+}
 
 // VERTAN_PAPER_KEEP=<folder>: each row's PDF and files (every file of the exported
 // file's folder) are copied there to be read.
@@ -396,12 +644,16 @@ private slots:
         QStringList faults;
         {
             // A person renamed in the book so that the book's name sorts elsewhere
-            // than the one the report keeps: every list stays in the order it shows.
+            // than the one the report keeps: every list stays in the order it shows,
+            // the windows' and every procedure's that lists the report's persons.
+            const Lists listed = procedureLists(db, d, f.key);
+            QVERIFY2(!listed.isEmpty(), "no procedure lists the report's persons");
             MovedInTheBook moved(db, d, f.key);
             const paper::Shown after = print();
             for (auto it = formed.cbegin(); it != formed.cend(); ++it)
                 for (const QString &change : changes(*it, after.value(it.key()), moving.value(it.key())))
                     faults << QStringLiteral("after the mend%1, %2: %3").arg(moved.said(), it.key(), change);
+            faults << reordered(listed, procedureLists(db, d, f.key), moved.said());
         }
         // Unformed and formed again, the cards' values taken by «Да».
         {
@@ -436,18 +688,7 @@ private slots:
     // down), is run as a user reaches it (testkit::runEveryCommand); each command
     // that shows the preview of a paper said the notice of what the report keeps
     // before it, whichever window's or card's print it is.
-    void noticeBeforeEveryPaper_data()
-    {
-        QTest::addColumn<QString>("declared");
-        QTest::addColumn<int>("row");
-        sortRows();
-        for (const requisites::Declaration &d : requisites::Declarations())
-            for (int i = 0; i < int(rows().size()); ++i)
-                if (rows().at(i).declared == d.name) {
-                    QTest::newRow(qPrintable(d.name)) << d.name << i;
-                    break;
-                }
-    }
+    void noticeBeforeEveryPaper_data() { declarationRows(); }
 
     void noticeBeforeEveryPaper()
     {
@@ -455,52 +696,14 @@ private slots:
         QFETCH(int, row);
         const requisites::Declaration d = testkit::declaration(declared);
         Database &db = zr_dm->db;
-        qint64 key = 0;
-        try {
-            key = caseOf(row).formed.key;
-        } catch (const std::exception &e) {
-            QFAIL(e.what());
-        }
+        const qint64 key = formedKey(row);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY2(key, "the row fills no formed report");
         testkit::CardsAsReport cards(db, d, key);
         testkit::MendedCards mended(db, d, key);
         QVERIFY2(!mended.mends().isEmpty(), "the report copied no card value to mend");
         QVERIFY2(!requisites::Differences(db, d, key).isEmpty(), "nothing differs after the mend");
-
-        static testkit::StandInMain program{QDate(2019, 7, 29), {1000, 700}};
-        static const bool registered = [] {
-            RegisterNdflFamily();
-            RegisterPersonifiedFamily();
-            RegisterRsv1Family();
-            RegisterRsvFamily();
-            RegisterFssFamily();
-            return true;
-        }();
-        Q_UNUSED(registered);
-        // The tax forms the program prints its files with, in its folder.
-        const QDir forms(ProgramFile(QStringLiteral("forms")));
-        QDir().mkpath(forms.path());
-        for (const QFileInfo &f : QDir(QStringLiteral(VERTAN_SOURCE_DIR "/forms")).entryInfoList({QStringLiteral("*.xml")}, QDir::Files))
-            QFile::copy(f.filePath(), forms.filePath(f.fileName()));
-        SetMainWindow(&program);
-        // The register that lists the report, as its menu item opens it.
-        std::unique_ptr<QWidget> module;
-        TModule_mf *mf = nullptr;
-        for (int tag = MenuTag::Szvm; tag <= MenuTag::Personified && !mf; tag += 10) {
-            const TFamilyRegistration *family = FindFamily(tag);
-            if (!family)
-                continue;
-            module.reset(family->Create(nullptr));
-            module->setAttribute(Qt::WA_DeleteOnClose, false);
-            family->OpenRegister(module.get());
-            mf = qobject_cast<TModule_mf *>(module.get());
-            if (!mf || !mf->Register()->locate(QStringLiteral("NMR"), key))
-                mf = nullptr;
-        }
-        QVERIFY2(mf, "no register lists the report");
-        mf->show();
-        QVERIFY(QTest::qWaitForWindowExposed(mf));
-        mf->g->setCurrentIndex(mf->g->model()->index(mf->Register()->recNo(), 0));
 
         // The report's persons are the employees in use: its lists stand on one of them.
         OnlyItsPersonsInUse inUse(db, d, key);
@@ -555,30 +758,144 @@ private slots:
                     faults << name + QStringLiteral(": the preview without the notice");
             }
         };
-        bool opened = false;
-        testkit::whenModal([mf](QWidget *w) { return w != mf && !qobject_cast<Tzr_dlg *>(w); },
-                           [&](QWidget *w) {
-                               opened = true;
-                               walked.insert(QString::fromLatin1(w->metaObject()->className()));
-                               walk(w, QString::fromLatin1(w->metaObject()->className()), 0);
-                               for (int i = 0; i < 5 && w->isVisible(); ++i) {
-                                   testkit::key(w, Qt::Key_Escape);
-                                   testkit::settle();
-                               }
-                               if (auto *dialog = qobject_cast<QDialog *>(w); dialog && dialog->isVisible())
-                                   dialog->reject();
-                           });
-        testkit::key(mf->g, Qt::Key_Return);
-        QTRY_COMPARE_WITH_TIMEOUT(testkit::pendingSteps(), 0, 60000);
-        mf->hide();
-        module.reset();
-        SetMainWindow(nullptr);
-        QVERIFY2(opened, "the report's window did not open");
+        throughItsRegister(key, [&](QWidget *w) {
+            walked.insert(QString::fromLatin1(w->metaObject()->className()));
+            walk(w, QString::fromLatin1(w->metaObject()->className()), 0);
+        });
+        if (QTest::currentTestFailed())
+            return;
         qInfo().noquote() << "papers printed:" << printed.size() << printed.join(QStringLiteral("; "));
         QVERIFY2(!printed.isEmpty(), "no command of the report's windows printed a paper");
         for (const QString &f : faults)
             qWarning().noquote() << f;
         QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 papers without the notice (each above)").arg(faults.size())));
+    }
+
+    // A formed report opened from its register as the user opens it: every list of
+    // its window and of each window its commands open, two levels down (its
+    // periods, persons, documents, packs), read as drawn; then a person of the report
+    // renamed in the book so that the book's name sorts elsewhere than the one the
+    // report keeps, and the walk made again: every list showing the same rows shows
+    // them in the same order.
+    void everyListInTheOrderItShows_data()
+    {
+        // A report that keeps no person's name has no list a rename moves.
+        declarationRows([](const requisites::Declaration &d, int row) {
+            try {
+                return keptNames(zr_dm->db, d, caseOf(row).formed.key) > 0;
+            } catch (const std::exception &) {
+                return true;   // its row says why it was not made
+            }
+        });
+    }
+
+    void everyListInTheOrderItShows()
+    {
+        QFETCH(QString, declared);
+        QFETCH(int, row);
+        const requisites::Declaration d = testkit::declaration(declared);
+        Database &db = zr_dm->db;
+        const qint64 key = formedKey(row);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(key, "the row fills no formed report");
+        OnlyItsPersonsInUse inUse(db, d, key);
+        // The commands of each window (by where it stands) that opened a window in
+        // the first walk: the second walks those alone.
+        QHash<QString, QSet<QString>> opening;
+        const auto walkLists = [&](bool first) {
+            Lists drawn;
+            Tzr_dlgAnswers answers;
+            // Every question answered «Нет»: the walk reads, it changes nothing.
+            Tzr_dlg::SetInterceptor([](Tzr_dlg &dlg) { return dlg.Mode == 0 ? int(Tzr_dlg::mrNo) : int(Tzr_dlg::mrOk); });
+            QSet<QString> walked;
+            std::function<void(QWidget *, const QString &, int)> walk = [&](QWidget *window, const QString &where, int depth) {
+                if (auto *bk = depth == 0 ? qobject_cast<Tzr_bk *>(window) : nullptr)
+                    for (QObject *save : {static_cast<QObject *>(bk->aSave), static_cast<QObject *>(bk->bSave)})
+                        if (save)
+                            save->setProperty("zrDiscards", true);
+                drawnLists(window, where, drawn);
+                // What a command opens (the current row's window among them): its lists
+                // read; walked in turn where it is a window not met before, two levels
+                // down.
+                bool opened = false;
+                const auto into = [&](QWidget *sub) {
+                    const QString kind = QString::fromLatin1(sub->metaObject()->className());
+                    if (qobject_cast<Tzr_pp *>(sub) || qobject_cast<Tzr_dlg *>(sub) || qobject_cast<TList_fm *>(sub))
+                        return;
+                    opened = true;
+                    const QString at = where + QStringLiteral(" → ") + kind;
+                    if (depth >= 2 || walked.contains(kind)) {
+                        drawnLists(sub, at, drawn);
+                        return;
+                    }
+                    walked.insert(kind);
+                    testkit::workOn(sub, [&] { walk(sub, at, depth + 1); });
+                };
+                // Every row of its lists opened as its current one is, by a
+                // double-click (a report's every section, a period list's every
+                // period); what a row opens walked on only where it lists something.
+                for (DBGrid *g : depth < 2 ? window->findChildren<DBGrid *>() : QList<DBGrid *>()) {
+                    const QPointer<DBGrid> grid(g);
+                    for (int r = 0; grid && grid->window() == window && grid->isVisible() && window->isVisible()
+                                    && grid->model() && r < grid->model()->rowCount();
+                         ++r) {
+                        const QModelIndex now = grid->currentIndex();
+                        grid->setCurrentIndex(grid->model()->index(r, now.isValid() ? now.column() : 0));
+                        testkit::runEveryCommand(
+                            window, grid, answers, {},
+                            [&](QWidget *sub) {
+                                if (sub->findChildren<DBGrid *>().isEmpty())
+                                    return;
+                                into(sub);
+                            },
+                            true, [](const QString &name) { return name.startsWith(QLatin1String("double-click ")); });
+                    }
+                }
+                if (!window->isVisible())
+                    return;
+                QString next, running;
+                QSet<QString> &opens = opening[where];
+                opened = false;
+                testkit::runEveryCommand(
+                    window, window->focusWidget() ? window->focusWidget() : window, answers,
+                    [&] {
+                        if (first && opened)
+                            opens.insert(running);
+                        opened = false;
+                        running = next;
+                    },
+                    into, true,
+                    [&](const QString &name) {
+                        next = name;
+                        return first || opens.contains(name);
+                    });
+                if (first && opened)
+                    opens.insert(running);
+            };
+            throughItsRegister(key, [&](QWidget *w) {
+                walked.insert(QString::fromLatin1(w->metaObject()->className()));
+                walk(w, QString::fromLatin1(w->metaObject()->className()), 0);
+            });
+            return drawn;
+        };
+        const Lists before = walkLists(true);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(!before.isEmpty(), "the report's windows drew no list");
+        QStringList faults;
+        {
+            MovedInTheBook moved(db, d, key);
+            QVERIFY2(!moved.said().isEmpty(), "the report keeps no person to rename");
+            const Lists after = walkLists(false);
+            if (QTest::currentTestFailed())
+                return;
+            faults = reordered(before, after, moved.said());
+        }
+        qInfo().noquote() << "lists read:" << before.size() << QStringList(before.keys()).join(QStringLiteral("; "));
+        for (const QString &f : faults)
+            qWarning().noquote() << f;
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 lists in another order than they show (each above)").arg(faults.size())));
     }
 
     // Every print set of the program is in the table of formed reports: a template or
@@ -616,9 +933,10 @@ int main(int argc, char **argv)
     int failed;
     {
         PaperTest t;
-        // The walk of every formed report's windows is a ctest of its own
-        // (test_paper_notice, `test_paper noticeBeforeEveryPaper`): run bare, the
-        // executable runs every other function.
+        // The walks of every formed report's windows are ctests of their own
+        // (test_paper_notice, `test_paper noticeBeforeEveryPaper`; test_paper_lists,
+        // `test_paper everyListInTheOrderItShows`): run bare, the executable runs
+        // every other function.
         QStringList args;
         for (int i = 0; i < argc; ++i)
             args << QString::fromLocal8Bit(argv[i]);
@@ -627,7 +945,8 @@ int main(int argc, char **argv)
                 const QMetaMethod m = t.metaObject()->method(i);
                 const QString name = QString::fromLatin1(m.name());
                 if (m.methodType() == QMetaMethod::Slot && m.access() == QMetaMethod::Private && !name.endsWith(QLatin1String("_data"))
-                    && !QStringList{"init", "cleanup", "initTestCase", "cleanupTestCase", "noticeBeforeEveryPaper"}.contains(name))
+                    && !QStringList{"init", "cleanup", "initTestCase", "cleanupTestCase", "noticeBeforeEveryPaper",
+                                  "everyListInTheOrderItShows"}.contains(name))
                     args << name;
             }
         failed = QTest::qExec(&t, args);

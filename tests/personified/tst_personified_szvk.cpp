@@ -157,6 +157,8 @@ private slots:
     void packOrder();
     void unformAndFormAgain();
     void formingFailureLeavesNoPack();
+    void packListShowsEveryColumnWhole_data();
+    void packListShowsEveryColumnWhole();
     void reportWindowListsAndForms();
     void rowWithoutDocumentHintsWhatInsDoes_data();
     void rowWithoutDocumentHintsWhatInsDoes();
@@ -296,6 +298,55 @@ void TestSzvk::unformAndFormAgain()
     QCOMPARE(count("select count(*) from A02SZVKA where NMR = :N and NMD is not null", {{"N", nmr}}), 0);
     QCOMPARE(szvk::FormReport(db(), nmr, 7), 8);
     QCOMPARE(packs(nmr), QStringList({"7 2 - 1", "8 3 - 1"}));
+}
+
+// The packs of a formed report, opened by Alt+P from its window as the user opens
+// them (the window at its own width), in the program's font and in every font a user
+// may have: every column title and every count shown whole, nothing cut or out of
+// sight at the right.
+void TestSzvk::packListShowsEveryColumnWhole_data()
+{
+    QTest::addColumn<int>("font");   // -1: the program's own
+    QTest::newRow("program font") << -1;
+    for (int i = 0; i < testkit::layoutFonts().size(); ++i)
+        QTest::newRow(testkit::layoutFonts().at(i).name) << i;
+}
+
+void TestSzvk::packListShowsEveryColumnWhole()
+{
+    QFETCH(int, font);
+    // 201 documents and one with features: packs of 200, 1 and 1.
+    for (int i = 0; i < 201; ++i)
+        document(nmr, employee(QStringLiteral("К%1").arg(i, 3, 10, QLatin1Char('0'))));
+    line(organisation(document(nmr, employee(QStringLiteral("Л"))), QStringLiteral("Завод")), QDate(1990, 1, 1),
+         QDate(1995, 1, 1), {{"P13", "ВЛ1"}});
+    QCOMPARE(szvk::FormReport(db(), nmr, 10000), 10002);
+    locateRegister();
+    testkit::useFont(font < 0 ? nullptr : &testkit::layoutFonts().at(font));
+    const auto defaultFont = qScopeGuard([] { testkit::useFont(nullptr); });
+    testkit::StandInMain first(QDate(2017, 4, 15), QSize(808, 600));   // the main window's first size
+    SetMainWindow(&first);
+    const auto back = qScopeGuard([] { SetMainWindow(nullptr); });
+    QStringList faults;
+    bool shown = false;
+    when<TA02SZVKA_fm>([&](TA02SZVKA_fm *w) {
+        when<TA02SZVKD_fm>([&](TA02SZVKD_fm *d) {
+            shown = true;
+            testkit::settle();
+            QCOMPARE(d->width(), 370);
+            QCOMPARE(d->g->model()->rowCount(), 3);
+            faults << testkit::titleFaults(d->g) << testkit::cellFaults(d->g) << testkit::figureFaults(d->g);
+            if (const int right = testkit::emptyAtRight(d->g); right < 0)
+                faults << QStringLiteral("the columns run %1 px past the list's right edge").arg(-right);
+            testkit::key(d->g, Qt::Key_Escape);
+        });
+        testkit::key(w->g, Qt::Key_P, Qt::AltModifier);
+        w->close();
+    });
+    TA02SZVKA_fm w(nullptr, AVERTAN_dm->qAVERTAN);
+    w.exec();
+    QVERIFY(shown);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
 }
 
 // A failure while the second pack is written: no pack, no number, not formed.

@@ -8,6 +8,7 @@
 #include "core/requisites.h"
 #include "core/taxxml.h"
 #include "core/zr_dlg.h"
+#include "platform/db/query.h"
 #include "core/zrforms.h"
 #include "core/zr_dm.h"
 #include "core/mainwindow.h"
@@ -251,6 +252,7 @@ private slots:
     void exportDialogShowsTheName();
     void menuDownAgainAfterForming();
     void sectionThreeAddsWholeIdentity();
+    void sectionThreeInsWithNoEmployeeSaysWhy();
     void titleCardOfFormedReport();
     void titleCardCaptions();
     void titleCardPlainTextShowsWhatIsTyped();
@@ -1316,6 +1318,39 @@ void TestRsvFile::sectionThreeAddsWholeIdentity()
     QCOMPARE(l->value(QStringLiteral("INS")).toInt(), 1);
     QVERIFY(!l->value(QStringLiteral("NM3")).isNull());
     QCOMPARE(l->value(QStringLiteral("GRA")).toString(), QStringLiteral("643"));
+    doc.close();
+}
+
+// Section 3 of a report while the employee book holds no employee in use: Ins by its
+// key adds no one and says why, and where employees are added.
+void TestRsvFile::sectionThreeInsWithNoEmployeeSaysWhy()
+{
+    const qint64 nmr = report(0);
+    QList<std::pair<QVariant, QVariant>> was;
+    {
+        Query q(db(), QStringLiteral("select INS, STS from PASPO"));
+        q.open();
+        while (q.next())
+            was.append({q.value(0), q.value(1)});
+    }
+    const auto restore = qScopeGuard([&] {
+        for (const auto &[ins, sts] : was)
+            db().execute(QStringLiteral("update PASPO set STS = :S where INS = :I"), {{"S", sts}, {"I", ins}});
+    });
+    db().execute(QStringLiteral("update PASPO set STS = '#'"));
+    TA17RSV_R3_doc doc;
+    doc.Prms->SetValue(QStringLiteral("NMR_"), nmr);
+    doc.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&doc));
+    QVERIFY(A17RSV_dm->qA17RSVR3_DOC->isEmpty());
+    Tzr_dlgAnswers answers;
+    doc.g->setFocus();
+    testkit::key(doc.g, Qt::Key_Insert);
+    testkit::settle();
+    QCOMPARE(answers.Seen.size(), 1);
+    QCOMPARE(answers.Seen.first().Text2, QStringLiteral("Нет работников"));
+    QCOMPARE(answers.Seen.first().Text3, QStringLiteral("Добавьте работника: Справочники → Работники, Ins"));
+    QCOMPARE(db().selectValue(QStringLiteral("select count(*) from A17RSVR3 where NMR = :N"), {{"N", nmr}}).toInt(), 0);
     doc.close();
 }
 

@@ -381,7 +381,7 @@ QStringList refusedFigureFaults(QWidget *window, QWidget *editor, Tzr_dlgAnswers
 
 QList<CommandRun> runEveryCommand(QWidget *window, QWidget *from, Tzr_dlgAnswers &answers,
                                   const std::function<void()> &beforeEach, const std::function<void(QWidget *)> &into,
-                                  bool leaveWindowsBelow)
+                                  bool leaveWindowsBelow, const std::function<bool(const QString &)> &only)
 {
     QList<CommandRun> runs;
     QList<Command> commands = commandsOf(window, from);
@@ -400,6 +400,8 @@ QList<CommandRun> runEveryCommand(QWidget *window, QWidget *from, Tzr_dlgAnswers
                          }});
     }
     for (const Command &c : commands) {
+        if (only && !only(c.name))
+            continue;
         if (beforeEach)
             beforeEach();
         runs << runClosing(window, c, answers, into, leaveWindowsBelow);

@@ -52,9 +52,12 @@ struct CommandRun {
 // `leaveWindowsBelow`: a window that stood before the command, below `window`, is
 // never closed as what the command opened (met active when the command closed
 // `window`, a card's save): a walk that goes on in the windows below after it.
+// `only`, when given, runs only the commands whose names it accepts (a walk made
+// again along the commands a first walk found to open something).
 QList<CommandRun> runEveryCommand(QWidget *window, QWidget *from, Tzr_dlgAnswers &answers,
                                   const std::function<void()> &beforeEach = {},
-                                  const std::function<void(QWidget *)> &into = {}, bool leaveWindowsBelow = false);
+                                  const std::function<void(QWidget *)> &into = {}, bool leaveWindowsBelow = false,
+                                  const std::function<bool(const QString &)> &only = {});
 
 // The same, the keyboard first given to the number editor `name` of `window` and
 // `typed` put over its text; a fault when the window has no such editor.
