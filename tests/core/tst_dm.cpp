@@ -72,6 +72,8 @@ private slots:
                                   "RFMS", "RFSS", "RFSSDK", "RFSSKP", "OKTMO", "OKATO", "OKVED",
                                   "OKVED2", "OKPO", "OKOPF", "OKFS", "ADR", "TLF", "OTV", "FMO",
                                   "IMO", "OTO"};
+        const QDate version = selectValue(*m_db, "select VER from S_OFF").toDate();
+        QVERIFY(version.isValid() && version != QDate(2000, 1, 1));
         QHash<QString, QString> written;
         o.edit();
         for (const QString &c : cols) {
@@ -87,7 +89,7 @@ private slots:
         for (const QString &c : cols)
             QCOMPARE(selectValue(*m_db, "select " + c + " from S_OFF").toString(), written.value(c));
         QCOMPARE(selectValue(*m_db, "select PRG from S_OFF").toString(), QStringLiteral("vertan"));
-        QCOMPARE(selectValue(*m_db, "select VER from S_OFF").toDate(), QDate(2019, 8, 5));
+        QCOMPARE(selectValue(*m_db, "select VER from S_OFF").toDate(), version);
         // After the post the row is the database's again.
         QCOMPARE(o.value("PRG").toString(), QStringLiteral("vertan"));
         QCOMPARE(selectValue(*m_db, "select cast(count(*) as integer) from S_OFF").toInt(), 1);

@@ -779,8 +779,15 @@ private slots:
     // them in the same order.
     void everyListInTheOrderItShows_data()
     {
+        // VERTAN_PAPER_PART=k/n: every n-th of the reports, from the k-th, so that the
+        // walk runs as n ctests of their own, each well within its time.
+        const QStringList part = qEnvironmentVariable("VERTAN_PAPER_PART").split(QLatin1Char('/'));
+        const int k = part.value(0).toInt(), n = part.value(1).toInt();
+        int taken = 0;
         // A report that keeps no person's name has no list a rename moves.
-        declarationRows([](const requisites::Declaration &d, int row) {
+        declarationRows([&](const requisites::Declaration &d, int row) {
+            if (n > 0 && taken++ % n != k - 1)
+                return false;
             try {
                 return keptNames(zr_dm->db, d, caseOf(row).formed.key) > 0;
             } catch (const std::exception &) {
