@@ -36,17 +36,7 @@ QString exportToFolder(const QVector<PreparedPage> &pages, ExportKind kind, cons
     try {
         written = ownfiles::WriteNewFile(path, [&](const QString &fresh) {
             writtenAs = fresh;
-            switch (kind) {
-            case ExportKind::Pdf:
-                exportPdf(pages, fresh, creator);
-                break;
-            case ExportKind::Xlsx:
-                exportXlsx(pages, fresh);
-                break;
-            case ExportKind::Odt:
-                exportOdt(pages, fresh);
-                break;
-            }
+            writeFileAnew(fresh, [&](QIODevice &out) { exportTo(pages, kind, out, creator); });
         }, &err);
     } catch (const std::runtime_error &e) {
         // Said under the name the user knows, not the one it was written under.
