@@ -481,6 +481,16 @@ void throughItsRegister(qint64 key, const std::function<void(QWidget *)> &inRepo
 
 // One row of a data table per declaration of copies: the first report of the table
 // made under it, where `take` (when given) takes it.
+// VERTAN_PAPER_PART=k/n: a walk over every report runs as n ctests of their own, each
+// well within its time: the one with k takes every n-th report, from the k-th (its
+// index among all). Unset: every report.
+bool inPart(int index)
+{
+    const QStringList part = qEnvironmentVariable("VERTAN_PAPER_PART").split(QLatin1Char('/'));
+    const int k = part.value(0).toInt(), n = part.value(1).toInt();
+    return n <= 0 || index % n == k - 1;
+}
+
 void declarationRows(const std::function<bool(const requisites::Declaration &, int)> &take = {})
 {
     QTest::addColumn<QString>("declared");
@@ -779,14 +789,10 @@ private slots:
     // them in the same order.
     void everyListInTheOrderItShows_data()
     {
-        // VERTAN_PAPER_PART=k/n: every n-th of the reports, from the k-th, so that the
-        // walk runs as n ctests of their own, each well within its time.
-        const QStringList part = qEnvironmentVariable("VERTAN_PAPER_PART").split(QLatin1Char('/'));
-        const int k = part.value(0).toInt(), n = part.value(1).toInt();
-        int taken = 0;
+        int index = 0;
         // A report that keeps no person's name has no list a rename moves.
         declarationRows([&](const requisites::Declaration &d, int row) {
-            if (n > 0 && taken++ % n != k - 1)
+            if (!inPart(index++))
                 return false;
             try {
                 return keptNames(zr_dm->db, d, caseOf(row).formed.key) > 0;
@@ -941,9 +947,10 @@ int main(int argc, char **argv)
     {
         PaperTest t;
         // The walks of every formed report's windows are ctests of their own
-        // (test_paper_notice, `test_paper noticeBeforeEveryPaper`; test_paper_lists,
-        // `test_paper everyListInTheOrderItShows`): run bare, the executable runs
-        // every other function.
+        // (test_paper_notice, `test_paper noticeBeforeEveryPaper`; test_paper_lists_N,
+        // `test_paper everyListInTheOrderItShows`), and so is the table of formed
+        // reports (test_paper_copies, `test_paper formedReportKeepsItsCopies`): run
+        // bare, the executable runs every other function.
         QStringList args;
         for (int i = 0; i < argc; ++i)
             args << QString::fromLocal8Bit(argv[i]);
@@ -953,7 +960,7 @@ int main(int argc, char **argv)
                 const QString name = QString::fromLatin1(m.name());
                 if (m.methodType() == QMetaMethod::Slot && m.access() == QMetaMethod::Private && !name.endsWith(QLatin1String("_data"))
                     && !QStringList{"init", "cleanup", "initTestCase", "cleanupTestCase", "noticeBeforeEveryPaper",
-                                  "everyListInTheOrderItShows"}.contains(name))
+                                  "everyListInTheOrderItShows", "formedReportKeepsItsCopies"}.contains(name))
                     args << name;
             }
         failed = QTest::qExec(&t, args);
