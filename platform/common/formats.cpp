@@ -180,4 +180,11 @@ QString breakableAfter(const QString &text, QStringView separators)
     return out;
 }
 
+QString quotedStart(QStringView value, int max)
+{
+    if (value.size() <= max)
+        return QLatin1Char('"') + value.toString() + QLatin1Char('"');
+    return QLatin1Char('"') + value.left(max).toString() + QChar(0x2026) + QStringLiteral("\" (%1 знаков)").arg(value.size());
+}
+
 } // namespace Fmt

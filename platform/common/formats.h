@@ -46,4 +46,10 @@ QString pattern(const Decimal &v, const QString &pattern, QChar separator = QLat
 // break after its separators rather than be cut. Nothing is drawn for the space.
 QString breakableAfter(const QString &text, QStringView separators);
 
+// A value quoted in a message: "value" whole when it has at most `max` characters,
+// else its first `max` characters, an ellipsis and its length, as in
+// "ЖЖЖЖ…" (104857600 знаков). A refusal that quotes what a received file holds stays
+// short whatever the file holds, so that its box and its log can still be read.
+QString quotedStart(QStringView value, int max = 40);
+
 } // namespace Fmt
