@@ -95,7 +95,7 @@ void TA10NDFL2A_fm::FormShow()
     AddGridColumn(g, 1, QStringLiteral("SNN"), 65, 2, QStringLiteral("Налог|НеУдерж"), whole);
     AddGridColumn(g, 1, QString(), 0, 0, QString(), QString());
     AddGridColumn(g, 2, QStringLiteral("UDATA"), 74, 0, QStringLiteral("Уведомление об ИмущВычете|Дата"), QString());
-    AddGridColumn(g, 2, QStringLiteral("UDOKU"), 74, 0, QStringLiteral("Уведомление об ИмущВычете|№"), QString());
+    AddGridColumn(g, 2, QStringLiteral("UDOKU"), 140, 0, QStringLiteral("Уведомление об ИмущВычете|№"), QString());
     AddGridColumn(g, 2, QStringLiteral("UIFNS"), 45, 1, QStringLiteral("Уведомление об ИмущВычете|ИФНС"), QString());
     AddGridColumn(g, 2, QStringLiteral("FIO_G"), 0, 0, QStringLiteral("ФИО"), QString());
     AddGridColumn(g, 3, QString(), 67, 0, QString(), QString());

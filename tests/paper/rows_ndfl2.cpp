@@ -75,11 +75,12 @@ Ndfl2Report ndfl2Report(int year)
     const qint64 b = person(longSurname, "Варвара", "Викторовна", "772800123496", QDate(1975, 11, 12), "46 03 112233",
                             "654321,50,,Химки г,,Садовая ул,8,,3");
     // Доходов: three incomes, one with a deduction, a deduction of the table and a
-    // notice of a property deduction; the second person: one income at 30 %.
+    // notice of a property deduction (its number as long as the file allows, 20
+    // characters); the second person: one income at 30 %.
     const qint64 ca = insertRow(QStringLiteral("A10NDFL2A"), "NMA",
                                 {{"NMR", nmr}, {"INS", a}, {"STA", 13}, {"AVT1", QStringLiteral("a")}, {"AVT2", QStringLiteral("a")},
                                  {"SDO", 65500.77}, {"SNB", 62100.44}, {"SNI", 8073}, {"SNU", 8071}, {"SNO", 8069},
-                                 {"SNL", 0}, {"SNN", 2}, {"UDATA", QDate(year, 2, 15)}, {"UDOKU", QStringLiteral("321")},
+                                 {"SNL", 0}, {"SNN", 2}, {"UDATA", QDate(year, 2, 15)}, {"UDOKU", QStringLiteral("77-2016/000123456789")},
                                  {"UIFNS", QStringLiteral("7704")}});
     income(ca, {}, "d", "01", "2000", 30000.11);
     const qint64 feb = income(ca, {}, "d", "02", "2300", 4500.22);
