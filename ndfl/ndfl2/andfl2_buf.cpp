@@ -11,6 +11,7 @@
 #include "core/zrcontrols.h"
 #include "core/zrforms.h"
 #include "core/zrfuncs.h"
+#include "core/zrlog.h"
 #include "ndfl/ndfl2/andfl2_dm.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
@@ -271,8 +272,14 @@ void TANDFL2_buf::ScanNdfl2File(const QString &SourceName)
     QFile f(SourceName);
     if (!f.open(QIODevice::ReadOnly))
         return;
-    const std::optional<Ndfl2FileHeader> h = ScanNdfl2Header(f);
+    QString error;
+    const std::optional<Ndfl2FileHeader> h = ScanNdfl2Header(f, &error);
     f.close();
+    // A file that cannot be read (not well-formed, or not in the code page it
+    // declares) stops nothing: it is named in the error log with its cause, as the
+    // Pension Fund loaders name theirs.
+    if (!error.isEmpty())
+        MainLog().AddExceptionBlock(QStringLiteral("%1, %2").arg(QDir::toNativeSeparators(SourceName), error));
     if (!h || h->AgentInn.trimmed() != organisationInn())
         return;
     const std::optional<PeriodRow> p = periodOfYear(h->Year);

@@ -5,6 +5,7 @@
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
+#include "platform/common/formats.h"
 
 #include <QSet>
 #include <functional>
@@ -154,6 +155,40 @@ QString repeatsALine(const TA2NDFLB &b)
 
 // The rate as the register's lists show it («д13» for dividends from 2015).
 QString rateText(int sta, int year) { return sta == 9 && year >= 2015 ? QStringLiteral("д13") : QString::number(sta); }
+
+// What the log says of a block stored: the rate it is stored at when that is not the
+// file's (a block of dividends at 13 becomes a «д13» certificate), and each notice the
+// certificate does not keep, with its line. A block stored at its own rate with its
+// notice, if any, says nothing.
+QStringList blockNotes(const TA2NDFLB &b, int year)
+{
+    QStringList out;
+    if (b.Sta != b.Rate)
+        out << QStringLiteral("     строка %1: СведДох по ставке %2, все доходы с кодом %3: загружен как справка по ставке %4")
+                   .arg(b.Line)
+                   .arg(b.Rate)
+                   .arg(QLatin1String(kNdfl2DividendCode), rateText(b.Sta, year));
+    bool propertyKept = false;
+    for (const Ndfl2Notice &notice : b.Notices) {
+        QString why;
+        if (notice.Kind == QStringLiteral("УведИмущВыч")) {
+            if (!propertyKept) {
+                propertyKept = true;
+                continue;
+            }
+            why = QStringLiteral("справка хранит одно уведомление об имущественном вычете (загружено № %1)").arg(b.UDOKU);
+        } else if (notice.Kind == QStringLiteral("УведСоцВыч")) {
+            why = QStringLiteral("справка не хранит уведомлений о социальном вычете");
+        } else {
+            why = QStringLiteral("справка не хранит уведомлений о фиксированных авансовых платежах");
+        }
+        out << QStringLiteral("     строка %1: %2 № %3 от %4, ИФНС %5 не загружено: %6")
+                   .arg(notice.Line)
+                   .arg(notice.Kind, Fmt::quotedStart(notice.Number, 20), dateText(notice.Date),
+                        Fmt::quotedStart(notice.Office, 4), why);
+    }
+    return out;
+}
 
 // A cancellation (correction 99) of 5.04 carries no СведДох: the person's certificate
 // is kept with the rate its taxpayer status stands for, no figures.
@@ -374,10 +409,21 @@ Ndfl2LoadResult WriteNdfl2Load(const Ndfl2ParsedFile &file, const Ndfl2LoadTarge
             kept.Rate = kept.Sta = rateOfStatus(a.Status);
             blocks.append(kept);
         }
-        QStringList refusals;
+        QStringList notes;
+        QHash<int, qint64> ratesOfDocument;   // the stored rate of each block read, and its line
         for (const TA2NDFLB &b : std::as_const(blocks)) {
-            QString refusal = rates.contains({ins, b.Sta}) ? QStringLiteral("уже есть сведения по работнику")
-                                                           : repeatsALine(b);
+            QString refusal;
+            if (ratesOfDocument.contains(b.Sta))
+                // Two blocks at one rate are two certificates of one rate: the first is kept
+                // as the file gives it, never the two stored as something else.
+                refusal = QStringLiteral("второй блок сведений о доходах по той же ставке в справке, первый в строке %1")
+                              .arg(ratesOfDocument.value(b.Sta));
+            else if (rates.contains({ins, b.Sta}))
+                refusal = QStringLiteral("уже есть сведения по работнику");
+            else
+                refusal = repeatsALine(b);
+            if (!ratesOfDocument.contains(b.Sta))
+                ratesOfDocument.insert(b.Sta, b.Line);
             const qint64 nma = nextKey++;
             if (refusal.isEmpty()) {
                 // The taxes follow the computed ones ("a") where the figures agree, as a
@@ -405,13 +451,16 @@ Ndfl2LoadResult WriteNdfl2Load(const Ndfl2ParsedFile &file, const Ndfl2LoadTarge
                 }
             }
             if (!refusal.isEmpty()) {
-                refusals << QStringLiteral(" [-] ") + a.INN + QStringLiteral("    ; ") + a.FM + QStringLiteral("; ") + a.IM
-                                + QStringLiteral("; ") + a.OT + QStringLiteral("; ") + refusal
-                                + QStringLiteral(" (ставка %1): справка не загружена").arg(rateText(b.Sta, year));
+                notes << QStringLiteral(" [-] ") + a.INN + QStringLiteral("    ; ") + a.FM + QStringLiteral("; ") + a.IM
+                             + QStringLiteral("; ") + a.OT + QStringLiteral("; ") + refusal
+                             + QStringLiteral(" (ставка %1, строка %2): справка не загружена")
+                                   .arg(rateText(b.Sta, year))
+                                   .arg(b.Line);
                 continue;
             }
             rates.insert({ins, b.Sta});
             ++n.CertificatesAdded;
+            notes << blockNotes(b, year);
             const QVariant none(QMetaType(QMetaType::LongLong));
             for (const TA2NDFLC &c : b.Lines) {
                 const qint64 nmb = nextKey++;
@@ -426,7 +475,7 @@ Ndfl2LoadResult WriteNdfl2Load(const Ndfl2ParsedFile &file, const Ndfl2LoadTarge
         n.FieldsFilled += marks.FieldsFilled;
         n.FieldsDiffering += marks.FieldsDiffering;
         log << line;
-        log << refusals;
+        log << notes;
         ++n.DocumentsRead;
         log << QString();
     }

@@ -9,10 +9,13 @@
 // second certificate of the person at that rate, a repeated line) is skipped alone,
 // leaving none of its rows: it is found before any of its rows is written (a
 // statement the database refuses leaves nothing either), and logged on a " [-] "
-// line of its own with its cause and rate, after the person's line, which shows and
-// counts what the employee book took all the same. The register keeps the file's
-// correction number; each certificate its stored rate (ResolveNdfl2Rates), the
-// notice, and the taxes' automatic signs where the figures agree. The employee book
+// line of its own with its cause, rate and line, after the person's line, which shows
+// and counts what the employee book took all the same; so is the second of two
+// blocks at one rate in one Документ. The register keeps the file's correction
+// number; each certificate its stored rate (ResolveNdfl2Rates), the notice, and the
+// taxes' automatic signs where the figures agree. A block stored at another rate than
+// the file's («д13») and each notice a certificate does not keep (a second property
+// notice, a social one) have a line of their own after the person's. The employee book
 // is read once and looked up in maps; the inserts are prepared once.
 #include "ndfl/ndfl2/andfl2_parse.h"
 

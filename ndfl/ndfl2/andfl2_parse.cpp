@@ -1,5 +1,7 @@
 #include "ndfl/ndfl2/andfl2_parse.h"
 
+#include "core/zrchecks.h"
+#include "platform/common/formats.h"
 #include "platform/xml/tokenizer.h"
 
 #include <QFileInfo>
@@ -13,7 +15,41 @@ Ndfl2ParseError::Ndfl2ParseError(const QString &file, qint64 line, const QString
 {
 }
 
+const QVector<Ndfl2TextField> &Ndfl2TextFields()
+{
+    static const QVector<Ndfl2TextField> fields = {
+        {"ПолучДох", "ИННФЛ", "A10NDFL2A", "INN", "INN", 12},
+        {"ПолучДох", "Гражд", "A10NDFL2A", "GRA", "GRA", 3},
+        {"ФИО", "Фамилия", "A10NDFL2A", "FM", "FM", 40},
+        {"ФИО", "Имя", "A10NDFL2A", "IM", "IM", 40},
+        {"ФИО", "Отчество", "A10NDFL2A", "OT", "OT", 40},
+        {"УдЛичнФЛ", "КодУдЛичн", "A10NDFL2A", "KUDL", "KUDL", 2},
+        {"УдЛичнФЛ", "СерНомДок", "A10NDFL2A", "NUDL", "NUDL", 25},
+        {"АдрМЖРФ", nullptr, "A10NDFL2A", "ADRRF", "ADR_P", 240},
+        {"АдрИНО", "КодСтр", "A10NDFL2A", "KODIN", "KODIN", 3},
+        {"АдрИНО", "АдрТекст", "A10NDFL2A", "ADRIN", "ADRIN", 150},
+        {"СвСумДох", "Месяц", "A10NDFL2B", "MES", nullptr, 2},
+        {"СвСумДох", "КодДоход", "A10NDFL2B", "KOD", nullptr, 4},
+        {"СвСумВыч", "КодВычет", "A10NDFL2B", "KOD", nullptr, 4},
+        {"ПредВычССИ", "КодВычет", "A10NDFL2B", "KOD", nullptr, 4},
+        {"УведИмущВыч", "НомерУвед", "A10NDFL2A", "UDOKU", nullptr, 20},
+        {"УведИмущВыч", "ИФНСУвед", "A10NDFL2A", "UIFNS", nullptr, 4},
+    };
+    return fields;
+}
+
 namespace {
+
+// The width of a text the loader stores (Ndfl2TextFields).
+int widthOf(QStringView element, const char *attribute)
+{
+    for (const Ndfl2TextField &f : Ndfl2TextFields())
+        if (element == QString::fromUtf8(f.element)
+            && (attribute ? f.attribute && qstrcmp(f.attribute, attribute) == 0 : !f.attribute))
+            return f.width;
+    Q_ASSERT_X(false, "widthOf", attribute);
+    return 0;
+}
 
 // СвРекв: the territory code (ОКТМО or ОКАТО, whichever comes later), the year, the sign.
 void readRequisites(const QXmlStreamAttributes &a, Ndfl2FileHeader &h)
@@ -52,7 +88,7 @@ public:
                 if (root) {
                     root = false;
                     if (name != QStringLiteral("Файл"))
-                        fail(QStringLiteral("\"%1\": это не файл 2-НДФЛ (нет элемента Файл)").arg(name));
+                        fail(QStringLiteral("%1: это не файл 2-НДФЛ (нет элемента Файл)").arg(Fmt::quotedStart(name)));
                     file.Header.Version = attr("ВерсФорм");
                 } else if (name == QStringLiteral("СвРекв") && parent == QStringLiteral("Файл")) {
                     readRequisites(a, file.Header);
@@ -74,32 +110,39 @@ public:
                         file.Header.AgentInn = attr(name == QStringLiteral("СвНАЮЛ") ? "ИННЮЛ" : "ИННФЛ");
                 } else if (doc && name == QStringLiteral("ПолучДох") && parent == QStringLiteral("Документ")) {
                     recipient = true;
-                    doc->INN = text("ИННФЛ", ndfl2width::Inn);
-                    doc->Status = text("Статус", 1);
+                    doc->INN = text(name, "ИННФЛ");
+                    // As the employee card takes it: twelve digits whose check digits agree.
+                    if (const QString wrong = InnProblem(doc->INN, InnKind::Person); !wrong.isEmpty())
+                        fail(QStringLiteral("ИННФЛ: ") + wrong);
+                    // Not stored: a cancellation's certificate takes its rate from it.
+                    doc->Status = attr("Статус");
+                    if (doc->Status.size() > 1)
+                        fail(QStringLiteral("Статус %1: длиннее 1 знака").arg(Fmt::quotedStart(doc->Status)));
                     doc->DR = date("ДатаРожд");
-                    doc->GRA = text("Гражд", ndfl2width::Gra);
+                    doc->GRA = text(name, "Гражд");
                 } else if (doc && parent == QStringLiteral("ПолучДох")) {
                     if (name == QStringLiteral("ФИО")) {
                         named = true;
-                        doc->FM = text("Фамилия", ndfl2width::Name);
-                        doc->IM = text("Имя", ndfl2width::Name);
-                        doc->OT = text("Отчество", ndfl2width::Name);
+                        doc->FM = text(name, "Фамилия");
+                        doc->IM = text(name, "Имя");
+                        doc->OT = text(name, "Отчество");
                     } else if (name == QStringLiteral("УдЛичнФЛ")) {
-                        doc->KUDL = text("КодУдЛичн", ndfl2width::Kudl);
-                        doc->NUDL = text("СерНомДок", ndfl2width::Nudl);
+                        doc->KUDL = text(name, "КодУдЛичн");
+                        doc->NUDL = text(name, "СерНомДок");
                     } else if (name == QStringLiteral("АдрМЖРФ")) {
                         QStringList parts;
                         for (const char *n : {"Индекс", "КодРегион", "Район", "Город", "НаселПункт", "Улица", "Дом",
                                               "Корпус", "Кварт"})
                             parts << attr(n);
                         doc->ADRRF = parts.join(QLatin1Char(','));
-                        if (doc->ADRRF.size() > ndfl2width::Address)
-                            fail(QStringLiteral("АдрМЖРФ \"%1\": адрес длиннее %2 знаков")
-                                     .arg(doc->ADRRF)
-                                     .arg(ndfl2width::Address));
+                        const int width = widthOf(name, nullptr);
+                        if (doc->ADRRF.size() > width)
+                            fail(QStringLiteral("АдрМЖРФ %1: адрес длиннее %2 знаков")
+                                     .arg(Fmt::quotedStart(doc->ADRRF))
+                                     .arg(width));
                     } else if (name == QStringLiteral("АдрИНО")) {
-                        doc->KODIN = text("КодСтр", ndfl2width::Kodin);
-                        doc->ADRIN = text("АдрТекст", ndfl2width::Adrin);
+                        doc->KODIN = text(name, "КодСтр");
+                        doc->ADRIN = text(name, "АдрТекст");
                     }
                 } else if (doc && name == QStringLiteral("СведДох") && parent == QStringLiteral("Документ")) {
                     doc->Rates.append(TA2NDFLB());
@@ -110,28 +153,41 @@ public:
                 } else if (block && name == QStringLiteral("СвСумДох") && parent == QStringLiteral("ДохВыч")) {
                     TA2NDFLC c;
                     c.DXV = QStringLiteral("d");
-                    c.MES = text("Месяц", ndfl2width::Mes);
-                    c.KOD = text("КодДоход", ndfl2width::Kod);
+                    c.MES = text(name, "Месяц");
+                    c.KOD = text(name, "КодДоход");
                     c.SMM = amount("СумДоход");
                     block->Lines.append(c);
                     income = &block->Lines.last();
                 } else if (income && name == QStringLiteral("СвСумВыч") && parent == QStringLiteral("СвСумДох")) {
                     TA2NDFLC c;
                     c.DXV = QStringLiteral("d");
-                    c.KOD = text("КодВычет", ndfl2width::Kod);
+                    c.KOD = text(name, "КодВычет");
                     c.SMM = amount("СумВычет");
                     income->Deductions.append(c);
                 } else if (block && name == QStringLiteral("ПредВычССИ") && parent == QStringLiteral("НалВычССИ")) {
                     TA2NDFLC c;
                     c.DXV = QStringLiteral("v");
-                    c.KOD = text("КодВычет", ndfl2width::Kod);
+                    c.KOD = text(name, "КодВычет");
                     c.SMM = amount("СумВычет");
                     block->Lines.append(c);
                     income = nullptr;
                 } else if (block && name == QStringLiteral("УведИмущВыч") && parent == QStringLiteral("НалВычССИ")) {
-                    block->UDOKU = text("НомерУвед", ndfl2width::NoticeNumber);
-                    block->UDATA = date("ДатаУвед");
-                    block->UIFNS = text("ИФНСУвед", ndfl2width::NoticeOffice);
+                    // The certificate keeps one notice of the property deduction: the first.
+                    const bool kept = std::none_of(block->Notices.begin(), block->Notices.end(),
+                                                   [](const Ndfl2Notice &n) { return n.Kind == QStringLiteral("УведИмущВыч"); });
+                    Ndfl2Notice n = notice(name);
+                    if (kept) {
+                        n.Number = text(name, "НомерУвед");
+                        n.Office = text(name, "ИФНСУвед");
+                        block->UDOKU = n.Number;
+                        block->UDATA = n.Date;
+                        block->UIFNS = n.Office;
+                    }
+                    block->Notices.append(n);
+                } else if (block
+                           && ((name == QStringLiteral("УведСоцВыч") && parent == QStringLiteral("НалВычССИ"))
+                               || (name == QStringLiteral("УведФиксПлат") && parent == QStringLiteral("СумИтНалПер")))) {
+                    block->Notices.append(notice(name));
                 } else if (block && parent == QStringLiteral("СведДох")
                            && (name == QStringLiteral("СГДНалПер") || name == QStringLiteral("СумИтНалПер"))) {
                     // Each total from the element that gives it last.
@@ -185,12 +241,27 @@ private:
 
     QString attr(const char *name) const { return a.value(QString::fromUtf8(name)).toString(); }
 
-    QString text(const char *name, int width)
+    // An attribute of `element` stored in its column (Ndfl2TextFields): never cut.
+    // A value past its width is quoted by its start, never copied whole.
+    QString text(const QString &element, const char *name)
     {
-        const QString v = attr(name);
+        const QStringView v = a.value(QString::fromUtf8(name));
+        const int width = widthOf(element, name);
         if (v.size() > width)
-            fail(QStringLiteral("%1 \"%2\": длиннее %3 знаков").arg(QString::fromUtf8(name), v).arg(width));
-        return v;
+            fail(QStringLiteral("%1 %2: длиннее %3 знаков").arg(QString::fromUtf8(name), Fmt::quotedStart(v)).arg(width));
+        return v.toString();
+    }
+
+    // A notice as the log names it; the date is read as every date of the file is.
+    Ndfl2Notice notice(const QString &element)
+    {
+        Ndfl2Notice n;
+        n.Kind = element;
+        n.Number = attr("НомерУвед");
+        n.Office = attr("ИФНСУвед");
+        n.Date = date("ДатаУвед");
+        n.Line = m_line;
+        return n;
     }
 
     int integer(const char *name, int min, int max)
@@ -199,8 +270,8 @@ private:
         bool ok = false;
         const int n = v.toInt(&ok);
         if (!ok || n < min || n > max)
-            fail(QStringLiteral("%1 \"%2\": не является целым числом от %3 до %4")
-                     .arg(QString::fromUtf8(name), v)
+            fail(QStringLiteral("%1 %2: не является целым числом от %3 до %4")
+                     .arg(QString::fromUtf8(name), Fmt::quotedStart(v))
                      .arg(min)
                      .arg(max));
         return n;
@@ -213,7 +284,7 @@ private:
             return {};
         const QDate d = QDate::fromString(v, QStringLiteral("dd.MM.yyyy"));
         if (!d.isValid() || v.size() != 10)
-            fail(QStringLiteral("%1 \"%2\": не является датой дд.мм.гггг").arg(QString::fromUtf8(name), v));
+            fail(QStringLiteral("%1 %2: не является датой дд.мм.гггг").arg(QString::fromUtf8(name), Fmt::quotedStart(v)));
         return d;
     }
 
@@ -223,13 +294,13 @@ private:
         if (v.isEmpty())
             return Decimal(0, 2);
         if (v.contains(QLatin1Char(',')))
-            fail(QStringLiteral("%1 \"%2\": десятичная запятая (нужна точка)").arg(QString::fromUtf8(name), v));
+            fail(QStringLiteral("%1 %2: десятичная запятая (нужна точка)").arg(QString::fromUtf8(name), Fmt::quotedStart(v)));
         const std::optional<Decimal> d = Decimal::parse(v);
         // NUMERIC(15,2): at most two decimals and 13 digits before the point.
         static const Decimal limit = Decimal::fromInt(10000000000000LL);
         if (!d || d->normalized().scale() > 2 || d->abs() >= limit)
-            fail(QStringLiteral("%1 \"%2\": не является суммой (до 13 цифр и двух знаков после точки)")
-                     .arg(QString::fromUtf8(name), v));
+            fail(QStringLiteral("%1 %2: не является суммой (до 13 цифр и двух знаков после точки)")
+                     .arg(QString::fromUtf8(name), Fmt::quotedStart(v)));
         return d->rescaled(2);
     }
 
@@ -239,10 +310,10 @@ private:
         if (v.isEmpty())
             return 0;
         if (v.contains(QLatin1Char(',')))
-            fail(QStringLiteral("%1 \"%2\": десятичная запятая (нужна точка)").arg(QString::fromUtf8(name), v));
+            fail(QStringLiteral("%1 %2: десятичная запятая (нужна точка)").arg(QString::fromUtf8(name), Fmt::quotedStart(v)));
         const std::optional<Decimal> d = Decimal::parse(v);
         if (!d || d->normalized().scale() > 0 || d->abs() > Decimal::fromInt(2147483647))
-            fail(QStringLiteral("%1 \"%2\": не является целым числом").arg(QString::fromUtf8(name), v));
+            fail(QStringLiteral("%1 %2: не является целым числом").arg(QString::fromUtf8(name), Fmt::quotedStart(v)));
         return d->toInt64Rounded();
     }
 
@@ -259,7 +330,7 @@ Ndfl2ParsedFile ParseNdfl2File(const QByteArray &data, const QString &name)
     return Reader(data, name).run();
 }
 
-std::optional<Ndfl2FileHeader> ScanNdfl2Header(QIODevice &in)
+std::optional<Ndfl2FileHeader> ScanNdfl2Header(QIODevice &in, QString *error)
 {
     QXmlStreamReader r(&in);
     Ndfl2FileHeader h;
@@ -300,7 +371,12 @@ std::optional<Ndfl2FileHeader> ScanNdfl2Header(QIODevice &in)
                 break;
         }
     }
-    if (r.hasError() || !versionFound)
+    if (r.hasError()) {
+        if (error)
+            *error = QStringLiteral("строка %1: %2").arg(r.lineNumber()).arg(XmlReaderMessage(r));
+        return std::nullopt;
+    }
+    if (!versionFound)
         return std::nullopt;
     return h;
 }
@@ -323,7 +399,9 @@ bool dividendsOnly(const TA2NDFLB &b)
 bool hasTableDeductions(const TA2NDFLB &b)
 {
     return std::any_of(b.Lines.begin(), b.Lines.end(), [](const TA2NDFLC &c) { return c.DXV == QLatin1String("v"); })
-           || !b.UDOKU.isEmpty() || b.UDATA.isValid() || !b.UIFNS.isEmpty();
+           || !b.UDOKU.isEmpty() || b.UDATA.isValid() || !b.UIFNS.isEmpty()
+           || std::any_of(b.Notices.begin(), b.Notices.end(),
+                          [](const Ndfl2Notice &n) { return n.Kind != QStringLiteral("УведФиксПлат"); });
 }
 
 } // namespace
@@ -344,10 +422,14 @@ void ResolveNdfl2Rates(TA2NDFLA &document, int year)
         const TA2NDFLB &b = document.Rates.at(at13.first());
         if (dividendsOnly(b) && !hasTableDeductions(b))
             dividends = at13.first();
-    } else if (at13.size() >= 2) {
-        const bool first = dividendsOnly(document.Rates.at(at13.at(0)));
-        const bool second = dividendsOnly(document.Rates.at(at13.at(1)));
-        dividends = second && !first ? at13.at(1) : at13.at(0);
+    } else {
+        // Never a block of wages, nor one that mixes other incomes with the dividends:
+        // those would be stored as dividends at 9.
+        for (int i : std::as_const(at13))
+            if (dividendsOnly(document.Rates.at(i))) {
+                dividends = i;
+                break;
+            }
     }
     if (dividends >= 0)
         document.Rates[dividends].Sta = 9;

@@ -6,10 +6,12 @@
 //
 // The file is read by a real XML parser: its declared code page is honoured and
 // entities are decoded ("&quot;" is a double quote). A value that is not what its
-// column can hold ends the reading with Ndfl2ParseError naming the file's line and
-// the value: an unreadable НомСпр, Ставка or ДатаРожд, an amount with a decimal
-// comma, a text longer than its column (never cut), a Документ without ПолучДох or
-// ФИО, a file that is not well-formed.
+// column can hold ends the reading with Ndfl2ParseError naming the file's line, the
+// field and the value (its start alone when it is long): an unreadable НомСпр,
+// Ставка or ДатаРожд, an amount with a decimal comma, a text longer than its column
+// (never cut; the columns are those of Ndfl2TextFields), an ИННФЛ that the employee
+// card would refuse (digits and check digits), a Документ without ПолучДох or ФИО,
+// a file that is not well-formed or not in its declared code page.
 #include "platform/common/decimal.h"
 
 #include <QDate>
@@ -29,6 +31,16 @@ struct TA2NDFLC {
     QVector<TA2NDFLC> Deductions;   // against this income (СвСумВыч)
 };
 
+// A notice of the tax office a block carries: of the property deduction
+// (УведИмущВыч), of the social deduction (УведСоцВыч) or of the fixed advance
+// payments (УведФиксПлат).
+struct Ndfl2Notice {
+    QString Kind;                   // the element's name
+    QString Number, Office;         // НомерУвед, ИФНСУвед
+    QDate Date;                     // ДатаУвед
+    qint64 Line = 0;
+};
+
 // One rate block (СведДох).
 struct TA2NDFLB {
     int Rate = 0;                   // Ставка as the file gives it
@@ -36,9 +48,13 @@ struct TA2NDFLB {
     Decimal SDO, SNB;
     qint64 SNI = 0, SNU = 0, SNO = 0, SNL = 0, SNN = 0;
     QVector<TA2NDFLC> Lines;        // incomes and table deductions in file order
-    // The tax office's notice of the property deduction (УведИмущВыч).
+    // The notice a certificate keeps: the block's first notice of the property
+    // deduction (УведИмущВыч).
     QString UDOKU, UIFNS;
     QDate UDATA;
+    // Every notice of the block in file order, the one kept among them: the loader
+    // names each of the others in its log.
+    QVector<Ndfl2Notice> Notices;
     qint64 Line = 0;                // the file's line of the block
 };
 
@@ -83,21 +99,30 @@ private:
     QString m_message;
 };
 
-// The column widths the values go into.
-namespace ndfl2width {
-constexpr int Name = 40, Inn = 12, Gra = 3, Kudl = 2, Nudl = 25, Address = 240, Kodin = 3, Adrin = 150, Mes = 2,
-              Kod = 4, NoticeNumber = 10, NoticeOffice = 4;
-}
+// Every text the loader stores and the columns it goes into: the certificate's or
+// the line's (`table`.`column`) and, for a person's details, the employee book's
+// (PASPO.`bookColumn`, else none), with the width they hold. АдрМЖРФ has no
+// attribute here: its parts are stored joined (nine parts, eight commas) in one column.
+// A longer value is refused naming the field, its line and this width.
+struct Ndfl2TextField {
+    const char *element;
+    const char *attribute;          // nullptr: the element's parts joined
+    const char *table, *column, *bookColumn;
+    int width;
+};
+const QVector<Ndfl2TextField> &Ndfl2TextFields();
 
 // The income code of dividends.
 constexpr const char *kNdfl2DividendCode = "1010";
 // From 2015 on a dividend certificate (rate 9, shown «д13») is written at Ставка 13 in
 // a block of its own. Sets each block's stored rate `Sta` of a certificate of year
-// `year`: of two blocks at 13, the one whose incomes are all dividends is the
-// dividend one, else the first (the program writes a person's certificates by rate,
-// 9 before 13); a block at 13 alone is the dividend one when it has incomes, all of
-// them dividends, and no deduction of the deduction table. A certificate that has a
-// block at 9 of its own, and every other block, keeps its Ставка.
+// `year`: a block at 13 is the dividend one only when it has incomes and every one of
+// them is a dividend (code 1010): of several such, the first; a block at 13 alone
+// besides has no deduction of the deduction table. A block of wages, or one mixing
+// dividends with other incomes, keeps Ставка 13 (two of them at 13 in one
+// certificate are two certificates at one rate, which the loader refuses the second
+// of). A certificate that has a block at 9 of its own, and every other block, keeps
+// its Ставка.
 void ResolveNdfl2Rates(TA2NDFLA &document, int year);
 
 // Reads the whole file; Ndfl2ParseError (naming `name`) when it cannot be loaded.
@@ -105,8 +130,9 @@ Ndfl2ParsedFile ParseNdfl2File(const QByteArray &data, const QString &name);
 
 // The header alone, streamed from the device and stopped after СвРекв (or at the
 // first Документ): nothing when the file is broken before that, is not a Файл or
-// gives no ВерсФорм.
-std::optional<Ndfl2FileHeader> ScanNdfl2Header(QIODevice &in);
+// gives no ВерсФорм. A file that cannot be read as XML there (not well-formed, or
+// not in the code page it declares) also puts "строка <line>: <cause>" into `error`.
+std::optional<Ndfl2FileHeader> ScanNdfl2Header(QIODevice &in, QString *error = nullptr);
 
 // The file's date from its name's sixth part (yyyymmdd), the name split at "_" and
 // blanks; a null date when that part is missing or is no date.

@@ -11,6 +11,7 @@
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
 #include "core/zr_pp.h"
+#include "core/zrlog.h"
 #include "core/zrcontrols.h"
 #include "ndfl/ndfl2/a10ndfl2_doc.h"
 #include "ndfl/ndfl2/a10ndfl2_dm.h"
@@ -45,6 +46,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStringDecoder>
+#include <QXmlStreamReader>
 #include <QTest>
 
 #ifndef Q_MOC_RUN
@@ -213,6 +215,12 @@ private slots:
     void newPersonsPastTheCertificateNumbers();
     void loadThroughImportWindow();
     void importWindowShowsNamesWhole();
+    void blocksStoredAsTheFileSays_data();
+    void blocksStoredAsTheFileSays();
+    void everyNoticeKeptOrNamed();
+    void everyTextFieldAtItsSchemaMaximum();
+    void undecodableFileNamedWithItsCause();
+    void longValueQuotedByItsStart();
 
     void roundTrip();
     void everyFormatReadsBackWhole_data();
@@ -771,13 +779,15 @@ void TestNdfl2Xml::loaderAccepts_data()
         << file504(document(1, QStringLiteral("Иванов"), QString(), {QStringLiteral("30|"), QStringLiteral("30|") + incomeWithDeductions}))
         << 1 << 1
         << QStringList{" [+]     ; Иванов; Иван; Иванович; 06.05.1980; 643; 21; 45 01 123456; 101000,77,,Москва г,,,,,",
-                       " [-]     ; Иванов; Иван; Иванович; уже есть сведения по работнику (ставка 30): справка не загружена",
+                       " [-]     ; Иванов; Иван; Иванович; второй блок сведений о доходах по той же ставке в справке, "
+                       "первый в строке 12 (ставка 30, строка 18): справка не загружена",
                        "Добавлено сведений о доходах: 1", "Добавлено новых работников [+]: 1"};
     QTest::newRow("repeated line refuses its block alone")
         << file504(document(1, QStringLiteral("Иванов"), QString(),
                             {QStringLiteral("13|") + incomeWithDeductions + incomeWithDeductions, QStringLiteral("30|")}))
         << 1 << 1
-        << QStringList{" [-]     ; Иванов; Иван; Иванович; повторяется доход 2300 за месяц 02 (ставка 13): справка не загружена",
+        << QStringList{" [-]     ; Иванов; Иван; Иванович; повторяется доход 2300 за месяц 02 (ставка 13, строка 12): "
+                       "справка не загружена",
                        "Добавлено сведений о доходах: 1", "Добавлено новых работников [+]: 1"};
     QTest::newRow("entities decoded")
         << file504(document(1, QStringLiteral("О&apos;Нил &amp; &quot;Ко&quot;"), QString(), {QStringLiteral("13|")}))
@@ -887,13 +897,13 @@ void TestNdfl2Xml::loaderUpdatesOnlyWhenAsked()
     Tzr_dlgAnswers answers;
     QStringList log;
     QVERIFY(load(file504(document(1, QStringLiteral("Иванов"), QStringLiteral("771234567859"), {QStringLiteral("13|")})
-                         + document(2, QStringLiteral("Петров"), QStringLiteral("771234567891"), {QStringLiteral("13|")})),
+                         + document(2, QStringLiteral("Петров"), QStringLiteral("771234568027"), {QStringLiteral("13|")})),
                  update, log, answers));
     const QString mark = update ? QStringLiteral(" [*]") : QStringLiteral(" [#]");
     QVERIFY2(log.contains(QStringLiteral("     771234567859    ; Иванов; Иван; Иванович; 06.05.1980; 643; 21; 45 01 123456")
                           + mark + QStringLiteral("; 101000,77,,Москва г,,,,,; ")),
              qPrintable(joined(log)));
-    QVERIFY2(log.contains(QStringLiteral("     771234567891 [*]; Петров; Иван; Иванович; 06.05.1980; 643; 21; 45 01 123456; "
+    QVERIFY2(log.contains(QStringLiteral("     771234568027 [*]; Петров; Иван; Иванович; 06.05.1980; 643; 21; 45 01 123456; "
                                          "101000,77,,Москва г,,,,,; ")),
              qPrintable(joined(log)));
     QVERIFY(log.contains(QStringLiteral("Добавлено данных по работникам [*]: 1")));
@@ -904,7 +914,7 @@ void TestNdfl2Xml::loaderUpdatesOnlyWhenAsked()
              update ? QStringLiteral("45 01 123456") : QStringLiteral("00 00 000000"));
     QCOMPARE(db().selectValue(QStringLiteral("select FM from PASPO where INS = :I"), {{"I", a}}).toString(), QStringLiteral("ИВАНОВ"));
     QCOMPARE(db().selectValue(QStringLiteral("select INN from PASPO where INS = :I"), {{"I", b}}).toString(),
-             QStringLiteral("771234567891"));
+             QStringLiteral("771234568027"));
     // The certificate carries the file's values either way.
     QCOMPARE(db().selectValue(QStringLiteral("select NUDL from A10NDFL2A where INS = :I"), {{"I", a}}).toString(),
              QStringLiteral("45 01 123456"));
@@ -929,6 +939,13 @@ void TestNdfl2Xml::loaderRefusesAndLeavesNothing_data()
     QTest::newRow("decimal comma") << third(document(3, QStringLiteral("Сидоров"), QString(), {QStringLiteral("13|")})
                                                 .replace(QStringLiteral("СумДоход=\"1000.00\""), QStringLiteral("СумДоход=\"1000,50\"")))
                                    << "СумДоход \"1000,50\": десятичная запятая";
+    // As the employee card takes an INN: twelve digits whose check digits agree.
+    QTest::newRow("INN with a letter") << third(document(3, QStringLiteral("Сидоров"), QStringLiteral("77123456785Z"),
+                                                         {QStringLiteral("13|")}))
+                                       << "строка 33: ИННФЛ: ИНН \"77123456785Z\" неверен (нужно 12 цифр)";
+    QTest::newRow("INN whose check digits disagree")
+        << third(document(3, QStringLiteral("Сидоров"), QStringLiteral("771234567850"), {QStringLiteral("13|")}))
+        << "строка 33: ИННФЛ: ИНН 771234567850 неверен: не сходятся контрольные цифры";
     QTest::newRow("name longer than its column")
         << third(document(3, QString(41, QChar(0x0416)), QString(), {QStringLiteral("13|")})) << "длиннее 40 знаков";
     QTest::newRow("no recipient") << file504(one + two + QStringLiteral("   <Документ КНД=\"1151078\" НомСпр=\"3\"></Документ>\r\n"))
@@ -1191,6 +1208,394 @@ void TestNdfl2Xml::importWindowShowsNamesWhole()
     QCOMPARE(w.FileList->recordCount(), 2);
     const QStringList faults = testkit::shownWholeFaults(&w, main.FrameGeometry());
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+namespace {
+
+// The line of the file on which the n-th (from 0) `tag` stands.
+qint64 lineOf(const QByteArray &file, const QString &tag, int nth = 0)
+{
+    const QByteArray needle = cp1251(tag);
+    qsizetype at = -1;
+    for (int i = 0; i <= nth; ++i)
+        if ((at = file.indexOf(needle, at + 1)) < 0)
+            return -1;
+    return file.left(at).count('\n') + 1;
+}
+
+// A 5.04 file as the tax office's schema takes it: each Документ also names its
+// signer and its agent, which the loader passes over.
+QByteArray valid504(const QString &documents)
+{
+    QString d = documents;
+    d.replace(QStringLiteral("      <ПолучДох"),
+              QStringLiteral("      <Подписант ПрПодп=\"1\"><ФИО Фамилия=\"Петров\" Имя=\"Петр\"/></Подписант>\r\n"
+                             "      <СвНА ОКТМО=\"45383000\"><СвНАЮЛ НаимОрг=\"ООО Вертан\" ИННЮЛ=\"%1\" "
+                             "КПП=\"770101001\"/></СвНА>\r\n      <ПолучДох")
+                  .arg(QString::fromLatin1(kOrgInn)));
+    return file504(d);
+}
+
+// What the 5.04 schema says of the file: nothing when it is valid.
+QStringList schemaErrors(const QByteArray &bytes)
+{
+    const QString path = outDir() + QStringLiteral("/schema-check.xml");
+    writeFile(path, bytes);
+    return xsdcheck::validate(path, xsdcheck::schemaPath(QString::fromLatin1(ndfl2sample::Xsd504)));
+}
+
+QString income(const char *month, const char *code, const char *sum)
+{
+    return QStringLiteral("            <СвСумДох Месяц=\"%1\" КодДоход=\"%2\" СумДоход=\"%3\"/>\r\n")
+        .arg(QLatin1String(month), QLatin1String(code), QLatin1String(sum));
+}
+
+// The certificates stored: "rate:income code" of each income, by certificate and line.
+QString storedIncomes()
+{
+    QStringList got;
+    Query q(db(), QStringLiteral("select A.STA, B.KOD from A10NDFL2A A join A10NDFL2B B on B.NMA = A.NMA "
+                                 "where B.DXV = 'd' order by A.NMA, B.NMB"));
+    q.open();
+    while (q.next())
+        got << q.value(0).toString() + QLatin1Char(':') + q.value(1).toString();
+    return got.join(QLatin1Char(' '));
+}
+
+QString shownText(const Tzr_dlgAnswers &answers)
+{
+    return answers.Seen.isEmpty() ? QString()
+                                  : answers.Seen.first().Text1 + answers.Seen.first().Text2 + answers.Seen.first().Text3;
+}
+
+// The longest text the schema allows an attribute, and whether it is digits alone (a
+// pattern or an integer), for every attribute of every element the schema declares
+// ("Element/Attribute"), named types resolved.
+struct SchemaLimit {
+    int length = -1;
+    bool digits = false;
+};
+
+QHash<QString, SchemaLimit> schemaLimits(const QString &xsd)
+{
+    QFile f(xsd);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    struct Attr {
+        QString owner, name, type;
+        SchemaLimit limit;
+    };
+    QList<Attr> attrs;
+    QHash<QString, SchemaLimit> simpleTypes;
+    QMultiHash<QString, QString> elementsOfType;   // a named complex type -> the elements of it
+    QList<QPair<QString, QString>> stack;          // (tag, name) of the open schema elements
+    QXmlStreamReader r(&f);
+    auto limitHere = [&]() -> SchemaLimit * {
+        for (qsizetype i = stack.size() - 1; i >= 0; --i) {
+            if (stack.at(i).first == QLatin1String("attribute"))
+                return &attrs.last().limit;
+            if (stack.at(i).first == QLatin1String("simpleType") && !stack.at(i).second.isEmpty())
+                return &simpleTypes[stack.at(i).second];
+        }
+        return nullptr;
+    };
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isStartElement()) {
+            const QString tag = r.name().toString();
+            const QString name = r.attributes().value(QStringLiteral("name")).toString();
+            const QString type = r.attributes().value(QStringLiteral("type")).toString();
+            if (tag == QLatin1String("element") && !type.isEmpty())
+                elementsOfType.insert(type, name);
+            if (tag == QLatin1String("attribute")) {
+                QString owner;
+                for (qsizetype i = stack.size() - 1; i >= 0 && owner.isEmpty(); --i)
+                    if (stack.at(i).first == QLatin1String("element") || stack.at(i).first == QLatin1String("complexType"))
+                        owner = stack.at(i).second;
+                attrs.append({owner, name, type, {}});
+            }
+            const QString value = r.attributes().value(QStringLiteral("value")).toString();
+            if (SchemaLimit *l = limitHere()) {
+                if (tag == QLatin1String("maxLength") || tag == QLatin1String("length") || tag == QLatin1String("totalDigits"))
+                    l->length = std::max(l->length, value.toInt());
+                if (tag == QLatin1String("pattern") || tag == QLatin1String("totalDigits"))
+                    l->digits = true;
+                // An attribute's type named by its restriction: resolved at the end, as
+                // the named types may come later in the schema.
+                const QString base = r.attributes().value(QStringLiteral("base")).toString();
+                if (tag == QLatin1String("restriction") && !base.startsWith(QLatin1String("xs:"))
+                    && !attrs.isEmpty() && l == &attrs.last().limit && attrs.last().type.isEmpty())
+                    attrs.last().type = base;
+            }
+            stack.append({tag, name});
+        } else if (r.isEndElement() && !stack.isEmpty()) {
+            stack.removeLast();
+        }
+    }
+    QHash<QString, SchemaLimit> out;
+    for (Attr a : std::as_const(attrs)) {
+        if (a.limit.length < 0 && simpleTypes.contains(a.type))
+            a.limit = simpleTypes.value(a.type);
+        const QStringList owners = elementsOfType.contains(a.owner) ? elementsOfType.values(a.owner) : QStringList{a.owner};
+        for (const QString &o : owners)
+            out.insert(o + QLatin1Char('/') + a.name, a.limit);
+    }
+    return out;
+}
+
+// The characters a text column of the database holds.
+int columnWidth(const char *table, const char *column)
+{
+    return count(QStringLiteral("select F.RDB$CHARACTER_LENGTH from RDB$RELATION_FIELDS R join RDB$FIELDS F "
+                                "on F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE where R.RDB$RELATION_NAME = :T "
+                                "and R.RDB$FIELD_NAME = :C"),
+                 {{"T", QLatin1String(table)}, {"C", QLatin1String(column)}});
+}
+
+// A certificate that holds every text the loader stores, each "Element/Attribute" as
+// `values` gives it, else an ordinary value.
+QString everyTextDocument(const QHash<QString, QString> &values)
+{
+    auto tag = [&](int indent, const char *element, const QList<QPair<const char *, const char *>> &attributes,
+                   const char *end) {
+        QString s = QString(indent, QLatin1Char(' ')) + QLatin1Char('<') + QString::fromUtf8(element);
+        for (const auto &[attribute, ordinary] : attributes) {
+            const QString key = QString::fromUtf8(element) + QLatin1Char('/') + QString::fromUtf8(attribute);
+            const QString v = values.value(key, QString::fromUtf8(ordinary));
+            if (!v.isEmpty())
+                s += QStringLiteral(" %1=\"%2\"").arg(QString::fromUtf8(attribute), v.toHtmlEscaped());
+        }
+        return s + QString::fromUtf8(end) + QStringLiteral("\r\n");
+    };
+    return QStringLiteral("   <Документ КНД=\"1151078\" ДатаДок=\"01.03.2017\" НомСпр=\"1\" ОтчетГод=\"2016\" Признак=\"1\" "
+                          "НомКорр=\"00\" КодНО=\"7701\">\r\n")
+           + tag(6, "ПолучДох", {{"ИННФЛ", "771234567859"}, {"Статус", "1"}, {"ДатаРожд", "06.05.1980"}, {"Гражд", "643"}}, ">")
+           + tag(9, "ФИО", {{"Фамилия", "Максимов"}, {"Имя", "Иван"}, {"Отчество", "Иванович"}}, "/>")
+           + tag(9, "УдЛичнФЛ", {{"КодУдЛичн", "21"}, {"СерНомДок", "45 01 123456"}}, "/>")
+           + tag(9, "АдрМЖРФ", {{"Индекс", "101000"}, {"КодРегион", "77"}, {"Район", ""}, {"Город", "Москва г"},
+                                {"НаселПункт", ""}, {"Улица", ""}, {"Дом", ""}, {"Корпус", ""}, {"Кварт", ""}}, "/>")
+           + tag(9, "АдрИНО", {{"КодСтр", "276"}, {"АдрТекст", "Berlin"}}, "/>")
+           + QStringLiteral("      </ПолучДох>\r\n      <СведДох Ставка=\"13\">\r\n         <ДохВыч>\r\n")
+           + tag(12, "СвСумДох", {{"Месяц", "01"}, {"КодДоход", "2000"}, {"СумДоход", "1000.00"}}, ">")
+           + tag(15, "СвСумВыч", {{"КодВычет", "503"}, {"СумВычет", "100.00"}}, "/>")
+           + QStringLiteral("            </СвСумДох>\r\n         </ДохВыч>\r\n         <НалВычССИ>\r\n")
+           + tag(12, "ПредВычССИ", {{"КодВычет", "311"}, {"СумВычет", "100.00"}}, "/>")
+           + tag(12, "УведИмущВыч", {{"НомерУвед", "12/345"}, {"ДатаУвед", "15.02.2016"}, {"ИФНСУвед", "7702"}}, "/>")
+           + QStringLiteral("         </НалВычССИ>\r\n"
+                            "         <СумИтНалПер СумДохОбщ=\"1000.00\" НалБаза=\"800.00\" НалИсчисл=\"104\" "
+                            "АвансПлатФикс=\"0\" НалУдерж=\"104\" НалПеречисл=\"104\" НалУдержЛиш=\"0\" НалНеУдерж=\"0\"/>\r\n"
+                            "      </СведДох>\r\n   </Документ>\r\n");
+}
+
+} // namespace
+
+// Blocks at one rate are stored as the file says: «д13» only for a block whose
+// incomes are all dividends; a second block at the same rate (wages, or dividends
+// mixed with other incomes) is refused on a line of its own naming both blocks'
+// lines, and the log says which block became «д13».
+void TestNdfl2Xml::blocksStoredAsTheFileSays_data()
+{
+    QTest::addColumn<QStringList>("blocks");
+    QTest::addColumn<QString>("stored");   // rate:income code of each income stored
+    QTest::addColumn<int>("refused");      // the block refused (from 0); -1: none
+    QTest::addColumn<int>("dividends");    // the block stored as «д13»; -1: none
+    const QString wages = QStringLiteral("13|") + income("01", "2000", "1000.00");
+    const QString moreWages = QStringLiteral("13|") + income("02", "2000", "50001.00");
+    const QString mixed = QStringLiteral("13|") + income("04", "1010", "5000.00") + income("05", "1530", "10000.00");
+    const QString dividends = QStringLiteral("13|") + income("04", "1010", "1000.00");
+    QTest::newRow("two blocks of wages at 13") << QStringList{wages, moreWages} << "13:2000" << 1 << -1;
+    QTest::newRow("dividends mixed with 1530 before the wages") << QStringList{mixed, wages} << "13:1010 13:1530" << 1 << -1;
+    QTest::newRow("the wages before a mixed block") << QStringList{wages, mixed} << "13:2000" << 1 << -1;
+    QTest::newRow("a mixed block alone") << QStringList{mixed} << "13:1010 13:1530" << -1 << -1;
+    QTest::newRow("dividends after the wages") << QStringList{wages, dividends} << "13:2000 9:1010" << -1 << 1;
+}
+
+void TestNdfl2Xml::blocksStoredAsTheFileSays()
+{
+    QFETCH(QStringList, blocks);
+    QFETCH(QString, stored);
+    QFETCH(int, refused);
+    QFETCH(int, dividends);
+    const QByteArray file = valid504(document(1, QStringLiteral("Иванов"), QString(), blocks));
+    const QStringList invalid = schemaErrors(file);
+    QVERIFY2(invalid.isEmpty(), qPrintable(invalid.join(QLatin1Char('\n'))));
+    Tzr_dlgAnswers answers;
+    QStringList log;
+    QVERIFY2(load(file, false, log, answers), qPrintable(joined(log)));
+    QCOMPARE(storedIncomes(), stored);
+    const QString text = joined(log);
+    const QStringList refusals = log.filter(QStringLiteral(" [-] "));
+    QCOMPARE(refusals.size(), refused < 0 ? 0 : 1);
+    if (refused >= 0)
+        QCOMPARE(refusals.first(), QStringLiteral(" [-]     ; Иванов; Иван; Иванович; второй блок сведений о доходах по той "
+                                                  "же ставке в справке, первый в строке %1 (ставка 13, строка %2): "
+                                                  "справка не загружена")
+                                       .arg(lineOf(file, QStringLiteral("<СведДох")))
+                                       .arg(lineOf(file, QStringLiteral("<СведДох"), refused)));
+    const QStringList becameD13 = log.filter(QStringLiteral("загружен как справка по ставке"));
+    QCOMPARE(becameD13,
+             dividends < 0 ? QStringList()
+                           : QStringList{QStringLiteral("     строка %1: СведДох по ставке 13, все доходы с кодом 1010: "
+                                                        "загружен как справка по ставке д13")
+                                             .arg(lineOf(file, QStringLiteral("<СведДох"), dividends))});
+    QVERIFY2(log.contains(QStringLiteral("Добавлено сведений о доходах: %1").arg(blocks.size() - (refused < 0 ? 0 : 1))),
+             qPrintable(text));
+}
+
+// Two property notices and a social one in one block: the certificate keeps the first
+// property notice whole (a number of 15 characters, the schema allows 20), and the log
+// names each of the others with its line.
+void TestNdfl2Xml::everyNoticeKeptOrNamed()
+{
+    QString doc = document(1, QStringLiteral("Иванов"), QString(), {QStringLiteral("13|") + income("01", "2000", "1000.00")});
+    doc.insert(doc.indexOf(QStringLiteral("</ДохВыч>\r\n")) + int(qstrlen("</ДохВыч>\r\n")),
+               QStringLiteral("         <НалВычССИ>\r\n"
+                              "            <ПредВычССИ КодВычет=\"311\" СумВычет=\"100.00\"/>\r\n"
+                              "            <УведСоцВыч НомерУвед=\"С-7\" ДатаУвед=\"10.01.2016\" ИФНСУвед=\"7703\"/>\r\n"
+                              "            <УведИмущВыч НомерУвед=\"123456789012345\" ДатаУвед=\"15.02.2016\" "
+                              "ИФНСУвед=\"7702\"/>\r\n"
+                              "            <УведИмущВыч НомерУвед=\"2/2\" ДатаУвед=\"16.03.2016\" ИФНСУвед=\"7704\"/>\r\n"
+                              "         </НалВычССИ>\r\n"));
+    const QByteArray file = valid504(doc);
+    const QStringList invalid = schemaErrors(file);
+    QVERIFY2(invalid.isEmpty(), qPrintable(invalid.join(QLatin1Char('\n'))));
+    Tzr_dlgAnswers answers;
+    QStringList log;
+    QVERIFY2(load(file, false, log, answers), qPrintable(joined(log) + shownText(answers)));
+    QCOMPARE(count(QStringLiteral("select count(*) from A10NDFL2A where UDOKU = '123456789012345' "
+                                  "and UDATA = '2016-02-15' and UIFNS = '7702'")),
+             1);
+    const QStringList named = log.filter(QStringLiteral("не загружено"));
+    QCOMPARE(named, (QStringList{QStringLiteral("     строка %1: УведСоцВыч № \"С-7\" от 10.01.2016, ИФНС \"7703\" не "
+                                                "загружено: справка не хранит уведомлений о социальном вычете")
+                                     .arg(lineOf(file, QStringLiteral("<УведСоцВыч"))),
+                                 QStringLiteral("     строка %1: УведИмущВыч № \"2/2\" от 16.03.2016, ИФНС \"7704\" не "
+                                                "загружено: справка хранит одно уведомление об имущественном вычете "
+                                                "(загружено № 123456789012345)")
+                                     .arg(lineOf(file, QStringLiteral("<УведИмущВыч"), 1))}));
+}
+
+// Every text the loader stores, at the longest the 5.04 schema allows it (the limits
+// read from the schema, the widths from the database's own description of its
+// columns): stored whole in the certificate and the employee book, or the file
+// refused naming the field, its line and the width; never cut.
+void TestNdfl2Xml::everyTextFieldAtItsSchemaMaximum()
+{
+    const QHash<QString, SchemaLimit> schema =
+        schemaLimits(xsdcheck::schemaPath(QString::fromLatin1(ndfl2sample::Xsd504)));
+    QVERIFY(!schema.isEmpty());
+    int stored = 0, refused = 0;
+    for (const Ndfl2TextField &f : Ndfl2TextFields()) {
+        const QString element = QString::fromUtf8(f.element);
+        const QString field = f.attribute ? QString::fromUtf8(f.attribute) : element;
+        // What the loader refuses past is what its columns hold.
+        QCOMPARE(f.width, columnWidth(f.table, f.column));
+        if (f.bookColumn)
+            QVERIFY2(columnWidth("PASPO", f.bookColumn) >= f.width, f.bookColumn);
+        // The value at the schema's maximum: each part of an address joined by the loader.
+        QHash<QString, QString> values;
+        int longest = 0;
+        for (auto it = schema.begin(); it != schema.end(); ++it) {
+            const QString attribute = it.key().section(QLatin1Char('/'), 1);
+            if (it.key().section(QLatin1Char('/'), 0, 0) != element || (f.attribute && attribute != field))
+                continue;
+            QVERIFY2(it->length > 0, qPrintable(it.key()));
+            QString v = it->digits ? QString(it->length, QLatin1Char('1')) : QString(it->length, QChar(0x0416));
+            if (attribute == QStringLiteral("ИННФЛ"))
+                v = QStringLiteral("771234567859");
+            else if (attribute == QStringLiteral("Месяц"))
+                v = QStringLiteral("12");
+            values.insert(it.key(), v);
+            longest += int(v.size()) + (longest > 0 ? 1 : 0);
+        }
+        QVERIFY2(!values.isEmpty(), qPrintable(element + QLatin1Char('/') + field + QStringLiteral(": not in the schema")));
+        const QByteArray file = valid504(everyTextDocument(values));
+        const QStringList invalid = schemaErrors(file);
+        QVERIFY2(invalid.isEmpty(), qPrintable(field + QLatin1Char('\n') + invalid.join(QLatin1Char('\n'))));
+
+        db().execute(QStringLiteral("delete from ANDFL2"));
+        db().execute(QStringLiteral("delete from PASPO"));
+        Tzr_dlgAnswers answers;
+        QStringList log;
+        const bool loaded = load(file, false, log, answers);
+        const QString said = shownText(answers);
+        if (longest <= f.width) {
+            QVERIFY2(loaded, qPrintable(field + QStringLiteral(": ") + said));
+            const QString whole = f.attribute ? values.value(element + QLatin1Char('/') + field) : QString();
+            QVERIFY2(count(QStringLiteral("select count(*) from %1 where %2 = :V").arg(QLatin1String(f.table), QLatin1String(f.column)),
+                           {{"V", whole}}) == 1,
+                     qPrintable(field));
+            if (f.bookColumn)
+                QVERIFY2(count(QStringLiteral("select count(*) from PASPO where %1 = :V").arg(QLatin1String(f.bookColumn)),
+                               {{"V", whole}}) == 1,
+                         qPrintable(field));
+            ++stored;
+        } else {
+            QVERIFY2(!loaded, qPrintable(field));
+            // The recipient's ФИО is the second of the file: the signer's comes first.
+            const int nth = element == QStringLiteral("ФИО") ? 1 : 0;
+            const QString line =
+                QStringLiteral("строка %1: ").arg(lineOf(file, QLatin1Char('<') + element + QLatin1Char(' '), nth));
+            QVERIFY2(said.contains(line + field) && said.contains(QStringLiteral("длиннее %1 знаков").arg(f.width)),
+                     qPrintable(line + field + QStringLiteral(" / ") + said));
+            ++refused;
+        }
+    }
+    // The notice's number fits since its column was widened; names past 40, a
+    // foreign address past 150 and a whole address past 240 are refused.
+    QVERIFY(stored > 0);
+    QVERIFY(refused > 0);
+}
+
+// A file that declares UTF-8 but is written in windows-1251 cannot be read: the scan
+// names it in the error log with its cause, as the Pension Fund loaders name theirs,
+// and lists the files beside it; loaded all the same, it is refused with that cause.
+void TestNdfl2Xml::undecodableFileNamedWithItsCause()
+{
+    QByteArray wrong = file504(document(1, QStringLiteral("Иванов"), QString(), {QStringLiteral("13|")}));
+    wrong.replace("encoding=\"windows-1251\"", "encoding=\"UTF-8\"");
+    writeFile(bufferDir() + QStringLiteral("/declares-utf8.xml"), wrong);
+    writeFile(bufferDir() + QStringLiteral("/zz.xml"),
+              file504(document(1, QStringLiteral("Иванов"), QString(), {QStringLiteral("13|")})));
+    const qsizetype logged = MainLog().Lines().size();
+    {
+        TANDFL2_buf w;
+        w.show();
+        QVERIFY(w.FileList->locate(QStringLiteral("FNM"), QStringLiteral("zz.xml")));
+        QVERIFY(!w.FileList->locate(QStringLiteral("FNM"), QStringLiteral("declares-utf8.xml")));
+        w.close();
+    }
+    const QString said = MainLog().Lines().mid(logged).join(QLatin1Char('\n'));
+    QVERIFY2(said.contains(QStringLiteral("declares-utf8.xml, строка ")) && said.contains(QStringLiteral("текст не в объявленной кодировке")),
+             qPrintable(said));
+    Tzr_dlgAnswers answers;
+    QStringList log;
+    const Counts before = counts();
+    QVERIFY(!load(wrong, false, log, answers, QStringLiteral("declares-utf8.xml")));
+    QCOMPARE(counts(), before);
+    QVERIFY2(shownText(answers).contains(QStringLiteral("текст не в объявленной кодировке")), qPrintable(shownText(answers)));
+}
+
+// A value of 100 MB refused: the box and the log quote its start and its length, so
+// that both stay small and readable.
+void TestNdfl2Xml::longValueQuotedByItsStart()
+{
+    QByteArray file = file504(document(1, QStringLiteral("@@"), QString(), {QStringLiteral("13|")}));
+    constexpr int length = 100 * 1024 * 1024;
+    file.replace(file.indexOf("@@"), 2, QByteArray(length, char(0xC6)));   // "Ж" in windows-1251
+    const Counts before = counts();
+    Tzr_dlgAnswers answers;
+    QStringList log;
+    QVERIFY(!load(file, false, log, answers, QStringLiteral("long.xml")));
+    file.clear();
+    QCOMPARE(counts(), before);
+    const QString said = shownText(answers);
+    const QString quoted = QStringLiteral("строка 8: Фамилия \"%1…\" (%2 знаков): длиннее 40 знаков")
+                               .arg(QString(40, QChar(0x0416)))
+                               .arg(length);
+    QVERIFY2(said.size() < 500 && said.contains(quoted), qPrintable(said.left(500)));
+    QVERIFY(QFileInfo(testkit::tempDir() + QStringLiteral("/temp/andfl2.log")).size() < 2000);
+    QVERIFY(joined(log).contains(quoted));
 }
 
 void TestNdfl2Xml::roundTrip()
