@@ -175,6 +175,18 @@ bool load(const QByteArray &bytes, bool update, QStringList &log, Tzr_dlgAnswers
 
 QString joined(const QStringList &l) { return l.join(QLatin1Char('\n')); }
 
+// The certificates stored: "rate:income code" of each income, by certificate and line.
+QString storedIncomes()
+{
+    QStringList got;
+    Query q(db(), QStringLiteral("select A.STA, B.KOD from A10NDFL2A A join A10NDFL2B B on B.NMA = A.NMA "
+                                 "where B.DXV = 'd' order by A.NMA, B.NMB"));
+    q.open();
+    while (q.next())
+        got << q.value(0).toString() + QLatin1Char(':') + q.value(1).toString();
+    return got.join(QLatin1Char(' '));
+}
+
 } // namespace
 
 class TestNdfl2Xml : public QObject {
@@ -866,13 +878,7 @@ void TestNdfl2Xml::dividendBlocksReadAsD13()
     QStringList log;
     QVERIFY2(load(file504(doc), false, log, answers), qPrintable(joined(log)));
     QVERIFY2(!joined(log).contains(QStringLiteral(" [-] ")), qPrintable(joined(log)));
-    QStringList got;
-    Query q(db(), QStringLiteral("select A.STA, B.KOD from A10NDFL2A A join A10NDFL2B B on B.NMA = A.NMA "
-                                 "where B.DXV = 'd' order by A.NMA"));
-    q.open();
-    while (q.next())
-        got << q.value(0).toString() + QLatin1Char(':') + q.value(1).toString();
-    QCOMPARE(got.join(QLatin1Char(' ')), stored);
+    QCOMPARE(storedIncomes(), stored);
     QVERIFY(log.contains(QStringLiteral("Добавлено сведений о доходах: %1").arg(blocks.size())));
     if (withNotice)
         QCOMPARE(count(QStringLiteral("select count(*) from A10NDFL2A where STA = 13 and UDOKU = '12/345' "
@@ -1248,18 +1254,6 @@ QString income(const char *month, const char *code, const char *sum)
 {
     return QStringLiteral("            <СвСумДох Месяц=\"%1\" КодДоход=\"%2\" СумДоход=\"%3\"/>\r\n")
         .arg(QLatin1String(month), QLatin1String(code), QLatin1String(sum));
-}
-
-// The certificates stored: "rate:income code" of each income, by certificate and line.
-QString storedIncomes()
-{
-    QStringList got;
-    Query q(db(), QStringLiteral("select A.STA, B.KOD from A10NDFL2A A join A10NDFL2B B on B.NMA = A.NMA "
-                                 "where B.DXV = 'd' order by A.NMA, B.NMB"));
-    q.open();
-    while (q.next())
-        got << q.value(0).toString() + QLatin1Char(':') + q.value(1).toString();
-    return got.join(QLatin1Char(' '));
 }
 
 QString shownText(const Tzr_dlgAnswers &answers)
