@@ -71,17 +71,19 @@ QByteArray native(const QString &path) { return QFile::encodeName(path); }
 // only a short count.
 class PartFile : public QFile {
 public:
+    using QFile::QFile;
     bool shortWrite = false;
     int err = 0;   // the system's error number of the first write it refused
 
-    // Writes what the device still holds, and then to the disk itself (a file system
-    // that allots space late says a full disk only there): false when refused.
-    bool flushAll()
+    // Writes what the device still holds (a writer may have closed it, which wrote it
+    // out), and then to the disk itself through `fd` (a file system that allots space
+    // late says a full disk only there): false when refused.
+    bool flushAll(int fd)
     {
         errno = 0;
-        bool flushed = flush();
+        bool flushed = isOpen() ? flush() : error() == QFileDevice::NoError;
         keep(errno);
-        if (flushed && handle() >= 0 && ::fsync(handle()) != 0 && errno != EINVAL && errno != EROFS) {
+        if (flushed && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) {
             keep(errno);
             flushed = false;
         }
@@ -190,7 +192,11 @@ void SetFileSetStepWatch(FileSetStepWatch watch)
 
 struct TZRFileSet::Part {
     QString path;
+    // The device the content is written to, named after the final path (for the
+    // writers' messages), over `fd`, which the part keeps: a writer may close the
+    // device when done, and the file is placed after that.
     PartFile file;
+    int fd = -1;
     QString named;            // the temporary's name where the system gave no unnamed file
     // What stood under `path` when the set was placed, to be put back if a later part
     // fails: a file held open (its content stays readable after it is replaced) or a
@@ -200,10 +206,13 @@ struct TZRFileSet::Part {
     struct stat earlierStat {};
     QByteArray earlierLink;
     bool placed = false;      // the new file stands under `path`
-    explicit Part(const QString &p) : path(p) {}
+    explicit Part(const QString &p) : path(p), file(p) {}
     bool putBack();
     ~Part()
     {
+        file.close();
+        if (fd >= 0)
+            ::close(fd);
         if (earlier >= 0)
             ::close(earlier);
     }
@@ -267,11 +276,10 @@ QIODevice &TZRFileSet::Add(const QString &path)
         throw ZRFileError(QStringLiteral("Набор файлов уже записан: %1").arg(path));
     auto part = std::make_unique<Part>(path);
     errno = 0;
-    const int fd = openUnnamed(path, &part->named);
-    if (fd < 0)
+    part->fd = openUnnamed(path, &part->named);
+    if (part->fd < 0)
         throw ZRFileError(QStringLiteral("Не удалось создать файл %1: %2").arg(path, FileWriteCause(path, errno)));
-    if (!part->file.open(fd, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
+    if (!part->file.open(part->fd, QIODevice::ReadWrite, QFileDevice::DontCloseHandle)) {
         if (!part->named.isEmpty())
             ::unlink(native(part->named).constData());
         throw ZRFileError(QStringLiteral("Не удалось создать файл %1").arg(path));
@@ -295,7 +303,7 @@ void TZRFileSet::Discard()
             // Rolling back a commit: what stood under the name comes back over the new
             // file; where nothing stood, the new file (still ours) goes.
             struct stat mine {}, now {};
-            const bool ours = ::fstat(p->file.handle(), &mine) == 0
+            const bool ours = ::fstat(p->fd, &mine) == 0
                            && ::lstat(native(p->path).constData(), &now) == 0 && now.st_ino == mine.st_ino
                            && now.st_dev == mine.st_dev;
             if (!p->hadEarlier) {
@@ -310,6 +318,8 @@ void TZRFileSet::Discard()
         }
         p->named.clear();
         p->file.close();
+        ::close(p->fd);
+        p->fd = -1;
     }
     m_done = true;
 }
@@ -333,7 +343,7 @@ void TZRFileSet::Commit()
         return QStringLiteral("Не удалось записать файл %1: %2").arg(p.path, FileWriteCause(p.path, err));
     };
     for (const auto &p : m_parts) {
-        const bool flushed = p->file.flushAll();
+        const bool flushed = p->file.flushAll(p->fd);
         if (!flushed || p->file.shortWrite || p->file.error() != QFileDevice::NoError)
             fail(notWritten(*p));
     }
@@ -373,14 +383,14 @@ void TZRFileSet::Commit()
     for (const auto &p : m_parts) {
         // Where rights cannot be set, the new file's own 0600 stays: narrower still.
         const struct stat *earlier = p->hadEarlier && S_ISREG(p->earlierStat.st_mode) ? &p->earlierStat : nullptr;
-        (void)::fchmod(p->file.handle(), writtenRights(earlier));
+        (void)::fchmod(p->fd, writtenRights(earlier));
         step("written", p->path);
     }
     // 3: each new file takes its name in one rename over what stood there: the earlier
     // file or the new one under the name at every moment, nothing beside it.
     for (const auto &p : m_parts) {
         errno = 0;
-        if (!placeOver(p->file.handle(), p->named, p->path))
+        if (!placeOver(p->fd, p->named, p->path))
             fail(QStringLiteral("Не удалось записать файл %1: %2").arg(p->path, FileWriteCause(p->path, errno)));
         p->named.clear();
         p->placed = true;
@@ -388,6 +398,8 @@ void TZRFileSet::Commit()
     }
     for (const auto &p : m_parts) {
         p->file.close();
+        ::close(p->fd);
+        p->fd = -1;
         if (p->earlier >= 0)
             ::close(p->earlier);
         p->earlier = -1;
