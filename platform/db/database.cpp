@@ -191,7 +191,7 @@ QString Database::ownLockFolderProblem(QString *folder)
                                              "записывать только эта учетная запись, и запустите программу снова.");
     const QString head = QStringLiteral("Каталог файлов блокировки Firebird %1 не подходит программе: ").arg(*folder);
     if (parent.isEmpty())
-        return head + QStringLiteral("нет каталога %1").arg(QFileInfo(wanted).path()) + elsewhere;
+        return head + QStringLiteral("нет каталога %1.").arg(QFileInfo(wanted).path()) + elsewhere;
     const QString way = wayRefusal(parent);
     if (!way.isEmpty())
         return head + way + QLatin1Char('.') + elsewhere;

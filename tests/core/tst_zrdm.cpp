@@ -576,6 +576,7 @@ void TstZrDm::plantedLockFolderRefused_data()
         const char *const who = root ? "root: " : "an account: ";
         QTest::newRow(qPrintable(who + QString("another account's folder of links"))) << root << "planted";
         QTest::newRow(qPrintable(who + QString("a link to another account's folder"))) << root << "link";
+        QTest::newRow(qPrintable(who + QString("a temp folder of another account"))) << root << "their temp";
     }
     QTest::newRow("root: nothing") << true << "";
     QTest::newRow("an account: its own folder open to read") << false << "own";
@@ -583,9 +584,10 @@ void TstZrDm::plantedLockFolderRefused_data()
 
 // A start with no FIREBIRD_LOCK (from the menu) after another account (65534) made the
 // folder where the account's lock folder goes, open to all, with links under the
-// engine's file names: the start is refused in Russian, naming the folder and the way
-// on, and no file outside it is touched, whether root starts or a plain account. With
-// no folder there, or the account's own, the start goes on in a folder only it may use.
+// engine's file names (or a link there, or owns the temp folder it goes in): the start
+// is refused in Russian, naming the folder and the way on, and no file outside it is
+// touched, whether root starts or a plain account. With no folder there, or the
+// account's own, the start goes on in a folder only it may use.
 void TstZrDm::plantedLockFolderRefused()
 {
     QFETCH(bool, asRoot);
@@ -613,7 +615,9 @@ void TstZrDm::plantedLockFolderRefused()
     QVERIFY(::chown(QFile::encodeName(victim).constData(), account, account) == 0);
     QVERIFY(::chmod(QFile::encodeName(victim).constData(), 0600) == 0);
 
-    const QString lock = dir.filePath(QStringLiteral("firebird-%1").arg(account));
+    // The temp folder given: the shared one, or one of another account's in it.
+    const QString temp = standing == QLatin1String("their temp") ? dir.filePath(QStringLiteral("theirs")) : dir.path();
+    const QString lock = temp + QStringLiteral("/firebird-%1").arg(account);
     const auto plant = [&](const QString &folder) {
         QVERIFY(QDir().mkdir(folder));
         QVERIFY(QFile::link(victim, folder + QStringLiteral("/fb12_trace")));
@@ -629,6 +633,10 @@ void TstZrDm::plantedLockFolderRefused()
         plant(dir.filePath(QStringLiteral("elsewhere")));
         QVERIFY(QFile::link(dir.filePath(QStringLiteral("elsewhere")), lock));
         QVERIFY(::lchown(QFile::encodeName(lock).constData(), other, other) == 0);
+    } else if (standing == QLatin1String("their temp")) {
+        QVERIFY(QDir().mkdir(temp));
+        QVERIFY(::chown(QFile::encodeName(temp).constData(), other, other) == 0);
+        QVERIFY(::chmod(QFile::encodeName(temp).constData(), 0755) == 0);
     } else if (standing == QLatin1String("own")) {
         // As an earlier version made it: this account's, open to read.
         QVERIFY(QDir().mkdir(lock));
@@ -642,7 +650,7 @@ void TstZrDm::plantedLockFolderRefused()
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("FIREBIRD_LOCK"));
     env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
-    env.insert(QStringLiteral("TMPDIR"), dir.path());
+    env.insert(QStringLiteral("TMPDIR"), temp);
     child.setProcessEnvironment(env);
     child.setWorkingDirectory(dir.path());
     const QStringList attach = {QStringLiteral(ATTACHSAYS_EXE), base};
@@ -660,15 +668,18 @@ void TstZrDm::plantedLockFolderRefused()
     QCOMPARE(st.st_uid, account);
     QCOMPARE(st.st_mode & 07777, mode_t(0600));
     QVERIFY(!QFileInfo::exists(made));
-    if (standing == QLatin1String("planted") || standing == QLatin1String("link")) {
+    if (standing != QLatin1String("") && standing != QLatin1String("own")) {
         const passwd *pw = ::getpwuid(other);
-        const QString cause = standing == QLatin1String("link")
-            ? QStringLiteral("на его месте стоит ссылка.")
-            : QStringLiteral("его создала другая учетная запись (%1).")
-                  .arg(pw ? QString::fromLocal8Bit(pw->pw_name) : QString::number(other));
+        const QString name = pw ? QString::fromLocal8Bit(pw->pw_name) : QString::number(other);
+        const QString removeIt = "\nУдалите его (при необходимости от имени администратора) и запустите программу снова.";
+        const QString cause = standing == QLatin1String("link") ? "на его месте стоит ссылка." + removeIt
+            : standing == QLatin1String("planted")
+                ? "его создала другая учетная запись (" + name + ")." + removeIt
+                : "каталог " + temp + ", в котором он лежит, принадлежит учетной записи " + name
+                      + ".\nУкажите в переменной окружения TMPDIR каталог, в который может записывать только эта "
+                        "учетная запись, и запустите программу снова.";
         QCOMPARE(child.exitCode(), 1);
-        QCOMPARE(said, "Каталог файлов блокировки Firebird " + lock + " не подходит программе: " + cause
-                           + "\nУдалите его (при необходимости от имени администратора) и запустите программу снова.");
+        QCOMPARE(said, "Каталог файлов блокировки Firebird " + lock + " не подходит программе: " + cause);
         const auto after = testkit::treeDigest(dir.path());
         QVERIFY2(after == before, qPrintable(testkit::digestChanges(before, after)));
         return;
