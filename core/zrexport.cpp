@@ -13,9 +13,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QTemporaryFile>
 
 #include <cerrno>
+#include <climits>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 QString ExportFolderFromSettings()
 {
@@ -57,20 +62,31 @@ bool CheckExportFolder(const QString &folder, QWidget *control, bool forWriting)
 
 namespace {
 
-// A temporary file that remembers a write the system took only in part (a full disk,
-// a size limit): the file system reports no error for it, only a short count.
-class PartFile : public QTemporaryFile {
+QByteArray native(const QString &path) { return QFile::encodeName(path); }
+
+// A file being written that no name shows yet (the system's unnamed file in the final
+// folder, or where that folder cannot hold one, a hidden temporary beside the final
+// name): a stopped export leaves nothing of it. It remembers a write the system took
+// only in part (a full disk, a size limit): the file system reports no error for it,
+// only a short count.
+class PartFile : public QFile {
 public:
-    using QTemporaryFile::QTemporaryFile;
+    using QFile::QFile;
     bool shortWrite = false;
     int err = 0;   // the system's error number of the first write it refused
 
-    // Writes what the device still holds: false when the system refused it.
-    bool flushAll()
+    // Writes what the device still holds (a writer may have closed it, which wrote it
+    // out), and then to the disk itself through `fd` (a file system that allots space
+    // late says a full disk only there): false when refused.
+    bool flushAll(int fd)
     {
         errno = 0;
-        const bool flushed = flush();
+        bool flushed = isOpen() ? flush() : error() == QFileDevice::NoError;
         keep(errno);
+        if (flushed && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) {
+            keep(errno);
+            flushed = false;
+        }
         return flushed;
     }
 
@@ -78,7 +94,7 @@ protected:
     qint64 writeData(const char *data, qint64 len) override
     {
         errno = 0;
-        const qint64 n = QTemporaryFile::writeData(data, len);
+        const qint64 n = QFile::writeData(data, len);
         if (n != len) {
             shortWrite = true;
             // A short count with no error: the next write would meet the full disk.
@@ -95,31 +111,156 @@ private:
     }
 };
 
-} // namespace
-
-struct TZRFileSet::Part {
-    QString path;
-    PartFile file;
-    QString backup;          // the old file of that name while the set is renamed
-    // The content goes to a temporary beside the final name (the same file system,
-    // so the rename is one step); nothing under the final name until Commit.
-    bool placed = false;     // the new file stands under `path`
-    explicit Part(const QString &p) : path(p), file(p + QStringLiteral(".XXXXXX.tmp")) {}
-};
-
-namespace {
-
-// A free name beside `path` for keeping its old file during the renames.
-QString freeName(const QString &path)
+// A fresh hidden name beside `path`: ".<name>.XXXXXX.tmp".
+QString besideName(const QString &path)
 {
-    for (int i = 0;; ++i) {
-        const QString name = path + QStringLiteral(".old") + (i ? QString::number(i) : QString());
-        if (!QFileInfo::exists(name) && !QFileInfo(name).isSymLink())
-            return name;
+    const QFileInfo fi(path);
+    return fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QLatin1Char('.')
+         + QString::number(QRandomGenerator::global()->generate64() & 0xffffffffffULL, 36) + QStringLiteral(".tmp");
+}
+
+// Opens a new file of 0600 that will take the name `path`: unnamed where the folder's
+// file system allows, else under a hidden name beside it (`named`). -1 with errno set.
+int openUnnamed(const QString &path, QString *named)
+{
+    named->clear();
+    const int fd = ::open(native(QFileInfo(path).absolutePath()).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL))
+        return fd;
+    for (int tries = 0; tries < 100; ++tries) {
+        const QString name = besideName(path);
+        const int f = ::open(native(name).constData(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (f >= 0) {
+            *named = name;
+            return f;
+        }
+        if (errno != EEXIST)
+            return -1;
     }
+    return -1;
+}
+
+// Puts the file open as `fd` (unnamed, or under `named`) under `path` in one rename,
+// replacing what stands there. False with errno set; nothing stays beside then.
+bool placeOver(int fd, const QString &named, const QString &path)
+{
+    QString from = named;
+    if (from.isEmpty()) {
+        // An unnamed file takes a hidden name first: the system renames only named files.
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+        for (int tries = 0; from.isEmpty() && tries < 100; ++tries) {
+            const QString name = besideName(path);
+            if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, native(name).constData(), AT_SYMLINK_FOLLOW) == 0
+                || ::linkat(fd, "", AT_FDCWD, native(name).constData(), AT_EMPTY_PATH) == 0)
+                from = name;
+            else if (errno != EEXIST)
+                return false;
+        }
+        if (from.isEmpty())
+            return false;
+    }
+    if (::rename(native(from).constData(), native(path).constData()) != 0) {
+        const int e = errno;
+        ::unlink(native(from).constData());
+        errno = e;
+        return false;
+    }
+    return true;
+}
+
+// The rights of a written file: its owner's and group's only, an earlier file's
+// narrower ones kept for them, whoever left it; never a right to run it.
+mode_t writtenRights(const struct stat *earlier)
+{
+    return earlier ? ((earlier->st_mode & 0660) | 0600) : 0660;
+}
+
+FileSetStepWatch g_stepWatch = nullptr;
+
+void step(const char *name, const QString &path)
+{
+    if (g_stepWatch)
+        g_stepWatch(name, path);
 }
 
 } // namespace
+
+void SetFileSetStepWatch(FileSetStepWatch watch)
+{
+    g_stepWatch = watch;
+}
+
+struct TZRFileSet::Part {
+    QString path;
+    // The device the content is written to, named after the final path (for the
+    // writers' messages), over `fd`, which the part keeps: a writer may close the
+    // device when done, and the file is placed after that.
+    PartFile file;
+    int fd = -1;
+    QString named;            // the temporary's name where the system gave no unnamed file
+    // What stood under `path` when the set was placed, to be put back if a later part
+    // fails: a file held open (its content stays readable after it is replaced) or a
+    // link's text. A file this account may not read cannot be put back.
+    bool hadEarlier = false;
+    int earlier = -1;
+    struct stat earlierStat {};
+    QByteArray earlierLink;
+    bool placed = false;      // the new file stands under `path`
+    explicit Part(const QString &p) : path(p), file(p) {}
+    bool putBack();
+    ~Part()
+    {
+        file.close();
+        if (fd >= 0)
+            ::close(fd);
+        if (earlier >= 0)
+            ::close(earlier);
+    }
+};
+
+// A new file under `path` with what stood there before: a copy of the earlier file's
+// content (it is replaced; its content is still held open) or its link.
+bool TZRFileSet::Part::putBack()
+{
+    Part &part = *this;
+    if (!part.earlierLink.isEmpty()) {
+        for (int tries = 0; tries < 100; ++tries) {
+            const QString name = besideName(part.path);
+            if (::symlink(part.earlierLink.constData(), native(name).constData()) == 0)
+                return placeOver(-1, name, part.path);
+            if (errno != EEXIST)
+                return false;
+        }
+        return false;
+    }
+    if (part.earlier < 0)
+        return false;
+    QString named;
+    const int fd = openUnnamed(part.path, &named);
+    if (fd < 0)
+        return false;
+    bool ok = ::fchmod(fd, writtenRights(&part.earlierStat) | (part.earlierStat.st_mode & 0110)) == 0;
+    char buf[1 << 16];
+    off_t at = 0;
+    while (ok) {
+        const ssize_t n = ::pread(part.earlier, buf, sizeof buf, at);
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        for (ssize_t done = 0; ok && done < n;) {
+            const ssize_t w = ::write(fd, buf + done, size_t(n - done));
+            ok = w > 0;
+            done += w > 0 ? w : 0;
+        }
+        at += n;
+    }
+    ok = ok && placeOver(fd, named, part.path);
+    if (!ok && !named.isEmpty())
+        ::unlink(native(named).constData());
+    ::close(fd);
+    return ok;
+}
 
 TZRFileSet::TZRFileSet() = default;
 
@@ -135,8 +276,14 @@ QIODevice &TZRFileSet::Add(const QString &path)
         throw ZRFileError(QStringLiteral("Набор файлов уже записан: %1").arg(path));
     auto part = std::make_unique<Part>(path);
     errno = 0;
-    if (!part->file.open())
+    part->fd = openUnnamed(path, &part->named);
+    if (part->fd < 0)
         throw ZRFileError(QStringLiteral("Не удалось создать файл %1: %2").arg(path, FileWriteCause(path, errno)));
+    if (!part->file.open(part->fd, QIODevice::ReadWrite, QFileDevice::DontCloseHandle)) {
+        if (!part->named.isEmpty())
+            ::unlink(native(part->named).constData());
+        throw ZRFileError(QStringLiteral("Не удалось создать файл %1").arg(path));
+    }
     m_parts.push_back(std::move(part));
     return m_parts.back()->file;
 }
@@ -153,16 +300,26 @@ void TZRFileSet::Discard()
 {
     for (const auto &p : m_parts) {
         if (p->placed) {
-            // Rolling back a commit: the new file under the name (the temporary
-            // itself, renamed) leaves, then the old one comes back.
-            QFile::remove(p->path);
+            // Rolling back a commit: what stood under the name comes back over the new
+            // file; where nothing stood, the new file (still ours) goes.
+            struct stat mine {}, now {};
+            const bool ours = ::fstat(p->fd, &mine) == 0
+                           && ::lstat(native(p->path).constData(), &now) == 0 && now.st_ino == mine.st_ino
+                           && now.st_dev == mine.st_dev;
+            if (!p->hadEarlier) {
+                if (ours)
+                    ::unlink(native(p->path).constData());
+            } else if (ours) {
+                p->putBack();
+            }
             p->placed = false;
-        } else {
-            p->file.close();
-            p->file.remove();
+        } else if (!p->named.isEmpty()) {
+            ::unlink(native(p->named).constData());
         }
-        if (!p->backup.isEmpty() && QFile::rename(p->backup, p->path))
-            p->backup.clear();
+        p->named.clear();
+        p->file.close();
+        ::close(p->fd);
+        p->fd = -1;
     }
     m_done = true;
 }
@@ -175,7 +332,7 @@ void TZRFileSet::Commit()
         Discard();
         throw ZRFileError(message);
     };
-    // 1: every part complete on disk.
+    // 1: every part complete on disk, with its rights, under no name yet.
     // The cause in the user's words ("на диске нет места"), never the system's English.
     const auto notWritten = [](const Part &p) {
         // A write refused while the device flushed on its own (a seek) leaves no number
@@ -186,41 +343,66 @@ void TZRFileSet::Commit()
         return QStringLiteral("Не удалось записать файл %1: %2").arg(p.path, FileWriteCause(p.path, err));
     };
     for (const auto &p : m_parts) {
-        const bool flushed = p->file.flushAll();
+        const bool flushed = p->file.flushAll(p->fd);
         if (!flushed || p->file.shortWrite || p->file.error() != QFileDevice::NoError)
             fail(notWritten(*p));
-        p->file.close();
-        if (p->file.error() != QFileDevice::NoError)
-            fail(notWritten(*p));
-        // As every file the program makes (names, SNILS, incomes): its owner's and
-        // group's only. An old file of the name keeps its narrower rights for them, and
-        // lends none to other accounts, whoever left it there. (Where they cannot be
-        // set, the temporary's own 0600 stays: narrower still.)
-        const QFileInfo old(p->path);
-        p->file.setPermissions(old.exists() ? ownfiles::OwnRights(old.permissions()) : ownfiles::OwnRights());
     }
-    // 2: the old files of those names kept aside, then the new ones take the names.
+    // 2: what stands under each name. A file or a link is replaced (a link itself,
+    // never where it leads); anything else (a folder another account left, say) is
+    // refused and stays as it is. Earlier files are held to be put back on a failure.
     for (const auto &p : m_parts) {
-        const QFileInfo old(p->path);
-        if (!old.exists() && !old.isSymLink())
+        struct stat st {};
+        if (::lstat(native(p->path).constData(), &st) != 0) {
+            if (errno == ENOENT)
+                continue;
+            fail(QStringLiteral("Не удалось записать файл %1: %2").arg(p->path, FileWriteCause(p->path, errno)));
+        }
+        if (S_ISDIR(st.st_mode))
+            fail(QStringLiteral("Не удалось записать файл %1: %2.\nПереименуйте или удалите его и повторите.")
+                     .arg(p->path, FileWriteCause(p->path, EISDIR)));
+        if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
+            fail(QStringLiteral("Не удалось записать файл %1: на месте файла стоит не обычный файл.\n"
+                                "Переименуйте или удалите его и повторите.")
+                     .arg(p->path));
+        p->hadEarlier = true;
+        p->earlierStat = st;
+        if (S_ISLNK(st.st_mode)) {
+            char text[PATH_MAX + 1];
+            const ssize_t n = ::readlink(native(p->path).constData(), text, PATH_MAX);
+            if (n > 0)
+                p->earlierLink = QByteArray(text, int(n));
             continue;
-        const QString aside = freeName(p->path);
-        if (!QFile::rename(p->path, aside))
-            fail(QStringLiteral("Не удалось заменить файл %1").arg(p->path));
-        p->backup = aside;
+        }
+        const int fd = ::open(native(p->path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        struct stat held {};
+        if (fd >= 0 && ::fstat(fd, &held) == 0 && held.st_ino == st.st_ino && held.st_dev == st.st_dev)
+            p->earlier = fd;
+        else if (fd >= 0)
+            ::close(fd);
     }
     for (const auto &p : m_parts) {
-        // QTemporaryFile may hold an unnamed file until it is given its name here.
-        if (!p->file.rename(p->path))
-            fail(QStringLiteral("Не удалось записать файл %1").arg(p->path));
-        p->file.setAutoRemove(false);
+        // Where rights cannot be set, the new file's own 0600 stays: narrower still.
+        const struct stat *earlier = p->hadEarlier && S_ISREG(p->earlierStat.st_mode) ? &p->earlierStat : nullptr;
+        (void)::fchmod(p->fd, writtenRights(earlier));
+        step("written", p->path);
+    }
+    // 3: each new file takes its name in one rename over what stood there: the earlier
+    // file or the new one under the name at every moment, nothing beside it.
+    for (const auto &p : m_parts) {
+        errno = 0;
+        if (!placeOver(p->fd, p->named, p->path))
+            fail(QStringLiteral("Не удалось записать файл %1: %2").arg(p->path, FileWriteCause(p->path, errno)));
+        p->named.clear();
         p->placed = true;
+        step("placed", p->path);
     }
-    // 3: all in place; the old files go.
     for (const auto &p : m_parts) {
-        if (!p->backup.isEmpty())
-            QFile::remove(p->backup);
-        p->backup.clear();
+        p->file.close();
+        ::close(p->fd);
+        p->fd = -1;
+        if (p->earlier >= 0)
+            ::close(p->earlier);
+        p->earlier = -1;
     }
     m_done = true;
 }

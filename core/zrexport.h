@@ -45,12 +45,16 @@ private:
     QString m_message;
 };
 
-// Files written under temporary names beside their final ones and renamed together
-// when every one is complete. Commit renames them all or none: when a part failed or
-// a rename fails, no final name shows a new file, files already there under those
-// names are as they were, and the temporaries are gone. A set destroyed before
+// Files written under no name (or a hidden one beside their final ones) and put under
+// their names together when every one is complete, each in one rename over what stood
+// there: at every moment a name shows its earlier file or its new one, and a stopped
+// save leaves nothing beside them. Commit places them all or none: when a part failed
+// or a rename fails, no final name shows a new file, files already there under those
+// names are as they were, and the temporaries are gone. What stands under a name and
+// is not a file or a link (a folder) is refused, never moved. A set destroyed before
 // Commit leaves nothing behind. Each file is a new one of this account with the rights
-// ownfiles::OwnRights gives: a file another account left under its name lends it none.
+// ownfiles::OwnRights gives, never a right to run it: a file another account left
+// under its name lends it none.
 class TZRFileSet {
 public:
     TZRFileSet();
@@ -74,6 +78,11 @@ private:
     std::vector<std::unique_ptr<Part>> m_parts;
     bool m_done = false;
 };
+
+// Called by Commit with each final path when its content is complete and under no
+// name ("written") and when it took its name ("placed"): a test stops a save there.
+using FileSetStepWatch = void (*)(const char *step, const QString &path);
+void SetFileSetStepWatch(FileSetStepWatch watch);
 
 // One file: `write` fills a temporary beside `path`, which takes the name `path` only
 // when complete. An exception from `write` propagates and leaves `path` as it was.

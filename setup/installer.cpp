@@ -27,6 +27,8 @@
 #include <cerrno>
 #include <exception>
 
+#include <functional>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,22 +49,19 @@ const QStringList kFolders = {
     QStringLiteral("data"), QStringLiteral("e-otch"), QStringLiteral("forms"),
     QStringLiteral("reports"), QStringLiteral("sprav"), QStringLiteral("temp")};
 
-// Another account that may write in the installation's folder, or may rename a folder
-// on the way to it, can put a program of its own where the menu entry starts this one.
-// The first such folder, walked up from `target` (as typed, then with its links
-// resolved): the target itself when other accounts may write in it at all, a folder
-// above it when they may and its sticky bit does not keep each to their own entries.
-// `entry` gets the name in that folder on the way to the target (empty for the target).
-// Empty when there is none. Group write is the program's own sharing (its folders are
-// made for their owner and group) and counts for nothing here.
-QString openToOtherAccounts(const QString &target, QString *entry)
+// The first folder, walked up from `target` (as typed, then with its links resolved),
+// that `unsafe` finds so (given its stat and whether it is the target itself).
+// `entry` gets the name in that folder on the way to the target (empty for the
+// target). Empty when there is none.
+QString firstUnsafeFolder(const QString &target, QString *entry,
+                          const std::function<bool(const struct stat &, bool)> &unsafe)
 {
-    const auto walk = [entry](const QString &from) {
+    const auto walk = [entry, &unsafe](const QString &from) {
         QString path = from, child;
         for (;;) {
             struct stat st {};
-            if (::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_IWOTH)
-                && (child.isEmpty() || !(st.st_mode & S_ISVTX))) {
+            if (::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode)
+                && unsafe(st, child.isEmpty())) {
                 *entry = child;
                 return path;
             }
@@ -87,6 +86,42 @@ QString openToOtherAccounts(const QString &target, QString *entry)
     if (real.isEmpty() || real == there)
         return QString();
     return walk(below.isEmpty() ? real : real + QLatin1Char('/') + below);
+}
+
+// This process's account name (its number where it has none).
+QString accountOfThisProcess()
+{
+    const passwd *pw = ::getpwuid(::geteuid());
+    return pw ? QString::fromLocal8Bit(pw->pw_name) : QString::number(::geteuid());
+}
+
+// Another account that may write in the installation's folder, or may rename a folder
+// on the way to it, can put a program of its own where the menu entry starts this one.
+// The first such folder (firstUnsafeFolder): the target itself when other accounts may
+// write in it at all, a folder above it when they may and its sticky bit does not keep
+// each to their own entries. Group write is the program's own sharing (its folders
+// are made for their owner and group) and counts for nothing here.
+QString openToOtherAccounts(const QString &target, QString *entry)
+{
+    return firstUnsafeFolder(target, entry, [](const struct stat &st, bool isTarget) {
+        return (st.st_mode & S_IWOTH) && (isTarget || !(st.st_mode & S_ISVTX));
+    });
+}
+
+// The same for a folder's owner, who may do there whatever its rights say: the first
+// folder on the way that is neither root's nor the installing account's. `owner` gets
+// the owner's account name.
+QString ownedByAnotherAccount(const QString &target, QString *entry, QString *owner)
+{
+    const uid_t me = ::geteuid();
+    uid_t found = 0;
+    const QString folder = firstUnsafeFolder(target, entry, [me, &found](const struct stat &st, bool) {
+        found = st.st_uid;
+        return st.st_uid != 0 && st.st_uid != me;
+    });
+    const passwd *pw = folder.isEmpty() ? nullptr : ::getpwuid(found);
+    *owner = pw ? QString::fromLocal8Bit(pw->pw_name) : QString::number(found);
+    return folder;
 }
 
 // The memo line of a copy that failed: the file and the system's reason when known.
@@ -343,6 +378,22 @@ void TInstaller::EvaluateTarget(const QString &text)
                       + entry + QStringLiteral(" и поставить на его место свой каталог со своей программой");
             lProgTodo = kNoInstall + QStringLiteral(": выберите каталог не в ") + open
                       + QStringLiteral(" или снимите это право (chmod o-w ") + open + QLatin1Char(')');
+        }
+        return;
+    }
+    QString owner;
+    const QString owned = ownedByAnotherAccount(t, &entry, &owner);
+    if (!owned.isEmpty()) {
+        if (entry.isEmpty()) {
+            lProgVers = QStringLiteral("Каталог ") + owned + QStringLiteral(" принадлежит пользователю ") + owner
+                      + QStringLiteral(": он может подменить в нем программу");
+            lProgTodo = kNoInstall + QStringLiteral(": выберите свой каталог или передайте этот себе (chown ")
+                      + accountOfThisProcess() + QLatin1Char(' ') + owned + QStringLiteral(") и укажите каталог снова");
+        } else {
+            lProgVers = QStringLiteral("Каталог ") + owned + QStringLiteral(" принадлежит пользователю ") + owner
+                      + QStringLiteral(": он может переименовать в нем ") + entry
+                      + QStringLiteral(" и поставить на его место свой каталог со своей программой");
+            lProgTodo = kNoInstall + QStringLiteral(": выберите каталог не в ") + owned;
         }
         return;
     }

@@ -1,6 +1,7 @@
 #include "platform/db/database.h"
 
 #include <atomic>
+#include "platform/common/ownfiles.h"
 #include "platform/db/fbapi.h"
 #include "platform/db/query.h"
 #include "platform/db/sqlscript.h"
@@ -8,9 +9,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <atomic>
 #include <cerrno>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Firebird;
@@ -121,18 +125,109 @@ Database::~Database()
     }
 }
 
+namespace {
+
+// "host/port:path" or "host:path": a server, which keeps its lock files itself.
+bool onServer(const QString &name)
+{
+    static const QRegularExpression server(QStringLiteral("^[^/\\\\:]+(/\\d+)?:"));
+    return server.match(name).hasMatch();
+}
+
+QString accountName(uid_t uid)
+{
+    const passwd *pw = ::getpwuid(uid);
+    return pw ? QString::fromLocal8Bit(pw->pw_name) : QString::number(uid);
+}
+
+// Why no other account could have changed what lies under `folder` (an existing folder,
+// its path resolved): every folder on its way is root's or this account's, and one
+// others may write into keeps them from renaming what is not theirs (the sticky bit,
+// as /tmp has). Empty when so; else the cause, naming the folder at fault.
+QString wayRefusal(const QString &folder)
+{
+    const uid_t me = ::geteuid();
+    QString at = folder;
+    for (;;) {
+        struct stat st {};
+        if (::lstat(QFile::encodeName(at).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+            return QStringLiteral("каталог %1 недоступен").arg(at);
+        if (st.st_uid != 0 && st.st_uid != me)
+            return QStringLiteral("каталог %1, в котором он лежит, принадлежит учетной записи %2")
+                .arg(at, accountName(st.st_uid));
+        if ((st.st_mode & (S_IWGRP | S_IWOTH)) && !(st.st_mode & S_ISVTX))
+            return QStringLiteral("в каталог %1, в котором он лежит, могут записывать другие учетные записи").arg(at);
+        if (at == QLatin1String("/"))
+            return {};
+        at = QFileInfo(at).path();
+    }
+}
+
+// The account's own lock folder: in its runtime folder where the session gave it one
+// of its own, else "firebird-<uid>" in the temp folder.
+QString ownLockFolder()
+{
+    const uid_t me = ::geteuid();
+    const QByteArray run = qgetenv("XDG_RUNTIME_DIR");
+    struct stat st {};
+    if (run.startsWith('/') && ::lstat(run.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == me
+        && (st.st_mode & 077) == 0)
+        return QDir::cleanPath(QFile::decodeName(run)) + QStringLiteral("/firebird");
+    return QDir::cleanPath(QDir::tempPath()) + QStringLiteral("/firebird-") + QString::number(me);
+}
+
+} // namespace
+
+QString Database::ownLockFolderProblem(QString *folder)
+{
+    const uid_t me = ::geteuid();
+    const QString wanted = ownLockFolder();
+    // The folders on its way, resolved: the path the engine is given is the one checked.
+    const QString parent = QFileInfo(QFileInfo(wanted).path()).canonicalFilePath();
+    *folder = parent.isEmpty() ? wanted : parent + QLatin1Char('/') + QFileInfo(wanted).fileName();
+    const QString removeIt = QStringLiteral("\nУдалите его (при необходимости от имени администратора) "
+                                            "и запустите программу снова.");
+    const QString elsewhere = QStringLiteral("\nУкажите в переменной окружения TMPDIR каталог, в который может "
+                                             "записывать только эта учетная запись, и запустите программу снова.");
+    const QString head = QStringLiteral("Каталог файлов блокировки Firebird %1 не подходит программе: ").arg(*folder);
+    if (parent.isEmpty())
+        return head + QStringLiteral("нет каталога %1.").arg(QFileInfo(wanted).path()) + elsewhere;
+    const QString way = wayRefusal(parent);
+    if (!way.isEmpty())
+        return head + way + QLatin1Char('.') + elsewhere;
+    const QByteArray path = QFile::encodeName(*folder);
+    // Made with no rights for others; one already there is checked as it stands (a
+    // link is never followed).
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+        return head + QStringLiteral("он не создается (%1).").arg(ownfiles::WriteErrorText(errno)) + elsewhere;
+    struct stat st {};
+    if (::lstat(path.constData(), &st) != 0)
+        return head + QStringLiteral("он недоступен.") + elsewhere;
+    if (S_ISLNK(st.st_mode))
+        return head + QStringLiteral("на его месте стоит ссылка.") + removeIt;
+    if (!S_ISDIR(st.st_mode))
+        return head + QStringLiteral("на его месте стоит файл.") + removeIt;
+    if (st.st_uid != me)
+        return head + QStringLiteral("его создала другая учетная запись (%1).").arg(accountName(st.st_uid)) + removeIt;
+    if (st.st_mode & (S_IWGRP | S_IWOTH))
+        return head + QStringLiteral("в него могут записывать другие учетные записи.") + removeIt;
+    // Only this account could ever write into it: rights to read it (an earlier
+    // version's folder) are taken back.
+    if ((st.st_mode & 07777) != 0700 && ::chmod(path.constData(), 0700) != 0)
+        return head + QStringLiteral("права на него не изменяются (%1).").arg(ownfiles::WriteErrorText(errno))
+             + removeIt;
+    return {};
+}
+
 void Database::prepareEmbedded()
 {
     if (!qEnvironmentVariableIsEmpty("FIREBIRD_LOCK"))
         return;
-    const QByteArray def("/tmp/firebird");
-    if (getuid() != 0
-        && (QFileInfo(QString::fromLatin1(def)).isDir() ? access(def.constData(), W_OK | X_OK) == 0
-                                                         : access("/tmp", W_OK) == 0))
-        return;
-    const QString own = QDir::tempPath() + QStringLiteral("/firebird-") + QString::number(getuid());
-    QDir().mkpath(own);
-    qputenv("FIREBIRD_LOCK", own.toLocal8Bit());
+    QString folder;
+    const QString problem = ownLockFolderProblem(&folder);
+    if (!problem.isEmpty())
+        throw DbError(problem);
+    qputenv("FIREBIRD_LOCK", QFile::encodeName(folder));
 }
 
 namespace {
@@ -149,7 +244,8 @@ void Database::connect(const QString &name, const QString &user, const QString &
 {
     if (m_att)
         detach();
-    prepareEmbedded();
+    if (!onServer(name))
+        prepareEmbedded();
     fbapi::Status st;
     IXpbBuilder *dpb = fbapi::util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
     st.check();

@@ -150,11 +150,22 @@ public:
 
     Firebird::IAttachment *handle() const { return m_att; }
 
-    // Embedded engine needs a writable lock folder. When FIREBIRD_LOCK is unset, a user
-    // who cannot write /tmp/firebird, and root, get a private folder: the lock files root
-    // would leave in /tmp/firebird (owner root, mode 0660) lock a local server, which
-    // runs as user firebird, out of its own security database. Called before attaching.
+    // Embedded engine needs a writable lock folder. When FIREBIRD_LOCK is unset, every
+    // account gets one of its own (ownLockFolderProblem), never the shared /tmp/firebird:
+    // the engine writes its lock and trace files there under fixed names, so a folder
+    // another account made or may write into lets it choose files the program writes
+    // (links under those names), and the lock files root would leave in /tmp/firebird
+    // (owner root, mode 0660) lock a local server, which runs as user firebird, out of
+    // its own security database. A local server keeps its own folder; a database on a
+    // server needs none here. Called before attaching; DbError with the refusal's words
+    // when the account's folder is not its own.
     static void prepareEmbedded();
+    // The account's own lock folder in `folder` (in its runtime folder XDG_RUNTIME_DIR
+    // where that is its own, else "firebird-<uid>" in the temp folder), made with no
+    // rights for others when missing. Empty when it is fit: a folder of this account,
+    // not a link, that no other account may write into, on a way no other account may
+    // change. Else the refusal in the user's words, naming the folder and the way on.
+    static QString ownLockFolderProblem(QString *folder);
     // Called after every attach or create, failed or not, on the calling thread: the
     // client library installs process-wide signal handlers of its own at its first
     // use, and the program puts its own back here.

@@ -13,6 +13,8 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #ifndef Q_MOC_RUN
@@ -38,6 +40,21 @@ void writeFile(const QString &path, const QByteArray &bytes)
 QStringList entries(const QString &dir)
 {
     return QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+// Every entry of the folder, folders and links too.
+QStringList allEntries(const QString &dir)
+{
+    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// Where a save is to stop (SetFileSetStepWatch): the step and the path it reaches.
+QByteArray g_stopStep;
+QString g_stopPath;
+void stopThere(const char *step, const QString &path)
+{
+    if (g_stopStep == step && path == g_stopPath)
+        ::raise(SIGKILL);
 }
 
 // While it lives, files of this process cannot grow beyond `bytes`: a write past it
@@ -176,6 +193,117 @@ private slots:
         } catch (const ZRFileError &e) {
             QVERIFY(e.message().contains(dir.filePath("none/x.xml")));
         }
+    }
+
+    // A save killed between its steps (a process of its own killed there): every name
+    // shows its earlier file or its new one, whole, and nothing stands beside them.
+    void stoppedSaveLeavesEarlierOrNew_data()
+    {
+        QTest::addColumn<QByteArray>("step");
+        QTest::addColumn<int>("part");             // the part whose step it is
+        QTest::addColumn<QStringList>("shown");    // what each name shows then
+        QTest::newRow("all written, none placed") << QByteArray("written") << 1 << QStringList{"old one", "old two"};
+        QTest::newRow("the first placed") << QByteArray("placed") << 0 << QStringList{"new 1", "old two"};
+        QTest::newRow("both placed") << QByteArray("placed") << 1 << QStringList{"new 1", "new 2"};
+    }
+
+    void stoppedSaveLeavesEarlierOrNew()
+    {
+        QFETCH(QByteArray, step);
+        QFETCH(int, part);
+        QFETCH(QStringList, shown);
+        QTemporaryDir dir;
+        const QStringList names = {"PFR-1.xml", "PFR-2.xml"};
+        writeFile(dir.filePath(names[0]), "old one");
+        writeFile(dir.filePath(names[1]), "old two");
+        g_stopStep = step;
+        g_stopPath = dir.filePath(names[part]);
+        const pid_t pid = ::fork();
+        QVERIFY(pid >= 0);
+        if (pid == 0) {
+            SetFileSetStepWatch(stopThere);
+            try {
+                TZRFileSet set;
+                set.Add(dir.filePath(names[0])).write(QByteArray(100000, '-') + "new 1");
+                set.Add(dir.filePath(names[1])).write(QByteArray(100000, '-') + "new 2");
+                set.Commit();
+            } catch (...) {
+            }
+            ::_exit(3);   // not stopped
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(pid, &status, 0), pid);
+        QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL, "the save did not stop at its step");
+        QCOMPARE(allEntries(dir.path()), names);
+        // Each whole: an earlier file as it was, a new one with every byte.
+        for (int i = 0; i < names.size(); ++i) {
+            const QByteArray whole = shown[i].startsWith("new") ? QByteArray(100000, '-') + shown[i].toUtf8()
+                                                                : shown[i].toUtf8();
+            QVERIFY2(readAll(dir.filePath(names[i])) == whole, qPrintable(names[i]));
+        }
+    }
+
+    // What stands under an export's name: a file or a link is replaced (a link never
+    // followed) by a file of this account that never takes a right to run it; a folder
+    // or anything else that is not a file is refused in words and stays as it is.
+    void whatStandsUnderTheName_data()
+    {
+        QTest::addColumn<QString>("standing");
+        QTest::addColumn<QString>("said");   // empty: written; %P the export's path
+        const QString way = "\nПереименуйте или удалите его и повторите.";
+        QTest::newRow("a runnable file") << "file" << "";
+        QTest::newRow("a link to a file elsewhere") << "link" << "";
+        QTest::newRow("another account's folder")
+            << "folder" << "Не удалось записать файл %P: на месте файла стоит каталог." + way;
+        QTest::newRow("a pipe") << "pipe" << "Не удалось записать файл %P: на месте файла стоит не обычный файл." + way;
+    }
+
+    void whatStandsUnderTheName()
+    {
+        QFETCH(QString, standing);
+        QFETCH(QString, said);
+        QTemporaryDir dir, elsewhere;
+        const QString path = dir.filePath("PFR-1.xml"), outside = elsewhere.filePath("kept");
+        writeFile(outside, "kept");
+        if (standing == "file") {
+            writeFile(path, "earlier");
+            QVERIFY(::chmod(QFile::encodeName(path).constData(), 0770) == 0);
+        } else if (standing == "link") {
+            QVERIFY(QFile::link(outside, path));
+        } else if (standing == "folder") {
+            QVERIFY(QDir().mkdir(path));
+            writeFile(path + "/inside", "theirs");
+            QVERIFY(::chmod(QFile::encodeName(path).constData(), 0777) == 0);
+            if (::geteuid() == 0)
+                QVERIFY(::chown(QFile::encodeName(path).constData(), 65534, 65534) == 0);
+        } else {
+            QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0666) == 0);
+        }
+        struct stat was {};
+        QVERIFY(::lstat(QFile::encodeName(path).constData(), &was) == 0);
+        QString message;
+        try {
+            WriteFileWhole(path, [](QIODevice &out) { out.write("new"); });
+        } catch (const ZRFileError &e) {
+            message = e.message();
+        }
+        QCOMPARE(message, QString(said).replace("%P", path));
+        QCOMPARE(allEntries(dir.path()), QStringList{"PFR-1.xml"});
+        QCOMPARE(readAll(outside), QByteArray("kept"));
+        struct stat now {};
+        QVERIFY(::lstat(QFile::encodeName(path).constData(), &now) == 0);
+        if (!said.isEmpty()) {
+            // The same entry where it stood, with what it held.
+            QCOMPARE(now.st_ino, was.st_ino);
+            QCOMPARE(now.st_mode, was.st_mode);
+            if (standing == "folder")
+                QCOMPARE(readAll(path + "/inside"), QByteArray("theirs"));
+            return;
+        }
+        QVERIFY(S_ISREG(now.st_mode));
+        QCOMPARE(now.st_uid, ::geteuid());
+        QCOMPARE(readAll(path), QByteArray("new"));
+        QCOMPARE(now.st_mode & 07777, mode_t(0660));
     }
 
     void folderCheck_data()

@@ -10,6 +10,7 @@
 #include "core/zr_dm.h"
 #include "core/zrlog.h"
 #include "platform/db/dberror.h"
+#include "testkit/folders.h"
 #include "testkit/suite.h"
 #include "testkit/testkit.h"
 
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -79,6 +81,8 @@ private slots:
     void errorTranslation();
     void unreadableScriptSaysWhy();
     void lockFolderOfAnotherAccountSaysWhy();
+    void plantedLockFolderRefused_data();
+    void plantedLockFolderRefused();
     void logBlocksAppendAcrossRuns();
     void logWithoutAddLogStartsAfresh();
     void uncaughtExceptionOfAnEventHandler_data();
@@ -562,6 +566,129 @@ void TstZrDm::lockFolderOfAnotherAccountSaysWhy()
     QVERIFY2(said == "Не удалось открыть базу данных " + base
                          + ": нет права записи в каталог файлов блокировки Firebird " + lock,
              qPrintable(said + "\n" + engine));
+}
+
+void TstZrDm::plantedLockFolderRefused_data()
+{
+    QTest::addColumn<bool>("asRoot");        // the program started by root, else by a plain account
+    QTest::addColumn<QString>("standing");   // what stands where its lock folder goes
+    for (const bool root : {true, false}) {
+        const char *const who = root ? "root: " : "an account: ";
+        QTest::newRow(qPrintable(who + QString("another account's folder of links"))) << root << "planted";
+        QTest::newRow(qPrintable(who + QString("a link to another account's folder"))) << root << "link";
+        QTest::newRow(qPrintable(who + QString("a temp folder of another account"))) << root << "their temp";
+    }
+    QTest::newRow("root: nothing") << true << "";
+    QTest::newRow("an account: its own folder open to read") << false << "own";
+}
+
+// A start with no FIREBIRD_LOCK (from the menu) after another account (65534) made the
+// folder where the account's lock folder goes, open to all, with links under the
+// engine's file names (or a link there, or owns the temp folder it goes in): the start
+// is refused in Russian, naming the folder and the way on, and no file outside it is
+// touched, whether root starts or a plain account. With no folder there, or the
+// account's own, the start goes on in a folder only it may use.
+void TstZrDm::plantedLockFolderRefused()
+{
+    QFETCH(bool, asRoot);
+    QFETCH(QString, standing);
+    if (::geteuid() != 0)
+        QSKIP("another account is reached from root only");
+    const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+    if (setpriv.isEmpty())
+        QSKIP("no setpriv to run as another account");
+    const uid_t other = 65534, account = asRoot ? 0 : 65532;
+    // The temp folder the start is given: shared by every account, as /tmp is.
+    QTemporaryDir dir(QStringLiteral("/tmp/vertan-planted-XXXXXX"));
+    QVERIFY(dir.isValid());
+    QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 01777) == 0);
+    const QString base = dir.filePath(QStringLiteral("base.fdb"));
+    QVERIFY(QFile::copy(m_dbPath, base));
+    QVERIFY(::chmod(QFile::encodeName(base).constData(), 0666) == 0);
+    // A file of the account's own, and a name where no file is.
+    const QString victim = dir.filePath(QStringLiteral("victim")), made = dir.filePath(QStringLiteral("made"));
+    {
+        QFile f(victim);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("the account's own");
+    }
+    QVERIFY(::chown(QFile::encodeName(victim).constData(), account, account) == 0);
+    QVERIFY(::chmod(QFile::encodeName(victim).constData(), 0600) == 0);
+
+    // The temp folder given: the shared one, or one of another account's in it.
+    const QString temp = standing == QLatin1String("their temp") ? dir.filePath(QStringLiteral("theirs")) : dir.path();
+    const QString lock = temp + QStringLiteral("/firebird-%1").arg(account);
+    const auto plant = [&](const QString &folder) {
+        QVERIFY(QDir().mkdir(folder));
+        QVERIFY(QFile::link(victim, folder + QStringLiteral("/fb12_trace")));
+        QVERIFY(QFile::link(made, folder + QStringLiteral("/fb_init")));
+        for (const QString &entry : {folder + QStringLiteral("/fb12_trace"), folder + QStringLiteral("/fb_init")})
+            QVERIFY(::lchown(QFile::encodeName(entry).constData(), other, other) == 0);
+        QVERIFY(::chown(QFile::encodeName(folder).constData(), other, other) == 0);
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0777) == 0);
+    };
+    if (standing == QLatin1String("planted")) {
+        plant(lock);
+    } else if (standing == QLatin1String("link")) {
+        plant(dir.filePath(QStringLiteral("elsewhere")));
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("elsewhere")), lock));
+        QVERIFY(::lchown(QFile::encodeName(lock).constData(), other, other) == 0);
+    } else if (standing == QLatin1String("their temp")) {
+        QVERIFY(QDir().mkdir(temp));
+        QVERIFY(::chown(QFile::encodeName(temp).constData(), other, other) == 0);
+        QVERIFY(::chmod(QFile::encodeName(temp).constData(), 0755) == 0);
+    } else if (standing == QLatin1String("own")) {
+        // As an earlier version made it: this account's, open to read.
+        QVERIFY(QDir().mkdir(lock));
+        QVERIFY(::chown(QFile::encodeName(lock).constData(), account, account) == 0);
+        QVERIFY(::chmod(QFile::encodeName(lock).constData(), 0755) == 0);
+    }
+    QVERIFY(QFileInfo(base).isFile());
+    const auto before = testkit::treeDigest(dir.path());
+
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("FIREBIRD_LOCK"));
+    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    env.insert(QStringLiteral("TMPDIR"), temp);
+    child.setProcessEnvironment(env);
+    child.setWorkingDirectory(dir.path());
+    const QStringList attach = {QStringLiteral(ATTACHSAYS_EXE), base};
+    if (asRoot)
+        child.start(attach[0], attach.mid(1));
+    else
+        child.start(setpriv, QStringList{QStringLiteral("--reuid=%1").arg(account), QStringLiteral("--regid=%1").arg(account),
+                                         QStringLiteral("--clear-groups")} + attach);
+    QVERIFY(child.waitForFinished(30000));
+    const QString said = QString::fromUtf8(child.readAllStandardOutput());
+    const QString engine = QString::fromUtf8(child.readAllStandardError());
+
+    struct stat st {};
+    QVERIFY(::stat(QFile::encodeName(victim).constData(), &st) == 0);
+    QCOMPARE(st.st_uid, account);
+    QCOMPARE(st.st_mode & 07777, mode_t(0600));
+    QVERIFY(!QFileInfo::exists(made));
+    if (standing != QLatin1String("") && standing != QLatin1String("own")) {
+        const passwd *pw = ::getpwuid(other);
+        const QString name = pw ? QString::fromLocal8Bit(pw->pw_name) : QString::number(other);
+        const QString removeIt = "\nУдалите его (при необходимости от имени администратора) и запустите программу снова.";
+        const QString cause = standing == QLatin1String("link") ? "на его месте стоит ссылка." + removeIt
+            : standing == QLatin1String("planted")
+                ? "его создала другая учетная запись (" + name + ")." + removeIt
+                : "каталог " + temp + ", в котором он лежит, принадлежит учетной записи " + name
+                      + ".\nУкажите в переменной окружения TMPDIR каталог, в который может записывать только эта "
+                        "учетная запись, и запустите программу снова.";
+        QCOMPARE(child.exitCode(), 1);
+        QCOMPARE(said, "Каталог файлов блокировки Firebird " + lock + " не подходит программе: " + cause);
+        const auto after = testkit::treeDigest(dir.path());
+        QVERIFY2(after == before, qPrintable(testkit::digestChanges(before, after)));
+        return;
+    }
+    QVERIFY2(child.exitCode() == 0 && said.isEmpty(), qPrintable(said + "\n" + engine));
+    QVERIFY(::lstat(QFile::encodeName(lock).constData(), &st) == 0);
+    QVERIFY(S_ISDIR(st.st_mode));
+    QCOMPARE(st.st_uid, account);
+    QCOMPARE(st.st_mode & 07777, mode_t(0700));
 }
 
 void TstZrDm::logBlocksAppendAcrossRuns()

@@ -78,9 +78,11 @@ QStringList nameMetadata(Database &db, const QString &what)
                              "from RDB$PROCEDURE_PARAMETERS p join RDB$FIELDS f on f.RDB$FIELD_NAME = p.RDB$FIELD_SOURCE "
                              "where coalesce(p.RDB$SYSTEM_FLAG, 0) = 0 and trim(p.RDB$PARAMETER_NAME) in %1 order by 1");
     else
-        // A procedure's body holds its variables: the same text, the same widths.
+        // A procedure's body holds its variables: the same text, the same widths. The
+        // line is a blob, whose order is where the engine stored it: ordered by the name.
         sql = QStringLiteral("select trim(RDB$PROCEDURE_NAME) || ' ' || RDB$PROCEDURE_SOURCE from RDB$PROCEDURES "
-                             "where coalesce(RDB$SYSTEM_FLAG, 0) = 0 and RDB$PROCEDURE_SOURCE is not null order by 1");
+                             "where coalesce(RDB$SYSTEM_FLAG, 0) = 0 and RDB$PROCEDURE_SOURCE is not null "
+                             "order by RDB$PROCEDURE_NAME");
     QStringList out;
     // Comments aside: an update script need not carry a body's notes.
     static const QRegularExpression comment(QStringLiteral("/\\*.*?\\*/|--[^\\n]*"),

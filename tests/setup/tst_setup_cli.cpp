@@ -563,11 +563,11 @@ void TestSetupCli::secondAccount()
     QCOMPARE(QFileInfo(installed).ownerId(), uint(user.uid));
     QVERIFY(!selectValue(installed, QStringLiteral("select DINS from S_OFF")).isValid());
 
-    // Installed by root, then handed over: the account updates it.
-    const QString handed = user.home + QStringLiteral("/Root");
+    // Installed by root into a folder of its own, then handed over: the account updates it.
+    const QString handed = base.filePath(QStringLiteral("Root"));
     out = user.setup(dist, {QStringLiteral("--target"), handed, QStringLiteral("--yes")}, &code, true);
     QVERIFY2(code == 0, qPrintable(out));
-    user.own(user.home);
+    user.own(handed);
     out = user.setup(dist, {QStringLiteral("--target"), handed, QStringLiteral("--yes")}, &code);
     QVERIFY2(code == 0 && out.contains(QStringLiteral(" · Обновление программы ...")), qPrintable(out));
 
@@ -585,13 +585,27 @@ void TestSetupCli::secondAccount()
 void TestSetupCli::folderOfTheAccount_data()
 {
     QTest::addColumn<bool>("asRoot");     // setup run by root, else by the account
-    QTest::addColumn<QString>("owner");   // the target's owner as the administrator made it: "account", "root", "" none
+    // The target's owner as the administrator made it: "account", "root", "" none; "in
+    // the account's": none, in a folder of the account's in place of root's.
+    QTest::addColumn<QString>("owner");
     QTest::addColumn<int>("mode");        // and its rights
     QTest::addColumn<int>("rootMode");    // the rights of root's folder it is in
-    QTest::addColumn<QString>("said");    // empty: installed; else the failure's lines (%T the target, %R root's folder)
+    // Empty: installed; else the failure's lines (%T the target, %R the folder it is
+    // in, %U the account).
+    QTest::addColumn<QString>("said");
     const QString no = "\n · Установка невозможна";
     QTest::newRow("the account into its empty folder under root's") << false << "account" << 0755 << 0755 << "";
-    QTest::newRow("root into the account's 0750 folder") << true << "account" << 0750 << 0755 << "";
+    // A folder of another account: it could put its own program where root's menu
+    // entry starts this one.
+    QTest::newRow("root into the account's 0750 folder")
+        << true << "account" << 0750 << 0755
+        << " · Каталог %T принадлежит пользователю %U: он может подменить в нем программу" + no
+               + ": выберите свой каталог или передайте этот себе (chown root %T) и укажите каталог снова";
+    QTest::newRow("root into a new folder in the account's folder")
+        << true << "in the account's" << 0 << 0755
+        << " · Каталог %R принадлежит пользователю %U: он может переименовать в нем Вертан и поставить на его место "
+           "свой каталог со своей программой"
+               + no + ": выберите каталог не в %R";
     // Refused on the start page, before anything is offered.
     QTest::newRow("the account into a new folder under root's")
         << false << "" << 0 << 0755 << " · Невозможно создать каталог %T: нет права записи в каталог %R" + no;
@@ -621,11 +635,12 @@ void TestSetupCli::folderOfTheAccount_data()
            + no + ": выберите каталог не в %R или снимите это право (chmod o-w %R)";
 }
 
-// An administrator gives a plain account an empty folder in a folder of root's (or
-// installs into it for them): the installation fills that folder as it stands, its
-// owner and rights kept; where the account may not write, the folder is named with
-// the cause and left as it was. A folder every account may write in, or one in a
-// folder where any account may rename it, is refused with the folder and the way.
+// An administrator gives a plain account an empty folder in a folder of root's: the
+// account's installation fills that folder as it stands, its owner and rights kept;
+// where the account may not write, the folder is named with the cause and left as it
+// was. A folder every account may write in, one in a folder where any account may
+// rename it, and root's installation into a folder of the account or one inside it
+// are refused with the folder and the way.
 void TestSetupCli::folderOfTheAccount()
 {
     QFETCH(bool, asRoot);
@@ -661,7 +676,9 @@ void TestSetupCli::folderOfTheAccount()
     QVERIFY(QDir().mkdir(opt) && passable(opt));
     QCOMPARE(::chmod(QFile::encodeName(opt).constData(), mode_t(rootMode)), 0);
     const QString target = opt + QStringLiteral("/Вертан");
-    if (!owner.isEmpty()) {
+    if (owner == QLatin1String("in the account's")) {
+        user.own(opt);
+    } else if (!owner.isEmpty()) {
         QVERIFY(QDir().mkdir(target));
         if (owner == QLatin1String("account"))
             user.own(target);
@@ -676,7 +693,7 @@ void TestSetupCli::folderOfTheAccount()
              existed ? QStringList{QStringLiteral("Вертан")} : QStringList{});
     if (!said.isEmpty()) {
         QCOMPARE(code, 1);
-        said.replace(QStringLiteral("%T"), target).replace(QStringLiteral("%R"), opt);
+        said.replace(QStringLiteral("%T"), target).replace(QStringLiteral("%R"), opt).replace(QStringLiteral("%U"), user.name);
         QVERIFY2(out.endsWith(QLatin1Char('\n') + said + QLatin1Char('\n')), qPrintable(out));
         if (existed)
             QCOMPARE(QDir(target).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});

@@ -6,6 +6,7 @@
 #include "core/zrcontrols.h"
 #include "core/zrguard.h"
 #include "platform/db/database.h"
+#include "platform/db/query.h"
 #include "platform/ui/dbgrid.h"
 #include "testkit/modal.h"
 #include "testkit/typing.h"
@@ -37,22 +38,34 @@ namespace {
 QString databaseState(Database &db)
 {
     // Each table: its row count and a sum of its columns' hashes, every column weighed
-    // by its place (blobs aside), so that any value written anywhere shows.
-    const QString tables = db.selectValue(QStringLiteral(
-        "select list(trim(RDB$RELATION_NAME), ',') from RDB$RELATIONS "
-        "where coalesce(RDB$SYSTEM_FLAG, 0) = 0 and RDB$VIEW_BLR is null")).toString();
+    // by its place (blobs aside), so that any value written anywhere shows. Tables and
+    // columns by name: LIST gives them in whatever order the engine stored them, which
+    // two databases of one schema need not share.
+    const auto names = [&db](const QString &sql, const QVariantMap &params = {}) {
+        Query q(db, sql);
+        for (auto it = params.begin(); it != params.end(); ++it)
+            q.setParam(it.key(), it.value());
+        q.open();
+        QStringList out;
+        while (q.next())
+            out << q.value(0).toString();
+        return out;
+    };
+    const QStringList tables = names(QStringLiteral(
+        "select trim(RDB$RELATION_NAME) from RDB$RELATIONS "
+        "where coalesce(RDB$SYSTEM_FLAG, 0) = 0 and RDB$VIEW_BLR is null order by RDB$RELATION_NAME"));
     QString state;
-    for (const QString &table : tables.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        static QHash<QString, QString> known;           // a table's columns, read once
-        QString &columns = known[db.databaseName() + QLatin1Char('/') + table];
+    for (const QString &table : tables) {
+        static QHash<QString, QStringList> known;           // a table's columns, read once
+        QStringList &columns = known[db.databaseName() + QLatin1Char('/') + table];
         if (columns.isEmpty())
-            columns = db.selectValue(QStringLiteral(
-            "select list(trim(rf.RDB$FIELD_NAME), ',') from RDB$RELATION_FIELDS rf "
+            columns = names(QStringLiteral(
+            "select trim(rf.RDB$FIELD_NAME) from RDB$RELATION_FIELDS rf "
             "join RDB$FIELDS f on f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
-            "where rf.RDB$RELATION_NAME = :T and f.RDB$FIELD_TYPE <> 261"), {{"T", table}}).toString();
+            "where rf.RDB$RELATION_NAME = :T and f.RDB$FIELD_TYPE <> 261 order by rf.RDB$FIELD_NAME"), {{"T", table}});
         QStringList terms;
         int weight = 1;
-        for (const QString &c : columns.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        for (const QString &c : std::as_const(columns))
             terms << QStringLiteral("%1 * mod(hash(coalesce(cast(\"%2\" as varchar(1000)), '~')), 1000003)")
                          .arg(weight++)
                          .arg(c);

@@ -9,6 +9,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QTemporaryDir>
+#include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <QFile>
 #include <QTest>
@@ -485,34 +488,54 @@ void TestDbSession::nextIdIncreases()
     QVERIFY(b > a);
 }
 
-// Root's embedded engine must never write into /tmp/firebird: its lock files there
-// (owner root, mode 0660) lock a local server out of its own security database.
+// The embedded engine's lock folder, when none is given, is the account's own: never
+// /tmp/firebird, where root's lock files (owner root, mode 0660) lock a local server out
+// of its own security database and where any account may put links under the engine's
+// file names. In the account's runtime folder when that is its own, else in the temp
+// folder; made with no rights for others.
 void TestDbSession::embeddedLockFolder()
 {
-    const QByteArray saved = qgetenv("FIREBIRD_LOCK");
-    const bool had = qEnvironmentVariableIsSet("FIREBIRD_LOCK");
+    const QStringList names = {"FIREBIRD_LOCK", "XDG_RUNTIME_DIR", "TMPDIR"};
+    QList<std::optional<QByteArray>> saved;
+    for (const QString &n : names)
+        saved << (qEnvironmentVariableIsSet(qPrintable(n)) ? std::optional(qgetenv(qPrintable(n))) : std::nullopt);
     auto restore = qScopeGuard([&] {
-        if (had)
-            qputenv("FIREBIRD_LOCK", saved);
-        else
-            qunsetenv("FIREBIRD_LOCK");
+        for (qsizetype i = 0; i < names.size(); ++i)
+            if (saved[i])
+                qputenv(qPrintable(names[i]), *saved[i]);
+            else
+                qunsetenv(qPrintable(names[i]));
     });
 
     qputenv("FIREBIRD_LOCK", "/somewhere/given");
     Database::prepareEmbedded();
     QCOMPARE(qgetenv("FIREBIRD_LOCK"), QByteArray("/somewhere/given"));   // a given folder stays
 
-    qunsetenv("FIREBIRD_LOCK");
-    Database::prepareEmbedded();
-    const QString chosen = QString::fromLocal8Bit(qgetenv("FIREBIRD_LOCK"));
-    if (getuid() == 0) {
-        QCOMPARE(chosen, QDir::tempPath() + QStringLiteral("/firebird-0"));
-        QVERIFY(QFileInfo(chosen).isDir());
-    } else if (access("/tmp/firebird", W_OK | X_OK) == 0) {
-        QVERIFY(chosen.isEmpty());   // a user who may share the common folder shares it
-    } else {
-        QCOMPARE(chosen, QDir::tempPath() + QStringLiteral("/firebird-") + QString::number(getuid()));
-    }
+    QTemporaryDir tmp, run;
+    const QString uid = QString::number(::geteuid());
+    const auto chosen = [] {
+        qunsetenv("FIREBIRD_LOCK");
+        Database::prepareEmbedded();
+        return QString::fromLocal8Bit(qgetenv("FIREBIRD_LOCK"));
+    };
+    const auto ownAlone = [](const QString &folder) {
+        struct stat st {};
+        return ::lstat(QFile::encodeName(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode)
+            && st.st_uid == ::geteuid() && (st.st_mode & 07777) == 0700;
+    };
+    qputenv("TMPDIR", QFile::encodeName(tmp.path()));
+    qunsetenv("XDG_RUNTIME_DIR");
+    QCOMPARE(chosen(), tmp.path() + "/firebird-" + uid);
+    QVERIFY(ownAlone(tmp.path() + "/firebird-" + uid));
+    // The session's runtime folder, the account's alone.
+    QVERIFY(::chmod(QFile::encodeName(run.path()).constData(), 0700) == 0);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(run.path()));
+    QCOMPARE(chosen(), run.path() + "/firebird");
+    QVERIFY(ownAlone(run.path() + "/firebird"));
+    // One open to others (as a runtime folder another account left in the environment)
+    // is passed over for the temp folder.
+    QVERIFY(::chmod(QFile::encodeName(run.path()).constData(), 0755) == 0);
+    QCOMPARE(chosen(), tmp.path() + "/firebird-" + uid);
 }
 
 TESTKIT_GUILESS_MAIN(TestDbSession)
