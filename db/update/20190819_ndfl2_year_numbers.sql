@@ -8,8 +8,20 @@
 CREATE OR ALTER EXCEPTION E_A10NDFL2_SPN_FULL
   'Справке 2-НДФЛ не дать номер: все номера от 1 до 32767 года, налогового агента и ОКТМО заняты';
 
-/* The holders of a certificate number, looked up when a register is numbered. */
-CREATE INDEX A10NDFL2A_SPN ON A10NDFL2A (SPN);
+SET TERM ^ ;
+
+/* The holders of a certificate number, looked up when a register is numbered (an
+   installed database that has the index keeps it). */
+EXECUTE BLOCK
+AS
+BEGIN
+  IF (NOT EXISTS (SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'A10NDFL2A_SPN')) THEN
+    EXECUTE STATEMENT 'CREATE INDEX A10NDFL2A_SPN ON A10NDFL2A (SPN)';
+END^
+
+SET TERM ; ^
+
+COMMIT;
 
 SET TERM ^ ;
 
