@@ -1,6 +1,7 @@
 // The 2-NDFL file on a fresh database, real files and real windows (offscreen): the
 // format by year, the refusals (each naming the certificate, no file), forming
-// refused, export through the register window (valid 5.04), the scan of the buffer
+// refused, export through the register window (valid 5.04), the certificate numbers of a
+// year (a second register, forming again, a loaded register, corrections), the scan of the buffer
 // folder, the loader (marks, entities, rate blocks, refused files leaving nothing,
 // a vanished file), the export -> load round trip, and random mutants of a file
 // through the parser and the database.
@@ -197,6 +198,7 @@ private slots:
     void correctionFormedUnderAnotherNumberIsNotWritten();
     void secondRegisterContinuesTheYearsNumbers();
     void registerFormedAgainKeepsItsNumbers();
+    void loadedRegisterKeepsTheFilesNumbers();
 
     void scan_data();
     void scan();
@@ -857,6 +859,29 @@ void TestNdfl2Xml::registerFormedAgainKeepsItsNumbers()
     const qint64 correction = registerOf({QStringLiteral("Иванов"), QStringLiteral("Абаев")}, 2, 1, persons);
     QCOMPARE(numbersShown(correction, {Tzr_dlg::mrYes}),
              sayFiveTimes({{QStringLiteral("Абаев"), 4}, {QStringLiteral("Иванов"), 3}}));
+    QCOMPARE(sharedNumbers(), QStringList());
+}
+
+// A register loaded from a received file keeps the file's numbers (7 and 3, not in
+// name order), through the update of an installed database and when formed again;
+// a second register of the year continues after the highest of them.
+void TestNdfl2Xml::loadedRegisterKeepsTheFilesNumbers()
+{
+    QStringList log;
+    Tzr_dlgAnswers quiet;
+    QVERIFY(load(file504(document(7, QStringLiteral("Сидоров"), QString(), {QStringLiteral("13|")})
+                         + document(3, QStringLiteral("Ахмедова"), QString(), {QStringLiteral("13|")})),
+                 false, log, quiet));
+    const qint64 loaded = db().selectValue(QStringLiteral("select max(NMR) from ANDFL2")).toLongLong();
+    db().executeScriptFile(testkit::sourceDir() + QStringLiteral("/db/update/20190819_ndfl2_year_numbers.sql"));
+    // The tax office codes, as the register card takes them.
+    db().execute(QStringLiteral("update A10NDFL2 set IFNS1 = '7700', IFNS2 = '7701' where NMR = :N"), {{"N", loaded}});
+    // Unform; "Взять значения из карточек?" (the header the file did not carry); form.
+    QCOMPARE(numbersShown(loaded, {Tzr_dlg::mrYes, Tzr_dlg::mrYes, Tzr_dlg::mrYes}, true),
+             sayFiveTimes({{QStringLiteral("Ахмедова"), 3}, {QStringLiteral("Сидоров"), 7}}));
+    QHash<QString, qint64> persons;
+    const qint64 second = registerOf({QStringLiteral("Новикова")}, 2, 0, persons);
+    QCOMPARE(numbersShown(second, {Tzr_dlg::mrYes}), sayFiveTimes({{QStringLiteral("Новикова"), 8}}));
     QCOMPARE(sharedNumbers(), QStringList());
 }
 
