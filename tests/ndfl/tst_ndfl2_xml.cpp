@@ -675,6 +675,11 @@ void TestNdfl2Xml::correctionOfACertificateNeverSentIsRefused()
                                                   "нет в сформированных реестрах 2016 года того же налогового агента "
                                                   "(ИНН, КПП), ОКТМО 45383000 и признака 1 с корректировкой меньше 01")),
              qPrintable(shown));
+    // The way on, in the window the user stands in.
+    QVERIFY2(shown.contains(QStringLiteral("(уберите его справку из корректировки: Del на строке работника в окне "
+                                           "реестра; справку, которую подают впервые, подают в новом реестре с "
+                                           "корректировкой 00: он продолжит номера справок года)")),
+             qPrintable(shown));
     QCOMPARE(db().selectValue(QStringLiteral("select STS from ANDFL2 where NMR = :N"), {{"N", nmr}}).toString(), QString());
     QCOMPARE(count(QStringLiteral("select SPN from A10NDFL2A where NMR = :N"), {{"N", nmr}}), 0);
 }
@@ -691,7 +696,10 @@ void TestNdfl2Xml::correctionFormedUnderAnotherNumberIsNotWritten()
     db().execute(QStringLiteral("update A10NDFL2A set SPN = 1 where NMR = :N"), {{"N", nmr}});
     TA10NDFL2_exp_class exp(outDir(), TA10NDFL2_exp_class::Load(nmr));
     const TRefusals problems = exp.CheckAndRun();
-    QVERIFY2(problems.Text().contains(QStringLiteral("НомСпр 1: справка, которую исправляет корректировка 99, имеет № 2")),
+    // The reason names the register to form again.
+    QVERIFY2(problems.Text().contains(QStringLiteral("НомСпр 1: справка, которую исправляет корректировка 99, имеет № 2 "
+                                                     "(в окне этого реестра, корректировки 99 от 01.03.2017, "
+                                                     "расформируйте его и сформируйте заново: справка получит № 2)")),
              qPrintable(problems.Text()));
     QVERIFY(QDir(outDir()).entryList(QDir::Files).isEmpty());
 }
