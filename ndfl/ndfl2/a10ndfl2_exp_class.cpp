@@ -445,18 +445,22 @@ TRefusals TA10NDFL2_exp_class::Problems(const Ndfl2FileData &d, Stage stage)
                 if (c.corrected && *c.corrected == 0 && stage == Stage::Forming)
                     person << QStringLiteral("НомСпр: нет справки, которую исправляет корректировка %1: работника нет "
                                              "в сформированных реестрах %2 года того же налогового агента (ИНН, КПП), "
-                                             "%3 %4 и признака %5 с корректировкой меньше %1 (справку, которую "
-                                             "подают впервые, подают в реестре с корректировкой 00)")
+                                             "%3 %4 и признака %5 с корректировкой меньше %1 (уберите его справку из "
+                                             "корректировки: Del на строке работника в окне реестра; справку, которую "
+                                             "подают впервые, подают в новом реестре с корректировкой 00: он продолжит "
+                                             "номера справок года)")
                                   .arg(d.korG)
                                   .arg(d.god)
                                   .arg(d.god < 2013 ? QStringLiteral("ОКАТО") : QStringLiteral("ОКТМО"),
                                        d.okato.trimmed(), d.spp.trimmed());
                 if (c.corrected && *c.corrected > 0 && *c.corrected != p.spn && stage == Stage::Writing)
                     person << QStringLiteral("НомСпр %1: справка, которую исправляет корректировка %2, имеет № %3 "
-                                             "(расформируйте реестр и сформируйте его заново)")
+                                             "(в окне этого реестра, корректировки %2 от %4, расформируйте его и "
+                                             "сформируйте заново: справка получит № %3)")
                                   .arg(p.spn)
                                   .arg(d.korG)
-                                  .arg(*c.corrected);
+                                  .arg(*c.corrected)
+                                  .arg(W::DateText(d.dat));
                 if (TA10NDFL2_dm::StatusCode(c.sta, d.god).isEmpty())
                     person << QStringLiteral("Статус: ставка %1 не дает статуса налогоплательщика").arg(c.sta);
                 // The person's values are copies of the employee card's (tagged: the
@@ -549,13 +553,17 @@ TRefusals TA10NDFL2_exp_class::Problems(const Ndfl2FileData &d, Stage stage)
                     if (!digits(v.kod.trimmed(), 1, 3))
                         person << QStringLiteral("КодВычет \"%1\": нужно до 3 цифр").arg(v.kod.trimmed());
                 if (hasNotice(c)) {
+                    // Said in the card's words: the user mends it there, not in the file.
                     if (c.table.isEmpty())
-                        person << QStringLiteral("УведИмущВыч: уведомление без вычетов (ПредВычССИ)");
+                        person << QStringLiteral("Уведомление об ИмущВычете: нет вычетов (введите их в таблицу вычетов "
+                                                 "справки: F3 в справке, Ins — новая строка; или очистите "
+                                                 "уведомление)");
                     if (c.udoku.trimmed().isEmpty() || W::DateText(c.udata).isEmpty() || c.uifns.trimmed().isEmpty())
-                        person << QStringLiteral("УведИмущВыч: нужны НомерУвед, ДатаУвед и ИФНСУвед вместе");
+                        person << QStringLiteral("Уведомление об ИмущВычете: нужны «№», «от» и «ИФНС» вместе");
                     else if (!digits(c.uifns.trimmed(), 4, 4))
-                        person << QStringLiteral("ИФНСУвед \"%1\": нужно 4 цифры").arg(c.uifns.trimmed());
-                    taxcheck::CodePage(person, QStringLiteral("НомерУвед"), c.udoku);
+                        person << QStringLiteral("Уведомление об ИмущВычете: «ИФНС» \"%1\": нужно 4 цифры")
+                                      .arg(c.uifns.trimmed());
+                    taxcheck::CodePage(person, QStringLiteral("Уведомление об ИмущВычете: «№»"), c.udoku);
                 }
             }
             for (const TRefusal &r : person.Items())

@@ -1,6 +1,7 @@
 // The 2-NDFL file on a fresh database, real files and real windows (offscreen): the
 // format by year, the refusals (each naming the certificate, no file), forming
-// refused, export through the register window (valid 5.04), the scan of the buffer
+// refused, export through the register window (valid 5.04), the certificate numbers of a
+// year (a second register, forming again, a loaded register, corrections), the scan of the buffer
 // folder, the loader (marks, entities, rate blocks, refused files leaving nothing,
 // a vanished file), the export -> load round trip, and random mutants of a file
 // through the parser and the database.
@@ -209,6 +210,9 @@ private slots:
     void correctionOfACertificateNeverSentIsRefused_data();
     void correctionOfACertificateNeverSentIsRefused();
     void correctionFormedUnderAnotherNumberIsNotWritten();
+    void secondRegisterContinuesTheYearsNumbers();
+    void registerFormedAgainKeepsItsNumbers();
+    void loadedRegisterKeepsTheFilesNumbers();
 
     void scan_data();
     void scan();
@@ -356,8 +360,10 @@ void TestNdfl2Xml::refusals_data()
     QTest::newRow("month") << "mes=13" << "Месяц" << ivanov;
     QTest::newRow("income code") << "kod=20000" << "КодДоход" << ivanov;
     QTest::newRow("deduction code") << "vkod=1260" << "КодВычет" << ivanov;
-    QTest::newRow("notice without table") << "table=" << "уведомление без вычетов" << ivanov;
-    QTest::newRow("notice incomplete") << "udoku=" << "НомерУвед" << ivanov;
+    QTest::newRow("notice without table") << "table=" << "Уведомление об ИмущВычете: нет вычетов (введите их в таблицу "
+                                                         "вычетов справки: F3 в справке" << ivanov;
+    QTest::newRow("notice incomplete") << "udoku=" << "Уведомление об ИмущВычете: нужны «№», «от» и «ИФНС» вместе"
+                                       << ivanov;
     QTest::newRow("code page") << "fm=Иванов漢" << "windows-1251" << "Номер 1, Иванов漢";
     QTest::newRow("more than 3000") << "many=3001" << "3000" << "";
 }
@@ -689,6 +695,11 @@ void TestNdfl2Xml::correctionOfACertificateNeverSentIsRefused()
                                                   "нет в сформированных реестрах 2016 года того же налогового агента "
                                                   "(ИНН, КПП), ОКТМО 45383000 и признака 1 с корректировкой меньше 01")),
              qPrintable(shown));
+    // The way on, in the window the user stands in.
+    QVERIFY2(shown.contains(QStringLiteral("(уберите его справку из корректировки: Del на строке работника в окне "
+                                           "реестра; справку, которую подают впервые, подают в новом реестре с "
+                                           "корректировкой 00: он продолжит номера справок года)")),
+             qPrintable(shown));
     QCOMPARE(db().selectValue(QStringLiteral("select STS from ANDFL2 where NMR = :N"), {{"N", nmr}}).toString(), QString());
     QCOMPARE(count(QStringLiteral("select SPN from A10NDFL2A where NMR = :N"), {{"N", nmr}}), 0);
 }
@@ -705,9 +716,201 @@ void TestNdfl2Xml::correctionFormedUnderAnotherNumberIsNotWritten()
     db().execute(QStringLiteral("update A10NDFL2A set SPN = 1 where NMR = :N"), {{"N", nmr}});
     TA10NDFL2_exp_class exp(outDir(), TA10NDFL2_exp_class::Load(nmr));
     const TRefusals problems = exp.CheckAndRun();
-    QVERIFY2(problems.Text().contains(QStringLiteral("НомСпр 1: справка, которую исправляет корректировка 99, имеет № 2")),
+    // The reason names the register to form again.
+    QVERIFY2(problems.Text().contains(QStringLiteral("НомСпр 1: справка, которую исправляет корректировка 99, имеет № 2 "
+                                                     "(в окне этого реестра, корректировки 99 от 01.03.2017, "
+                                                     "расформируйте его и сформируйте заново: справка получит № 2)")),
              qPrintable(problems.Text()));
     QVERIFY(QDir(outDir()).entryList(QDir::Files).isEmpty());
+}
+
+namespace {
+
+// The certificate number of each person of register nmr (by surname) as the database,
+// the person list, the certificate card, the printed certificate and the file say it,
+// "db/list/card/paper/file". The register is formed in its window first when it is not
+// (unformed first when `again`), `answers` taking the questions; then every person's
+// card is opened and printed and the register is exported (checked against the schema).
+QMap<QString, QString> numbersShown(qint64 nmr, const QList<int> &answers, bool again = false)
+{
+    testkit::installTemplate(QStringLiteral("p_a15ndfl2a"));
+    resetDir(outDir());
+    QMap<QString, QStringList> seen;
+    Tzr_dlgAnswers said;
+    for (int a : answers)
+        said.Push(a);
+    inRegisterWindow(nmr, [&](TA10NDFL2_doc *w) {
+        if (again) {
+            QVERIFY(w->Formed);
+            w->ToggleForming();
+            QVERIFY(!w->Formed);
+        }
+        if (!w->Formed)
+            w->ToggleForming();
+        QVERIFY2(w->Formed, qPrintable(saidOf(said)));
+        QList<QVariant> persons;
+        ::DataSet *l = w->DataSet;
+        for (l->first(); !l->eof(); l->next())
+            if (l->value(QStringLiteral("KSP")).toInt() > 0)
+                persons << l->value(QStringLiteral("INS"));
+        static const QRegularExpression title(QStringLiteral("за 2016 год № (\\d+) от"));
+        for (const QVariant &ins : persons) {
+            QVERIFY(l->locate(QStringLiteral("INS"), ins));
+            const QString fm = l->value(QStringLiteral("FM")).toString().trimmed();
+            QString card, paper;
+            when<TA10NDFL2A_bk>([&](TA10NDFL2A_bk *bk) {
+                card = bk->findChild<TZRNumberEditEh *>(QStringLiteral("eSPN"))->text().trimmed();
+                when<TA10NDFL2_pp>([&](TA10NDFL2_pp *pp) {
+                    for (const report::PreparedPage &page : pp->frxReport.pages())
+                        for (const QString &text : testkit::pageTexts(page))
+                            if (const auto m = title.match(text); m.hasMatch() && paper.isEmpty())
+                                paper = m.captured(1);
+                    pp->close();
+                });
+                testkit::key(bk, Qt::Key_P, Qt::ControlModifier);
+                bk->aCancel->trigger();
+            });
+            w->aOpeExecute();
+            seen[fm] << l->value(QStringLiteral("SPN_G")).toString().trimmed() << card << paper;
+        }
+        when<TA10NDFL2_exp>([&](TA10NDFL2_exp *exp) {
+            exp->eEOtchDir->setText(outDir());
+            exp->aSave->trigger();
+        });
+        w->ExportRegister();
+    });
+    if (said.Seen.isEmpty() || said.Seen.last().Text2 != QStringLiteral("Файл создан"))
+        return {{QStringLiteral("said"), saidOf(said)}};
+    const QStringList files = QDir(outDir()).entryList({QStringLiteral("*.xml")}, QDir::Files);
+    if (files.size() != 1)
+        return {{QStringLiteral("files"), files.join(QLatin1Char(' '))}};
+    const QString path = outDir() + QLatin1Char('/') + files.first();
+    const QStringList errors = xsdcheck::validate(path, xsdcheck::schemaPath(QString::fromLatin1(ndfl2sample::Xsd504)));
+    if (!errors.isEmpty())
+        return {{QStringLiteral("schema"), errors.join(QLatin1Char('\n'))}};
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {{QStringLiteral("file"), path}};
+    const QString text = QStringDecoder("windows-1251").decode(f.readAll());
+    QMap<QString, QString> inFile;
+    static const QRegularExpression document(
+        QStringLiteral("<Документ [^>]*НомСпр=\"([^\"]*)\".*?<ПолучДох.*?Фамилия=\"([^\"]*)\""),
+        QRegularExpression::DotMatchesEverythingOption);
+    for (auto it = document.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        inFile[m.captured(2)] += m.captured(1);
+    }
+    QMap<QString, QString> out;
+    Query q(db(), QStringLiteral("select FM, min(SPN), max(SPN) from A10NDFL2A where NMR = :N group by FM"));
+    q.setParam(QStringLiteral("N"), nmr);
+    q.open();
+    while (q.next()) {
+        const QString fm = q.value(0).toString().trimmed();
+        const QString stored = q.value(1) == q.value(2) ? q.value(1).toString() : QStringLiteral("two numbers");
+        out.insert(fm, (QStringList{stored} + seen.value(fm) + QStringList{inFile.value(fm)}).join(QLatin1Char('/')));
+    }
+    return out;
+}
+
+// Each person's number said five times over, as numbersShown gives it.
+QMap<QString, QString> sayFiveTimes(const QMap<QString, int> &numbers)
+{
+    QMap<QString, QString> out;
+    for (auto it = numbers.constBegin(); it != numbers.constEnd(); ++it)
+        out.insert(it.key(), QStringList(5, QString::number(it.value())).join(QLatin1Char('/')));
+    return out;
+}
+
+// Persons of 2016 (agent, territory) holding one number in the registers: none.
+QStringList sharedNumbers()
+{
+    QStringList out;
+    Query q(db(), QStringLiteral("select A.SPN, count(distinct A.INS) from A10NDFL2A A join ANDFL2 R on R.NMR = A.NMR "
+                                 "where R.NMP / 1000 = 16 group by A.SPN having count(distinct A.INS) > 1"));
+    q.open();
+    while (q.next())
+        out << QStringLiteral("№ %1: %2 persons").arg(q.value(0).toInt()).arg(q.value(1).toInt());
+    return out;
+}
+
+// A register of 2016 holding the persons named, the ones not `known` new to the book
+// (and known from now on).
+qint64 registerOf(const QStringList &surnames, int dok, int kor, QHash<QString, qint64> &known)
+{
+    const qint64 nmr = makeRegister(dok, kor);
+    for (const QString &fm : surnames) {
+        if (!known.contains(fm))
+            known.insert(fm, makePerson(fm, QString()));
+        makeCertificate(nmr, known.value(fm), 13);
+    }
+    return nmr;
+}
+
+} // namespace
+
+// A second 00 register of the year, made later for persons the first left out,
+// continues after the year's numbers (Абрамова, first by name, does not take № 1,
+// Жукова's); a correction holding a person of each carries both numbers. In the
+// database, the list, the card, the paper and the file, and no two persons of the
+// year share a number.
+void TestNdfl2Xml::secondRegisterContinuesTheYearsNumbers()
+{
+    qint64 first = 0;
+    QHash<QString, qint64> persons = sentRegister(first);
+    const qint64 second = registerOf({QStringLiteral("Новикова"), QStringLiteral("Абрамова")}, 2, 0, persons);
+    db().execute(QStringLiteral("update ANDFL2 set DAT = '2017-03-20' where NMR = :N"), {{"N", second}});
+    const QMap<QString, QString> secondShown = numbersShown(second, {Tzr_dlg::mrYes});
+    QCOMPARE(secondShown, sayFiveTimes({{QStringLiteral("Абрамова"), 5}, {QStringLiteral("Новикова"), 6}}));
+    QCOMPARE(numbersShown(first, {}),
+             sayFiveTimes({{QStringLiteral("Ахмедова"), 1}, {QStringLiteral("Жукова"), 2},
+                           {QStringLiteral("Иванов"), 3}, {QStringLiteral("Сидоров"), 4}}));
+    const qint64 correction = registerOf({QStringLiteral("Жукова"), QStringLiteral("Абрамова")}, 3, 1, persons);
+    QCOMPARE(numbersShown(correction, {Tzr_dlg::mrYes}),
+             sayFiveTimes({{QStringLiteral("Абрамова"), 5}, {QStringLiteral("Жукова"), 2}}));
+    QCOMPARE(sharedNumbers(), QStringList());
+}
+
+// A register sent, unformed after a person's surname changed (Сидоров is now Абаев,
+// first by name) and formed again with the card's values keeps every number it was
+// sent with; a correction formed afterwards carries them.
+void TestNdfl2Xml::registerFormedAgainKeepsItsNumbers()
+{
+    qint64 first = 0;
+    QHash<QString, qint64> persons = sentRegister(first);
+    persons.insert(QStringLiteral("Абаев"), persons.take(QStringLiteral("Сидоров")));
+    db().execute(QStringLiteral("update PASPO set FM = 'Абаев' where INS = :I"), {{"I", persons.value(QStringLiteral("Абаев"))}});
+    // The window says the card differs; unform; "Взять значения из карточек?"; form.
+    const QMap<QString, QString> again =
+        numbersShown(first, {Tzr_dlg::mrOk, Tzr_dlg::mrYes, Tzr_dlg::mrYes, Tzr_dlg::mrYes}, true);
+    QCOMPARE(again, sayFiveTimes({{QStringLiteral("Абаев"), 4}, {QStringLiteral("Ахмедова"), 1},
+                                  {QStringLiteral("Жукова"), 2}, {QStringLiteral("Иванов"), 3}}));
+    const qint64 correction = registerOf({QStringLiteral("Иванов"), QStringLiteral("Абаев")}, 2, 1, persons);
+    QCOMPARE(numbersShown(correction, {Tzr_dlg::mrYes}),
+             sayFiveTimes({{QStringLiteral("Абаев"), 4}, {QStringLiteral("Иванов"), 3}}));
+    QCOMPARE(sharedNumbers(), QStringList());
+}
+
+// A register loaded from a received file keeps the file's numbers (7 and 3, not in
+// name order), through the update of an installed database and when formed again;
+// a second register of the year continues after the highest of them.
+void TestNdfl2Xml::loadedRegisterKeepsTheFilesNumbers()
+{
+    QStringList log;
+    Tzr_dlgAnswers quiet;
+    QVERIFY(load(file504(document(7, QStringLiteral("Сидоров"), QString(), {QStringLiteral("13|")})
+                         + document(3, QStringLiteral("Ахмедова"), QString(), {QStringLiteral("13|")})),
+                 false, log, quiet));
+    const qint64 loaded = db().selectValue(QStringLiteral("select max(NMR) from ANDFL2")).toLongLong();
+    db().executeScriptFile(testkit::sourceDir() + QStringLiteral("/db/update/20190819_ndfl2_year_numbers.sql"));
+    // The tax office codes, as the register card takes them.
+    db().execute(QStringLiteral("update A10NDFL2 set IFNS1 = '7700', IFNS2 = '7701' where NMR = :N"), {{"N", loaded}});
+    // Unform; "Взять значения из карточек?" (the header the file did not carry); form.
+    QCOMPARE(numbersShown(loaded, {Tzr_dlg::mrYes, Tzr_dlg::mrYes, Tzr_dlg::mrYes}, true),
+             sayFiveTimes({{QStringLiteral("Ахмедова"), 3}, {QStringLiteral("Сидоров"), 7}}));
+    QHash<QString, qint64> persons;
+    const qint64 second = registerOf({QStringLiteral("Новикова")}, 2, 0, persons);
+    QCOMPARE(numbersShown(second, {Tzr_dlg::mrYes}), sayFiveTimes({{QStringLiteral("Новикова"), 8}}));
+    QCOMPARE(sharedNumbers(), QStringList());
 }
 
 // ------------------------------------------------------------------- the import
