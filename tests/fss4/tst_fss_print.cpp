@@ -127,23 +127,41 @@ QStringList pdfPages(const QString &pdf)
     return pages;
 }
 
+// Report nmr prepared offscreen on template `templ` by `pp`; false, the errors said,
+// when the template prepared with errors.
+bool prepareOffscreen(TFss4_pp &pp, qint64 nmr, const QString &templ)
+{
+    pp.Nmr = nmr;
+    pp.ReportName = templ;
+    pp.ShowPreview = false;
+    pp.FormShow();
+    if (pp.frxReport.errors().isEmpty())
+        return true;
+    qWarning().noquote() << pp.frxReport.errors().join('\n');
+    return false;
+}
+
 // Report nmr prepared offscreen on template `templ` and exported to PDF in a folder of
 // its own; the PDF's path, empty when the template prepared with errors.
 QString preparedPdf(FssEdition e, qint64 nmr, const QString &templ, int *pages = nullptr)
 {
     TFss4_pp pp(e, nullptr);
-    pp.Nmr = nmr;
-    pp.ReportName = templ;
-    pp.ShowPreview = false;
-    pp.FormShow();
-    if (!pp.frxReport.errors().isEmpty()) {
-        qWarning().noquote() << pp.frxReport.errors().join('\n');
+    if (!prepareOffscreen(pp, nmr, templ))
         return {};
-    }
     if (pages)
         *pages = pp.PageCount();
     const QString dir = testkit::tempDir() + QStringLiteral("/fssprint_%1_").arg(nmr) + templ;
     return report::exportToFolder(pp.frxReport.pages(), report::ExportKind::Pdf, dir);
+}
+
+// Report nmr, open on its edition's data module, prepared offscreen on template
+// `templ`: its pages; none, the errors said, when the template prepared with errors.
+QVector<report::PreparedPage> preparedPages(FssEdition e, qint64 nmr, const QString &templ)
+{
+    TFss4_pp pp(e, nullptr);
+    if (!prepareOffscreen(pp, nmr, templ))
+        return {};
+    return pp.frxReport.pages();
 }
 
 // Every table of the report filled: each stored cell of the year row a value of its
@@ -641,18 +659,14 @@ void TestFssPrint::baseTableAsItsEditor()
     TFss4_dm *dm = moduleOf(e);
     dm->OpenReport(nmr);
     const auto closed = qScopeGuard([dm] { dm->CloseReport(); });
-    TFss4_pp pp(e, nullptr);
-    pp.Nmr = nmr;
-    pp.ReportName = templ;
-    pp.ShowPreview = false;
-    pp.FormShow();
-    QVERIFY2(pp.frxReport.errors().isEmpty(), qPrintable(pp.frxReport.errors().join('\n')));
+    const QVector<report::PreparedPage> pages = preparedPages(e, nmr, templ);
+    QVERIFY(!pages.isEmpty());
 
     // The page of the table: the one with the first line's label.
     const auto label = [](const fss::TableLine &l) { return l.label.join(QLatin1Char(' ')); };
     const report::PreparedPage *page = nullptr;
     const report::PageItem *first = nullptr;
-    for (const report::PreparedPage &p : pp.frxReport.pages())
+    for (const report::PreparedPage &p : pages)
         for (const report::PageItem &it : p.items)
             if (it.kind == report::PageItem::Text && it.text == label(block.lines.first())) {
                 QVERIFY2(!page, "the table printed twice");
@@ -756,13 +770,8 @@ void TestFssPrint::everyTableAsItsCardAndFile()
 
     dm->OpenReport(nmr);
     const auto closed = qScopeGuard([dm] { dm->CloseReport(); });
-    TFss4_pp pp(e, nullptr);
-    pp.Nmr = nmr;
-    pp.ReportName = templ;
-    pp.ShowPreview = false;
-    pp.FormShow();
-    QVERIFY2(pp.frxReport.errors().isEmpty(), qPrintable(pp.frxReport.errors().join('\n')));
-    const QVector<report::PreparedPage> &pages = pp.frxReport.pages();
+    const QVector<report::PreparedPage> pages = preparedPages(e, nmr, templ);
+    QVERIFY(!pages.isEmpty());
     const auto textsOn = [](const report::PreparedPage &page, const QString &text) {
         QList<QRectF> out;
         for (const report::PageItem &it : page.items)
