@@ -324,6 +324,15 @@ QVariantHash rowOf(Database &db, const QString &sql, const QVariantMap &params)
     return out;
 }
 
+// The card's value as the report keeps it: a field the card left empty (null there)
+// is an empty text in a text column of the report, null in a date or number column.
+QVariant emptied(const QVariant &card, const QVariant &report)
+{
+    if (!card.isNull())
+        return card;
+    return report.typeId() == QMetaType::QString ? QVariant(QString()) : QVariant();
+}
+
 QVariant cardValueOf(const Copy &c, const QVariantHash &card)
 {
     if (c.fromCard)
@@ -410,9 +419,8 @@ QList<Difference> Differences(Database &db, const Declaration &declared, qint64 
         if ((compared(theirs).isEmpty() && !cleared.contains(c.column)) || compared(theirs) == compared(own)
             || !takesCardValue(c, theirs))
             continue;
-        // A field the card left empty may be null there; the report keeps an empty text.
         out.append({.copy = &c, .table = table, .caption = organisationCaption(c), .report = reads(db, c, own),
-                    .card = reads(db, c, theirs), .cardStored = theirs.isNull() ? QVariant(QString()) : theirs});
+                    .card = reads(db, c, theirs), .cardStored = emptied(theirs, own)});
     }
     for (const CopiedPersons &persons : declared.persons) {
         Query q(db, QStringLiteral("select r.*, p.FM as P$FM, p.IM as P$IM, p.OT as P$OT, %1 from %2 r "
@@ -453,7 +461,10 @@ QList<Difference> Differences(Database &db, const Declaration &declared, qint64 
                     }
                     theirs = c.fromCard(row);
                 }
-                if (compared(theirs).isEmpty() || compared(theirs) == compared(own) || !takesCardValue(c, theirs))
+                // A value emptied on the card is a change like any other (a foreign address
+                // removed once the person lives here): the report's copy is offered to be
+                // cleared, or nothing could mend it, the report's card showing it read-only.
+                if (compared(theirs) == compared(own) || !takesCardValue(c, theirs))
                     continue;
                 const QString id = employee.toString() + QLatin1Char('|') + c.column;
                 if (seen.contains(id))
@@ -461,7 +472,7 @@ QList<Difference> Differences(Database &db, const Declaration &declared, qint64 
                 seen.insert(id);
                 out.append({.copy = &c, .table = persons.table, .person = name, .employee = employee,
                             .caption = personCaption(c), .report = reads(db, c, own), .card = reads(db, c, theirs),
-                            .cardStored = theirs});
+                            .cardStored = emptied(theirs, own)});
             }
         }
     }

@@ -166,8 +166,10 @@ struct Difference {
     QString line() const;           // as the question lists it
 };
 
-// Every copy of report `key` that differs from its card (the card holding a value; an
-// organisation's copy in `cleared` differs too where the card has been emptied).
+// Every copy of report `key` that differs from its card: a person's wherever the card's
+// value differs, one emptied on the employee card included (its copy is then cleared);
+// an organisation's where the card holds a value, or, for a copy in `cleared`, where
+// the card has been emptied.
 QList<Difference> Differences(Database &db, const Declaration &declared, qint64 key,
                               const QSet<QString> &cleared = {});
 

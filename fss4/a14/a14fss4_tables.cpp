@@ -125,15 +125,18 @@ TableDesc table2()
 
 QList<TableColumn> columnTable(bool start)
 {
+    // Numbered from 3 on as the printed form numbers them: with the sum at the start of
+    // the period, that column is 3 and the rest move on by one.
+    const int first = start ? 4 : 3;
+    const auto number = [first](int i) { return QString::number(first + i); };
     QList<TableColumn> c;
-    // The sum at the start of the period shares the number of the sum since the start of the year.
     if (start)
         c << Col(QStringLiteral("N"), {QStringLiteral("Всего на начало"), QStringLiteral("отчетного периода")}, QStringLiteral("3"));
-    c << Col(QStringLiteral("G"), {QStringLiteral("Всего с начала"), QStringLiteral("расчетного периода")}, QStringLiteral("3"))
+    c << Col(QStringLiteral("G"), {QStringLiteral("Всего с начала"), QStringLiteral("расчетного периода")}, number(0))
       << Col(QStringLiteral("M1"), {QStringLiteral("В том числе за последние"), QStringLiteral("три месяца отчетного периода"),
-                                    QStringLiteral("1 месяц")}, QStringLiteral("4"))
-      << Col(QStringLiteral("M2"), {QString(), QString(), QStringLiteral("2 месяц")}, QStringLiteral("5"))
-      << Col(QStringLiteral("M3"), {QString(), QString(), QStringLiteral("3 месяц")}, QStringLiteral("6"));
+                                    QStringLiteral("1 месяц")}, number(1))
+      << Col(QStringLiteral("M2"), {QString(), QString(), QStringLiteral("2 месяц")}, number(2))
+      << Col(QStringLiteral("M3"), {QString(), QString(), QStringLiteral("3 месяц")}, number(3));
     return c;
 }
 

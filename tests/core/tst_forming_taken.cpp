@@ -3,7 +3,8 @@
 // (core/requisites), walked from the registry. The comparison refuses to run inside
 // another's write scope, where its commit would be rolled back with the refusal; on a
 // report of the family, a card's value taken by "Да" is in the report after a refusal
-// for another reason and a rolled-back write, and the next comparison asks nothing.
+// for another reason and a rolled-back write, and the next comparison asks nothing. A
+// value emptied on a person's card is offered and cleared like any other change.
 #include "core/books/s_off_bk.h"
 #include "core/dm.h"
 #include "core/mainwindow.h"
@@ -13,6 +14,7 @@
 #include "core/zr_dm.h"
 #include "fss4/afss4_dm.h"
 #include "platform/db/database.h"
+#include "platform/db/query.h"
 #include "registerreports.h"
 #include "testkit/copies.h"
 #include "testkit/mainwindow.h"
@@ -103,6 +105,105 @@ QString drawnNameCaption()
     return caption;
 }
 
+// The employee card's writes of a test, put back when it goes.
+class PersonCard : public testkit::CardWrites {
+public:
+    using CardWrites::CardWrites;
+    void set(const QString &column, const QVariant &employee, const QVariant &value) { write(column, employee, value); }
+};
+
+// Column `column` of `table`: whether it holds text, a date, and may be null.
+struct ColumnType {
+    bool text = false, date = false, nullable = true;
+};
+ColumnType columnType(const QString &table, const QString &column)
+{
+    Query q(db(), QStringLiteral("select f.RDB$FIELD_TYPE, coalesce(r.RDB$NULL_FLAG, f.RDB$NULL_FLAG, 0) "
+                                 "from RDB$RELATION_FIELDS r join RDB$FIELDS f on f.RDB$FIELD_NAME = r.RDB$FIELD_SOURCE "
+                                 "where r.RDB$RELATION_NAME = :T and r.RDB$FIELD_NAME = :C"));
+    q.setParams({{"T", table}, {"C", column}});
+    q.open();
+    if (!q.next())
+        return {};
+    const int type = q.value(0).toInt();
+    return {.text = type == 14 || type == 37, .date = type == 12 || type == 35, .nullable = q.value(1).toInt() == 0};
+}
+
+// The value the report's copy is given before its card is emptied: what the report or
+// the card holds, else one of the column's kind.
+QVariant someValue(const QVariant &report, const QVariant &card, const ColumnType &type)
+{
+    for (const QVariant &v : {report, card})
+        if (!v.isNull() && !v.toString().trimmed().isEmpty())
+            return v;
+    if (type.date)
+        return QDate(1980, 5, 17);
+    return type.text ? QVariant(QStringLiteral("7")) : QVariant(7);
+}
+
+// A value column `column` of `table` may take by its foreign key (the first row of the
+// table it refers to); null when it has none.
+QVariant referred(const QString &table, const QString &column)
+{
+    Query q(db(), QStringLiteral(
+                      "select trim(u.RDB$RELATION_NAME), trim(us.RDB$FIELD_NAME) from RDB$RELATION_CONSTRAINTS f "
+                      "join RDB$INDEX_SEGMENTS fs on fs.RDB$INDEX_NAME = f.RDB$INDEX_NAME "
+                      "join RDB$REF_CONSTRAINTS r on r.RDB$CONSTRAINT_NAME = f.RDB$CONSTRAINT_NAME "
+                      "join RDB$RELATION_CONSTRAINTS u on u.RDB$CONSTRAINT_NAME = r.RDB$CONST_NAME_UQ "
+                      "join RDB$INDEX_SEGMENTS us on us.RDB$INDEX_NAME = u.RDB$INDEX_NAME and us.RDB$FIELD_POSITION = fs.RDB$FIELD_POSITION "
+                      "where f.RDB$RELATION_NAME = :T and f.RDB$CONSTRAINT_TYPE = 'FOREIGN KEY' and trim(fs.RDB$FIELD_NAME) = :C"));
+    q.setParams({{"T", table}, {"C", column}});
+    q.open();
+    if (!q.next())
+        return {};
+    return db().selectValue(QStringLiteral("select first 1 %1 from %2").arg(q.value(1).toString(), q.value(0).toString()));
+}
+
+// A row of person `employee` in `p`'s table of report `key`, where the fixture made
+// none: its copies as the employee card has them, its key a new number, each other
+// column the table requires a value of its kind.
+void addPersonRow(const requisites::CopiedPersons &p, qint64 key, const QVariant &employee)
+{
+    Query q(db(), QStringLiteral("select trim(r.RDB$FIELD_NAME), f.RDB$FIELD_TYPE, f.RDB$CHARACTER_LENGTH, "
+                                 "coalesce(r.RDB$NULL_FLAG, f.RDB$NULL_FLAG, 0), "
+                                 "iif(r.RDB$DEFAULT_SOURCE is null and f.RDB$DEFAULT_SOURCE is null, 0, 1) "
+                                 "from RDB$RELATION_FIELDS r join RDB$FIELDS f on f.RDB$FIELD_NAME = r.RDB$FIELD_SOURCE "
+                                 "where r.RDB$RELATION_NAME = :T and f.RDB$COMPUTED_SOURCE is null"));
+    q.setParam(QStringLiteral("T"), p.table);
+    q.open();
+    QStringList columns;
+    QVariantMap values;
+    while (q.next()) {
+        const QString column = q.value(0).toString();
+        const int type = q.value(1).toInt();
+        QVariant v;
+        if (column == p.key)
+            v = key;
+        else if (column == p.employee)
+            v = employee;
+        else if (const requisites::Copy *c = p.find(column))
+            v = db().selectValue(QStringLiteral("select %1 from PASPO where INS = :E").arg(c->orgColumn()), {{"E", employee}});
+        else if (q.value(3).toInt() == 0 || q.value(4).toInt() == 1)
+            continue;
+        else if (const QVariant r = referred(p.table, column); !r.isNull())
+            v = r;
+        else if (type == 12 || type == 35)
+            v = QDate(2014, 1, 1);
+        else if (type == 14 || type == 37)
+            v = QString(qMin(1, q.value(2).toInt()), QLatin1Char('1'));
+        else
+            v = type == 7 ? QVariant(1) : QVariant(db().nextId());
+        columns << column;
+        values.insert(QStringLiteral("V%1").arg(columns.size()), v);
+    }
+    QStringList params;
+    for (qsizetype i = 1; i <= columns.size(); ++i)
+        params << QStringLiteral(":V%1").arg(i);
+    db().execute(QStringLiteral("insert into %1 (%2) values (%3)").arg(p.table, columns.join(QStringLiteral(", ")),
+                                                                      params.join(QStringLiteral(", "))),
+                 values);
+}
+
 } // namespace
 
 class TestFormingTaken : public QObject {
@@ -116,6 +217,8 @@ private slots:
     void formedReportSaysWhatDiffersOnce();
     void noticeLinesReadWhole_data();
     void noticeLinesReadWhole();
+    void emptiedOnPersonCardIsTaken_data();
+    void emptiedOnPersonCardIsTaken();
 };
 
 void TestFormingTaken::initTestCase()
@@ -296,6 +399,109 @@ void TestFormingTaken::noticeLinesReadWhole()
     QVERIFY2(rows.size() > 1, qPrintable(line));   // the line is wider than the message
     for (const QString &row : rows)
         QVERIFY2(row.count(QStringLiteral("«")) == row.count(QStringLiteral("»")), qPrintable(rows.join(QStringLiteral(" / "))));
+}
+
+void TestFormingTaken::emptiedOnPersonCardIsTaken_data()
+{
+    QTest::addColumn<QString>("name");
+    int rows = 0;
+    for (const requisites::Declaration &d : requisites::Declarations())
+        if (std::any_of(d.persons.begin(), d.persons.end(), [](const requisites::CopiedPersons &p) { return !p.renewedByForming; })) {
+            QTest::newRow(qPrintable(d.name)) << d.name;
+            ++rows;
+        }
+    QVERIFY(rows > 0);
+}
+
+// Every value a report copies from a person's employee card (a foreign address, a
+// document, a name), emptied on the card after the report took it: forming's one
+// question lists it, the person named, «в карточке «»», and "Да" clears the report's
+// copy (the rows the copy is carried in), so that the report forms as the card says.
+void TestFormingTaken::emptiedOnPersonCardIsTaken()
+{
+    QFETCH(QString, name);
+    const requisites::Declaration d = testkit::declaration(name);
+    for (const requisites::CopiedPersons &p : d.persons) {
+        if (p.renewedByForming)
+            continue;
+        for (const requisites::Copy &c : p.fields) {
+            const QString what = QStringLiteral("%1.%2").arg(p.table, c.column);
+            // A person of one of the fixture's reports (one added where it has none),
+            // in rows carrying the value (their mark set where the value is carried only
+            // where it says so).
+            const QString carried = c.carriedBy.isEmpty() ? QString()
+                                                          : QStringLiteral(" and coalesce(%1, '') <> ''").arg(c.carriedBy);
+            const QString anyRow = QStringLiteral("select first 1 r.%1, r.%2 from %3 r join PASPO e on e.INS = r.%2")
+                                       .arg(p.key, p.employee, p.table);
+            if (db().selectValue(anyRow).isNull()) {
+                QVariant report = referred(p.table, p.key);
+                if (report.isNull())
+                    report = db().selectValue(QStringLiteral("select first 1 %1 from %2").arg(d.organisation.key, d.organisation.table));
+                QVERIFY2(!report.isNull(), qPrintable(what + QStringLiteral(": the test's fixture makes no report of this form: add one")));
+                addPersonRow(p, report.toLongLong(), db().selectValue(QStringLiteral("select first 1 INS from PASPO order by INS")));
+            }
+            Query found(db(), anyRow);
+            found.open();
+            QVERIFY2(found.next(), qPrintable(what));
+            const qint64 key = found.value(0).toLongLong();
+            const QVariant employee = found.value(1);
+            const QString where = QStringLiteral("%1 = :K and %2 = :E%3").arg(p.key, p.employee, carried);
+            const QString rows = p.table + QStringLiteral(" where ") + where;
+            const QVariantMap who{{"K", key}, {"E", employee}};
+            if (!c.carriedBy.isEmpty())
+                db().execute(QStringLiteral("update %1 set %2 = '1' where %3 = :K and %4 = :E").arg(p.table, c.carriedBy, p.key, p.employee),
+                             who);
+            // Nothing else differs: the cards say what the report took, the value too.
+            testkit::CardsAsReport same(db(), d, key);
+            PersonCard card(db());
+            const QVariant value = someValue(
+                db().selectValue(QStringLiteral("select first 1 %1 from %2").arg(c.column, rows), who),
+                db().selectValue(QStringLiteral("select %1 from PASPO where INS = :E").arg(c.orgColumn()), {{"E", employee}}),
+                columnType(p.table, c.column));
+            QVariantMap withValue = who;
+            withValue.insert(QStringLiteral("V"), value);
+            db().execute(QStringLiteral("update %1 set %2 = :V where %3").arg(p.table, c.column, where), withValue);
+            card.set(c.orgColumn(), employee, value);
+            // The card's field emptied as its editor leaves it: null where the column
+            // allows it, else an empty text.
+            const ColumnType onCard = columnType(QStringLiteral("PASPO"), c.orgColumn());
+            card.set(c.orgColumn(), employee, onCard.nullable || !onCard.text ? QVariant() : QVariant(QString()));
+            const QString person =
+                db().selectValue(QStringLiteral("select coalesce(trim(FM), '') || ' ' || coalesce(trim(IM), '') || ' ' || "
+                                                "coalesce(trim(OT), '') from PASPO where INS = :E"),
+                                 {{"E", employee}})
+                    .toString()
+                    .trimmed();
+            const QString caption = c.caption.isEmpty() ? requisites::EmployeeCardCaption(c.orgColumn()) : c.caption;
+            Tzr_dlgAnswers answers;
+            answers.Push(Tzr_dlg::mrYes);
+            QCOMPARE(requisites::CompareWithCards(db(), d, key, nullptr), requisites::Taken::Yes);
+            const int asked = testkit::comparisonAsked(answers.Seen);
+            QVERIFY2(asked >= 0, qPrintable(what));
+            const QString head = (person.isEmpty() ? QString() : person + QStringLiteral(", "))
+                                 + QStringLiteral("«%1»: в отчете «").arg(caption);
+            const QStringList lines = answers.Seen[asked].Text3.split(QLatin1Char('\n'));
+            QVERIFY2(std::any_of(lines.begin(), lines.end(),
+                                 [&](const QString &l) {
+                                     return l.startsWith(head) && l.endsWith(QStringLiteral("», в карточке «»"));
+                                 }),
+                     qPrintable(what + QStringLiteral(": ") + answers.Seen[asked].Text3));
+            // Cleared in every row of the person that carries it.
+            Query left(db(), QStringLiteral("select %1 from %2").arg(c.column, rows));
+            left.setParams(who);
+            left.open();
+            int seen = 0;
+            while (left.next()) {
+                ++seen;
+                QVERIFY2(left.value(0).isNull() || left.value(0).toString().trimmed().isEmpty(),
+                         qPrintable(what + QStringLiteral(" kept ") + left.value(0).toString()));
+            }
+            QVERIFY(seen > 0);
+            // Taken: the next forming asks nothing of it.
+            Tzr_dlgAnswers again;
+            QCOMPARE(requisites::CompareWithCards(db(), d, key, nullptr), requisites::Taken::NothingDiffered);
+        }
+    }
 }
 
 TESTKIT_MAIN(TestFormingTaken)

@@ -12,6 +12,7 @@
 #include "fss4/fss_forms.h"
 #include "fss4/fss_pp.h"
 #include "fss4/fss_tables.h"
+#include "fss4/fss_xml.h"
 #include "fsskit.h"
 #include "platform/common/decimal.h"
 #include "platform/db/database.h"
@@ -30,6 +31,8 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTest>
+#include <algorithm>
+#include <QSet>
 
 using namespace fsskit;
 
@@ -124,23 +127,41 @@ QStringList pdfPages(const QString &pdf)
     return pages;
 }
 
+// Report nmr prepared offscreen on template `templ` by `pp`; false, the errors said,
+// when the template prepared with errors.
+bool prepareOffscreen(TFss4_pp &pp, qint64 nmr, const QString &templ)
+{
+    pp.Nmr = nmr;
+    pp.ReportName = templ;
+    pp.ShowPreview = false;
+    pp.FormShow();
+    if (pp.frxReport.errors().isEmpty())
+        return true;
+    qWarning().noquote() << pp.frxReport.errors().join('\n');
+    return false;
+}
+
 // Report nmr prepared offscreen on template `templ` and exported to PDF in a folder of
 // its own; the PDF's path, empty when the template prepared with errors.
 QString preparedPdf(FssEdition e, qint64 nmr, const QString &templ, int *pages = nullptr)
 {
     TFss4_pp pp(e, nullptr);
-    pp.Nmr = nmr;
-    pp.ReportName = templ;
-    pp.ShowPreview = false;
-    pp.FormShow();
-    if (!pp.frxReport.errors().isEmpty()) {
-        qWarning().noquote() << pp.frxReport.errors().join('\n');
+    if (!prepareOffscreen(pp, nmr, templ))
         return {};
-    }
     if (pages)
         *pages = pp.PageCount();
     const QString dir = testkit::tempDir() + QStringLiteral("/fssprint_%1_").arg(nmr) + templ;
     return report::exportToFolder(pp.frxReport.pages(), report::ExportKind::Pdf, dir);
+}
+
+// Report nmr, open on its edition's data module, prepared offscreen on template
+// `templ`: its pages; none, the errors said, when the template prepared with errors.
+QVector<report::PreparedPage> preparedPages(FssEdition e, qint64 nmr, const QString &templ)
+{
+    TFss4_pp pp(e, nullptr);
+    if (!prepareOffscreen(pp, nmr, templ))
+        return {};
+    return pp.frxReport.pages();
 }
 
 // Every table of the report filled: each stored cell of the year row a value of its
@@ -237,6 +258,70 @@ void fillLongest(qint64 nmr, const fss::Year &y, FssEdition e, int nmp)
     }
 }
 
+
+// The name of a table's cell: T10P02M1, T50P703, TA0P13.
+const QRegularExpression &cellName()
+{
+    static const QRegularExpression name(QStringLiteral("^T[0-9A][0-9]P[0-9A-Z]+$"));
+    return name;
+}
+
+// A value of its kind for every cell the editors of the report's tables take, no two
+// alike, each within its cell's length.
+QVariantMap distinctCells(const QList<const fss::TableDesc *> &tables, const fss::Year &y)
+{
+    QVariantMap cells;
+    int i = 0;
+    for (const fss::TableDesc *t : tables)
+        for (const fss::TableCell &c : t->cells()) {
+            if (c.computed || !y.column(c.field))
+                continue;
+            ++i;
+            if (c.kind == fss::CellKind::Date)
+                cells.insert(c.field, QDate(2016, 1, 1).addDays(i));
+            else if (c.kind == fss::CellKind::Text)
+                cells.insert(c.field, QStringLiteral("N%1").arg(i));
+            else if (c.decimals == 0)
+                cells.insert(c.field, c.length >= 4 ? 1000 + i : 10 + i % 89);
+            else if (c.decimals == 1)
+                cells.insert(c.field, dec(QByteArray::number(1 + i % 9).append(".7").constData()));
+            else
+                cells.insert(c.field, dec(QByteArray::number(100 + i).append('.').append(QByteArray::number(10 + i % 89)).constData()));
+        }
+    return cells;
+}
+
+// A value for every stored cell of the year row no editor of the report shows, no two
+// alike and none like a value of distinctCells: printed, it is seen.
+QVariantMap otherCells(const fss::Year &y, const QVariantMap &shown)
+{
+    QVariantMap cells;
+    int i = 0;
+    for (const fss::Column &c : y.columns) {
+        if (!cellName().match(c.name).hasMatch() || shown.contains(c.name))
+            continue;
+        ++i;
+        if (c.kind == fss::Kind::Money || c.kind == fss::Kind::Amount)
+            cells.insert(c.name, dec(QByteArray::number(7000 + i).append('.').append(QByteArray::number(10 + i % 89)).constData()));
+        else if (c.kind == fss::Kind::Integer)
+            cells.insert(c.name, 9000 + i);
+    }
+    return cells;
+}
+
+// The fields of the tables' cells the file of period nmp writes.
+QSet<QString> filedCells(int nmp)
+{
+    QSet<QString> out;
+    const fss::xml::Format *format = fss::xml::FormatOf(nmp);
+    if (!format || !format->layout)
+        return out;
+    for (const fss::xml::Attrs *attrs : {&format->layout->title, &format->layout->inf1Attrs, &format->layout->infoAttrs})
+        for (const fss::xml::Attr &a : *attrs)
+            if (cellName().match(a.source).hasMatch())
+                out.insert(a.source);
+    return out;
+}
 }
 
 class TestFssPrint : public QObject {
@@ -255,6 +340,8 @@ private slots:
     void longestValuesStayInTheirBoxes();
     void baseTableAsItsEditor_data();
     void baseTableAsItsEditor();
+    void everyTableAsItsCardAndFile_data();
+    void everyTableAsItsCardAndFile();
     void titleRefusesAFreeTextAddress_data();
     void titleRefusesAFreeTextAddress();
 };
@@ -572,18 +659,14 @@ void TestFssPrint::baseTableAsItsEditor()
     TFss4_dm *dm = moduleOf(e);
     dm->OpenReport(nmr);
     const auto closed = qScopeGuard([dm] { dm->CloseReport(); });
-    TFss4_pp pp(e, nullptr);
-    pp.Nmr = nmr;
-    pp.ReportName = templ;
-    pp.ShowPreview = false;
-    pp.FormShow();
-    QVERIFY2(pp.frxReport.errors().isEmpty(), qPrintable(pp.frxReport.errors().join('\n')));
+    const QVector<report::PreparedPage> pages = preparedPages(e, nmr, templ);
+    QVERIFY(!pages.isEmpty());
 
     // The page of the table: the one with the first line's label.
     const auto label = [](const fss::TableLine &l) { return l.label.join(QLatin1Char(' ')); };
     const report::PreparedPage *page = nullptr;
     const report::PageItem *first = nullptr;
-    for (const report::PreparedPage &p : pp.frxReport.pages())
+    for (const report::PreparedPage &p : pages)
         for (const report::PageItem &it : p.items)
             if (it.kind == report::PageItem::Text && it.text == label(block.lines.first())) {
                 QVERIFY2(!page, "the table printed twice");
@@ -636,6 +719,126 @@ void TestFssPrint::baseTableAsItsEditor()
                      qPrintable(QStringLiteral("line %1, column %2: %3 %4").arg(l.code, col->number, c.field, shown)));
         }
     }
+}
+
+void TestFssPrint::everyTableAsItsCardAndFile_data()
+{
+    titleRefusesAFreeTextAddress_data();
+}
+
+// Every table of every edition's paper against the table's card and the file: each
+// cell the card shows is printed on the row of its line's code, under its column's
+// number; the paper prints, and the file writes, no cell of a line or column the card
+// has not.
+void TestFssPrint::everyTableAsItsCardAndFile()
+{
+    QFETCH(int, nmp);
+    QFETCH(QString, templ);
+    const FssEdition e = FssEditionForPeriod(nmp);
+    const fss::Year &y = FssYearOf(e);
+    const qint64 nmr = titledReport(nmp, {}, {});
+    TFss4_dm *dm = moduleOf(e);
+    // The tables the report's window lists, by their cards.
+    dm->OpenReport(nmr);
+    QList<const fss::TableDesc *> tables;
+    for (dm->qDOC->first(); !dm->qDOC->eof(); dm->qDOC->next())
+        if (const fss::TableDesc *t = fss::FindFssTable(e, dm->qDOC->value(QStringLiteral("RAZ")).toString().trimmed(), nmp))
+            tables << t;
+    dm->CloseReport();
+    QVERIFY(tables.size() >= 5);
+    const QVariantMap shown = distinctCells(tables, y);
+    set(y.table, QStringLiteral("NMR"), nmr, shown);
+    if (const QVariantMap others = otherCells(y, shown); !others.isEmpty())
+        set(y.table, QStringLiteral("NMR"), nmr, others);
+
+    QStringList faults;
+    // A cell of a card, or of the line its payment orders fill (table 1's and 7's
+    // paid line, by month: the card lists the orders).
+    const auto onCard = [&](const QString &field) {
+        return std::any_of(tables.begin(), tables.end(), [&](const fss::TableDesc *t) {
+            return t->cell(field)
+                   || (!t->orders.isEmpty()
+                       && field.startsWith(QStringLiteral("T%1P%2").arg(t->code).arg(t->ordersLine.toInt(), 2, 10, QLatin1Char('0'))));
+        });
+    };
+    // The file carries the cards' cells, and those the edition's format keeps whatever
+    // the editors show (lines of a later period written empty).
+    const QStringList leftOut = fss::FssColumnsLeftOut(e, nmp);
+    for (const QString &f : filedCells(nmp))
+        if (!onCard(f) && !leftOut.contains(f))
+            faults << QStringLiteral("the file writes %1, a cell of no card").arg(f);
+
+    dm->OpenReport(nmr);
+    const auto closed = qScopeGuard([dm] { dm->CloseReport(); });
+    const QVector<report::PreparedPage> pages = preparedPages(e, nmr, templ);
+    QVERIFY(!pages.isEmpty());
+    const auto textsOn = [](const report::PreparedPage &page, const QString &text) {
+        QList<QRectF> out;
+        for (const report::PageItem &it : page.items)
+            if (it.kind == report::PageItem::Text && it.text == text)
+                out << it.rect;
+        return out;
+    };
+    // No value of a cell the cards have not.
+    QSet<QString> texts;
+    for (const report::PreparedPage &page : pages)
+        for (const report::PageItem &it : page.items)
+            if (it.kind == report::PageItem::Text)
+                texts.insert(it.text);
+    for (int i = 0; i < dm->qYear->fieldCount(); ++i) {
+        const QString f = dm->qYear->field(i)->name();
+        const QVariant v = dm->qYear->field(i)->value();
+        if (!cellName().match(f).hasMatch() || onCard(f) || v.isNull() || v.typeId() == QMetaType::QDate
+            || v.typeId() == QMetaType::QString || v.toDouble() == 0)
+            continue;
+        for (const QString &format : {QStringLiteral("0"), QStringLiteral("# ##0.00")})
+            if (const QString t = report::formatValue(report::Value::fromVariant(v), format); texts.contains(t))
+                faults << QStringLiteral("the paper prints %1 (%2), a cell of no card").arg(f, t);
+    }
+    for (const fss::TableDesc *t : tables)
+        for (const fss::TableBlock &b : t->blocks)
+            for (const fss::TableLine &l : b.lines)
+                for (const fss::TableCell &c : l.cells) {
+                    const fss::TableColumn *col = nullptr;
+                    for (const fss::TableColumn &k : b.columns)
+                        if (k.id == c.column)
+                            col = &k;
+                    QVERIFY(col);
+                    const QVariant v = dm->qYear->value(c.field);
+                    const QString shown = c.kind == fss::CellKind::Date ? v.toDate().toString(QStringLiteral("dd.MM.yyyy"))
+                        : c.kind == fss::CellKind::Text                 ? v.toString()
+                                                                        : report::formatValue(report::Value::fromVariant(v),
+                                                                                              c.decimals == 0 ? QStringLiteral("0")
+                                                                                                              : QStringLiteral("# ##0.") + QString(c.decimals, QLatin1Char('0')));
+                    if (shown.isEmpty())
+                        continue;
+                    // The value on a page, on the row of a text reading the line's code
+                    // left of it and under a text reading its column's number.
+                    bool printed = false, placed = false, onLine = false, underNumber = false;
+                    for (const report::PreparedPage &page : pages)
+                        for (const QRectF &at : textsOn(page, shown)) {
+                            printed = true;
+                            const bool code = l.code.isEmpty() || std::ranges::any_of(textsOn(page, l.code), [&](const QRectF &r) {
+                                return r.top() <= at.center().y() && at.center().y() <= r.bottom() && r.right() <= at.left() + 0.5;
+                            });
+                            const bool number = col->number.isEmpty() || std::ranges::any_of(textsOn(page, col->number), [&](const QRectF &r) {
+                                return r.bottom() <= at.top() + 0.01 && r.left() <= at.center().x() && at.center().x() <= r.right();
+                            });
+                            placed = placed || (code && number);
+                            onLine = onLine || code;
+                            underNumber = underNumber || number;
+                        }
+                    if (!placed)
+                        faults << QStringLiteral("table %1, line %2, column %3: %4 %5 %6")
+                                      .arg(t->code, l.code, col->number, c.field, shown,
+                                           !printed   ? QStringLiteral("not printed")
+                                           : !onLine  ? QStringLiteral("printed on no line of that code")
+                                           : !underNumber ? QStringLiteral("printed under no column of that number")
+                                                          : QStringLiteral("printed elsewhere"));
+                }
+    for (const QString &f : faults)
+        qWarning().noquote() << f;
+    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults (above)").arg(faults.size())));
 }
 
 void TestFssPrint::titleRefusesAFreeTextAddress_data()

@@ -591,15 +591,15 @@ void TestFssTableWindows::editorsReadAsTheForm()
             when<TFss4_table_bk>([&](TFss4_table_bk *bk) {
                 const fss::TableDesc *desc = fss::FindFssTable(FssEditionForPeriod(nmp), code, nmp);
                 QVERIFY(desc);
-                // The numbers run on from column to column; only the start of the
-                // period shares its number with the sum since the start of the year.
+                // The numbers run on from column to column, as the paper numbers them
+                // (the start of the period too: no two columns share a number).
                 for (const fss::TableBlock &b : desc->blocks) {
                     int last = -1;
                     for (const fss::TableColumn &c : b.columns) {
                         if (c.number.isEmpty())
                             continue;
                         const int n = c.number.toInt();
-                        QVERIFY2(last < 0 || n == last + 1 || (n == last && c.id == QLatin1String("G")), qPrintable(c.number));
+                        QVERIFY2(last < 0 || n == last + 1, qPrintable(c.number));
                         last = n;
                     }
                 }
