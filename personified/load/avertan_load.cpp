@@ -1,5 +1,6 @@
 #include "personified/load/avertan_load.h"
 
+#include "core/address.h"
 #include "core/certificatenumbers.h"
 #include "core/dbrefusal.h"
 #include "core/zr_dm.h"
@@ -93,6 +94,7 @@ void Adv62PackLoader::loadPack(const Adv62Pack &pack, const QString &path, QStri
                   {QStringLiteral("KAT"), h.category}, {QStringLiteral("SVE"), sve},
                   {QStringLiteral("DGV"), contract(h.contract, h.kind)}, {QStringLiteral("PCH"), h.packNumber}});
     EnsureLoadedPeriodRow(m_nmr, nmp);
+    m_packContract = h.contract;
     QString formKind = startKind;
     Decimal vpl, ops, omx, stn, stu, nkn, nku;
     for (const Adv62Person &p : pack.persons) {
@@ -142,12 +144,54 @@ QVariant Adv62PackLoader::periodOf(const QString &sve, const QString &year, cons
     return v;
 }
 
-QString Adv62PackLoader::address(const Adv62Address &a) const
+// The address as the record keeps it: a Russian one in the nine parts of the address
+// card (a comma inside a part becomes a blank there, as the card makes it), a foreign
+// or unstructured one as its text after the index. `refusal` gets why it cannot be
+// kept whole: a region the region book lacks, or a text longer than its column.
+QString Adv62PackLoader::address(const Adv62Address &a, QString &refusal) const
 {
-    const QString region =
-        m_regions.value((a.regionName + QLatin1Char(' ') + a.regionAbbr).trimmed().toUpper());
-    const QStringList parts{a.index, region, a.district, a.city, a.locality, a.street, a.house, a.building, a.flat};
-    return parts.join(QLatin1Char(',')).left(240);
+    const QString where = QStringLiteral("адрес (строка %1)").arg(a.line);
+    // The text an unstructured address goes out with again holds at most 200.
+    constexpr int kTextLimit = 200, kColumnLimit = 240;
+    if (!a.structured) {
+        QStringList pieces;
+        if (!a.countryName.isEmpty())
+            pieces << a.countryName;
+        if (!a.text.isEmpty())
+            pieces << a.text;
+        const QString text = pieces.join(QStringLiteral(", "));
+        if (text.size() > kTextLimit) {
+            refusal = QStringLiteral("%1 длиннее %2 знаков").arg(where).arg(kTextLimit);
+            return {};
+        }
+        const QString kept = a.index.isEmpty() ? text : a.index + QStringLiteral(", ") + text;
+        // Nine pieces by eight commas are read as the address card's parts, which
+        // this text is not.
+        if (kept.count(QLatin1Char(',')) == 8) {
+            refusal = QStringLiteral("%1: текст из девяти частей через запятую не отличить от частей карточки адреса")
+                          .arg(where);
+            return {};
+        }
+        return kept;
+    }
+    QString region;
+    const QString regionText = (a.regionName + QLatin1Char(' ') + a.regionAbbr).trimmed();
+    if (!regionText.isEmpty()) {
+        region = m_regions.value(regionText.toUpper());
+        if (region.isEmpty()) {
+            refusal = QStringLiteral("%1: региона «%2» нет в справочнике регионов").arg(where, regionText);
+            return {};
+        }
+    }
+    QStringList parts{a.index, region, a.district, a.city, a.locality, a.street, a.house, a.building, a.flat};
+    for (QString &part : parts)
+        part = part.replace(QLatin1Char(','), QLatin1Char(' ')).simplified();
+    const QString text = ComposeAddressText(parts);
+    if (text.size() > kColumnLimit) {
+        refusal = QStringLiteral("%1 длиннее %2 знаков").arg(where).arg(kColumnLimit);
+        return {};
+    }
+    return text;
 }
 
 // The record with its insurance periods, saved whole or not at all; true when saved.
@@ -162,6 +206,17 @@ bool Adv62PackLoader::record(const Adv62Person &p, qint64 nmd, const QString &dg
         out << line.refused(QStringLiteral("нет корректируемого отчетного периода"), c);
         return false;
     }
+    if (const QString wrong = ContractMismatch(m_packContract, p.contract); !wrong.isEmpty()) {
+        out << line.refused(wrong, c);
+        return false;
+    }
+    QString adr, wrongAddress;
+    if (p.hasAddress)
+        adr = address(p.address, wrongAddress);
+    if (!wrongAddress.isEmpty()) {
+        out << line.refused(wrongAddress, c);
+        return false;
+    }
     SavepointScope sp(db());
     try {
         const qint64 nmb = db().nextId();
@@ -173,7 +228,7 @@ bool Adv62PackLoader::record(const Adv62Person &p, qint64 nmd, const QString &dg
                      {QStringLiteral("NKN"), MoneyParam(p.nkn)}, {QStringLiteral("NKU"), MoneyParam(p.nku)},
                      {QStringLiteral("NMD"), nmd}, {QStringLiteral("NZL"), p.number}, {QStringLiteral("NST"), p.nst},
                      {QStringLiteral("FM"), p.fm}, {QStringLiteral("IM"), p.im}, {QStringLiteral("OT"), p.ot},
-                     {QStringLiteral("ADR"), p.hasAddress ? address(p.address) : QString()}});
+                     {QStringLiteral("ADR"), adr}});
         for (int m = 0; m < 3; ++m) {
             const QString n = QString::number(m + 1);
             q.setParam(QStringLiteral("VM") + n, MoneyParam(p.vm[m]));
