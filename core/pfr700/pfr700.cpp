@@ -158,18 +158,18 @@ void numbering(Writer &w, const QString &element, const QString &abbreviation, c
     w.WriteEndTag();
 }
 
-// A text that is not the address card's parts and does not pose as them (nine pieces
-// by eight commas): a received foreign or unstructured address, or one typed as text.
-// It goes out as an unstructured address, a leading six-digit index as its index.
+// A received foreign or unstructured address kept as its text (not the address card's
+// parts) goes out as an unstructured address, a leading six-digit index as its index.
+// An address typed as text is not one: it is refused, to be mended in its card.
 struct FreeAddress {
     bool free = false;
     QString index, text;
 };
 
-FreeAddress freeAddress(const Address &a)
+FreeAddress freeAddress(const Address &a, bool receivedText)
 {
     FreeAddress f;
-    if (a.whole() || a.text().count(QLatin1Char(',')) == 8)
+    if (a.whole() || !receivedText)
         return f;
     f.free = true;
     static const QRegularExpression indexFirst(QStringLiteral("^(\\d{6})\\s*,\\s*(.*)$"));
@@ -185,10 +185,10 @@ FreeAddress freeAddress(const Address &a)
 // The longest text of an unstructured address the format takes.
 constexpr int kFreeAddressLimit = 200;
 
-void WritePersonAddress(Writer &w, const Szv6Report &r, const QString &adr)
+void WritePersonAddress(Writer &w, const Szv6Report &r, const QString &adr, bool receivedText)
 {
     const Address a = Address::Of(adr);
-    if (const FreeAddress f = freeAddress(a); f.free) {
+    if (const FreeAddress f = freeAddress(a, receivedText); f.free) {
         w.Open(QStringLiteral("АдресЗЛ"));
         w.WriteElement(QStringLiteral("ТипАдреса"), QStringLiteral("НЕСТРУКТУРИРОВАННЫЙ"));
         if (!f.index.isEmpty())
@@ -363,7 +363,7 @@ void record(Writer &w, const Szv6Report &r, const Szv6Pack &p, const Szv6Person 
     w.WriteElement(QStringLiteral("Отчество"), w.UpperText(s.ot));
     w.WriteEndTag();
     if (LaysOutAddress(p.kind))
-        WritePersonAddress(w, r, s.adr);
+        WritePersonAddress(w, r, s.adr, s.adrText);
     bool sums = true;
     if (k64) {
         if (!contractText(p.dgv).isEmpty())
@@ -727,7 +727,7 @@ TRefusals Szv6Problems(const Szv6Report &r, const QVector<Szv6Pack> &packs, cons
             const QString who = AddPersonProblems(out, s.nst, s.fm, s.im, s.ot, QStringLiteral("пачка %1").arg(p.pch));
             if (LaysOutAddress(p.kind)) {
                 const Address a = Address::Of(s.adr);
-                const FreeAddress f = freeAddress(a);
+                const FreeAddress f = freeAddress(a, s.adrText);
                 if (!f.free)
                     AddAddressRefusal(out, a, addressField, who);
                 else if (f.text.size() > kFreeAddressLimit)

@@ -199,8 +199,10 @@ ScanResult ScanImportFolder(const QString &dir, const QString &rpfr, const Perio
         v.dgv = h.kind == DocKind::Szv61 ? QStringLiteral("t") : (h.kind == DocKind::Szv64 ? ContractCode(h.contract) : QString());
         v.nmp = p->nmp;
         v.period = *p;
-        if (const PeriodRow *own = periods.find(QStringLiteral("3"), h.year.trimmed(), h.quarter.trimmed()))
-            v.reportNmp = own->nmp;
+        // A section 6 pack is a part of the calculation of the quarter it was reported in.
+        if (h.kind == DocKind::Section6)
+            if (const PeriodRow *own = periods.find(QStringLiteral("3"), h.year.trimmed(), h.quarter.trimmed()))
+                v.reportNmp = own->nmp;
         v.kzl = h.count;
         v.fnm = name;
         res.found << name;

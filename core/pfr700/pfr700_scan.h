@@ -49,8 +49,8 @@ struct ScanPack {
     QString pch;            // the pack's number
     QVariant nmp;           // null while only named by a calculation
     PeriodRow period;
-    // The pack's own reporting period (a corrective pack's is not the one it corrects);
-    // null when the period list lacks it.
+    // A section 6 pack's own reporting period (a corrective pack's is not the one it
+    // corrects); null for other packs and when the period list lacks it.
     QVariant reportNmp;
     qint64 kzl = 0;
     QString fnm;
@@ -72,9 +72,9 @@ struct ScanResult {
 enum class ScanFamily { Rsv1, Adv62 };
 
 // The period a load of `marked` packs of a row of packs no calculation names makes its
-// report of: the packs' own reporting period, so that a corrective pack keeps the
-// period it was reported in (its row is the corrected period's). `rowNmp` for packs
-// without one. Null, with `refusal` saying so, when the marked packs were reported in
+// report of: the section 6 packs' own reporting period, so that a corrective pack keeps
+// the period it was reported in (its row is the corrected period's); `rowNmp` for
+// packs without one. Null, with `refusal` saying so, when the marked packs were reported in
 // different periods.
 QVariant PacksReportPeriod(const QList<ScanPack> &marked, int rowNmp, QString *refusal);
 

@@ -122,6 +122,7 @@ CREATE TABLE A10ADV62B (
   OT    D_FIO        DEFAULT '',
   ADV   VARCHAR(1)    DEFAULT '',
   ADR   VARCHAR(240)  DEFAULT '',
+  ADT   VARCHAR(1)    DEFAULT '',   /* "u": ADR is a received foreign or unstructured address's text */
   CONSTRAINT PK_A10ADV62B PRIMARY KEY (NMB),
   /* A record belongs to a period of its report and goes with it. */
   CONSTRAINT FK_A10ADV62B_A10ADV62A FOREIGN KEY (NMR, NMP) REFERENCES A10ADV62A (NMR, NMP)

@@ -61,9 +61,9 @@ Adv62PackLoader::Adv62PackLoader(qint64 nmr, int nmp, EmployeeMatcher &employees
     m_insRecord = std::make_unique<Query>(
         db(), QStringLiteral(
                   "insert into A10ADV62B (NMB, NMR, NMP, INS, KAT, DGV, SVE, VM1, PM1, MM1, DA1, DB1, VM2, PM2, MM2, "
-                  "DA2, DB2, VM3, PM3, MM3, DA3, DB3, STN, STU, NKN, NKU, NMD, NZL, NST, FM, IM, OT, ADR) values "
+                  "DA2, DB2, VM3, PM3, MM3, DA3, DB3, STN, STU, NKN, NKU, NMD, NZL, NST, FM, IM, OT, ADR, ADT) values "
                   "(:NMB, :NMR, :NMP, :INS, :KAT, :DGV, :SVE, :VM1, :PM1, :MM1, :DA1, :DB1, :VM2, :PM2, :MM2, :DA2, "
-                  ":DB2, :VM3, :PM3, :MM3, :DA3, :DB3, :STN, :STU, :NKN, :NKU, :NMD, :NZL, :NST, :FM, :IM, :OT, :ADR)"));
+                  ":DB2, :VM3, :PM3, :MM3, :DA3, :DB3, :STN, :STU, :NKN, :NKU, :NMD, :NZL, :NST, :FM, :IM, :OT, :ADR, :ADT)"));
     m_insPeriod = std::make_unique<Query>(
         db(), QStringLiteral("insert into A10ADV62C (NMC, NMB, NCC, %1) values (:NMC, :NMB, :NCC, %2)")
                   .arg(QStringLiteral("DAT1, DAT2, P10, N11, P11, P11A, P12, P12V, P12A, P12B, P13, P13V, P13A, P13B, P13C, N14, P14, P14A"),
@@ -146,8 +146,9 @@ QVariant Adv62PackLoader::periodOf(const QString &sve, const QString &year, cons
 
 // The address as the record keeps it: a Russian one in the nine parts of the address
 // card (a comma inside a part becomes a blank there, as the card makes it), a foreign
-// or unstructured one as its text after the index. `refusal` gets why it cannot be
-// kept whole: a region the region book lacks, or a text longer than its column.
+// or unstructured one as its text after the index (the record marks it, ADT "u").
+// `refusal` gets why it cannot be kept whole: a region the region book lacks, or a
+// text longer than its column.
 QString Adv62PackLoader::address(const Adv62Address &a, QString &refusal) const
 {
     const QString where = QStringLiteral("адрес (строка %1)").arg(a.line);
@@ -164,15 +165,7 @@ QString Adv62PackLoader::address(const Adv62Address &a, QString &refusal) const
             refusal = QStringLiteral("%1 длиннее %2 знаков").arg(where).arg(kTextLimit);
             return {};
         }
-        const QString kept = a.index.isEmpty() ? text : a.index + QStringLiteral(", ") + text;
-        // Nine pieces by eight commas are read as the address card's parts, which
-        // this text is not.
-        if (kept.count(QLatin1Char(',')) == 8) {
-            refusal = QStringLiteral("%1: текст из девяти частей через запятую не отличить от частей карточки адреса")
-                          .arg(where);
-            return {};
-        }
-        return kept;
+        return a.index.isEmpty() ? text : a.index + QStringLiteral(", ") + text;
     }
     QString region;
     const QString regionText = (a.regionName + QLatin1Char(' ') + a.regionAbbr).trimmed();
@@ -228,7 +221,9 @@ bool Adv62PackLoader::record(const Adv62Person &p, qint64 nmd, const QString &dg
                      {QStringLiteral("NKN"), MoneyParam(p.nkn)}, {QStringLiteral("NKU"), MoneyParam(p.nku)},
                      {QStringLiteral("NMD"), nmd}, {QStringLiteral("NZL"), p.number}, {QStringLiteral("NST"), p.nst},
                      {QStringLiteral("FM"), p.fm}, {QStringLiteral("IM"), p.im}, {QStringLiteral("OT"), p.ot},
-                     {QStringLiteral("ADR"), adr}});
+                     {QStringLiteral("ADR"), adr},
+                     {QStringLiteral("ADT"), p.hasAddress && !p.address.structured && !adr.isEmpty() ? QStringLiteral("u")
+                                                                                                    : QString()}});
         for (int m = 0; m < 3; ++m) {
             const QString n = QString::number(m + 1);
             q.setParam(QStringLiteral("VM") + n, MoneyParam(p.vm[m]));

@@ -697,6 +697,12 @@ private slots:
         QCOMPARE(scalar(narrow).toString(), QString());
         for (const char *column : {"A10ADV62C.P11A", "A14R6E.P11A"})
             QCOMPARE(schemalimits::ColumnLength(db(), QString::fromUtf8(column)), 20);
+        // The mark of a received address kept as text, on records made before it.
+        QVERIFY(count("select count(*) from A10ADV62B") > 0);
+        db().execute(QStringLiteral("alter table A10ADV62B drop ADT"));
+        db().executeScriptFile(testkit::sourceDir() + QStringLiteral("/db/update/20190819_received_address_text.sql"));
+        QCOMPARE(schemalimits::ColumnLength(db(), QStringLiteral("A10ADV62B.ADT")), 1);
+        QCOMPARE(count("select count(*) from A10ADV62B where ADT is distinct from ''"), 0);
     }
 
     // The writer's packs with every kept text at its schema maximum (the longest value
