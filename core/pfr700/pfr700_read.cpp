@@ -425,6 +425,16 @@ QString personNumber(const Tree &t, int d)
     return nst;
 }
 
+// A person's insurance number and names, as every kind of document gives them.
+template <class Person>
+void readPersonNames(const Tree &t, int d, Person &p)
+{
+    p.nst = personNumber(t, d);
+    p.fm = t.stored(d, {"ФИО", "Фамилия"});
+    p.im = t.stored(d, {"ФИО", "Имя"});
+    p.ot = t.stored(d, {"ФИО", "Отчество"});
+}
+
 // A worked amount of the calculated seniority or the length of service into its unit
 // and two figures.
 void readWork(const Tree &t, int parent, QString &unit, qint64 &a, qint64 &b)
@@ -502,10 +512,7 @@ Section6Person readPerson(const Tree &t, int d)
     p.line = t.at(d).line;
     p.number = t.integer(t.child(d, QStringLiteral("НомерВпачке")));
     p.kindText = t.text(d, {"ТипСведений"});
-    p.nst = personNumber(t, d);
-    p.fm = t.stored(d, {"ФИО", "Фамилия"});
-    p.im = t.stored(d, {"ФИО", "Имя"});
-    p.ot = t.stored(d, {"ФИО", "Отчество"});
+    readPersonNames(t, d, p);
     p.corrQuarter = t.text(d, {"КорректируемыйОтчетныйПериод", "Квартал"});
     p.corrYear = t.text(d, {"КорректируемыйОтчетныйПериод", "Год"});
     p.dismissed = t.text(d, {"СведенияОбУвольнении"}).trimmed() == QStringLiteral("УВОЛЕН");
@@ -590,10 +597,7 @@ Adv62Person readAdv62Person(const Tree &t, int d)
     p.kindText = t.text(d, {"ТипСведений"});
     p.category = t.stored(d, {"КодКатегории"});
     p.contract = t.text(d, {"ТипДоговора"});
-    p.nst = personNumber(t, d);
-    p.fm = t.stored(d, {"ФИО", "Фамилия"});
-    p.im = t.stored(d, {"ФИО", "Имя"});
-    p.ot = t.stored(d, {"ФИО", "Отчество"});
+    readPersonNames(t, d, p);
     p.corrQuarter = t.text(d, {"КорректируемыйОтчетныйПериод", "Квартал"});
     p.corrYear = t.text(d, {"КорректируемыйОтчетныйПериод", "Год"});
     (void)t.date(t.child(d, QStringLiteral("ДатаЗаполнения")));
@@ -629,10 +633,7 @@ Szv63Person readSzv63Person(const Tree &t, int d)
     p.kindText = t.text(d, {"ТипСведений"});
     p.category = t.stored(d, {"КодКатегории"});
     p.contract = t.text(d, {"ТипДоговора"});
-    p.nst = personNumber(t, d);
-    p.fm = t.stored(d, {"ФИО", "Фамилия"});
-    p.im = t.stored(d, {"ФИО", "Имя"});
-    p.ot = t.stored(d, {"ФИО", "Отчество"});
+    readPersonNames(t, d, p);
     (void)t.date(t.child(d, QStringLiteral("ДатаЗаполнения")));
     for (int c : t.children(d, QStringLiteral("СуммаВыплатИвознаграждений"))) {
         // Only month rows are stored; a total row is not read further.

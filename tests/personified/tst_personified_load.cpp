@@ -121,6 +121,14 @@ int replaceValues(QString &text, const QString &name, const schemalimits::Limit 
     }
 }
 
+// The writer's packs of the 2012 sample report in `dir` (`names`); the first pack's path,
+// Иванов's initial SZV-6-2 pack, empty when they were not written.
+QString firstSamplePack(const QString &dir, QStringList &names)
+{
+    names = writeValidated(dir, adv62sample::report2012());
+    return names.isEmpty() ? QString() : QDir(dir).filePath(names.first());
+}
+
 int periodCode(const QString &year, const QString &quarter)
 {
     return (year.toInt() - 2000) * 1000 + 300 + quarter.toInt();
@@ -826,11 +834,10 @@ private slots:
         // The insurer's details the export writes.
         db().execute(QStringLiteral("update S_OFF set RPFR = '087-105-012345', INN = '7701234564', KPP = '770101001', "
                                     "ORG = 'ООО ПРОБА'"));
-        const adv62::ExportData d = adv62sample::report2012();
         QTemporaryDir tmp;
-        const QStringList names = writeValidated(tmp.path(), d);
-        QVERIFY(!names.isEmpty());
-        const QString path = QDir(tmp.path()).filePath(names.first());
+        QStringList names;
+        const QString path = firstSamplePack(tmp.path(), names);
+        QVERIFY(!path.isEmpty());
         QString text = fileText(path);
         const QRegularExpression block(QStringLiteral("<АдресЗЛ>.*?</АдресЗЛ>"),
                                        QRegularExpression::DotMatchesEverythingOption);
@@ -873,11 +880,10 @@ private slots:
     // naming its line; nothing is written.
     void insuranceNumberWithALetterRefused()
     {
-        const adv62::ExportData d = adv62sample::report2012();
         QTemporaryDir tmp;
-        const QStringList names = writeValidated(tmp.path(), d);
-        QVERIFY(!names.isEmpty());
-        const QString path = QDir(tmp.path()).filePath(names.first());
+        QStringList names;
+        const QString path = firstSamplePack(tmp.path(), names);
+        QVERIFY(!path.isEmpty());
         QString text = fileText(path);
         const QString number = QStringLiteral("<СтраховойНомер>112-233-445 95</СтраховойНомер>");
         QVERIFY(text.contains(number));
