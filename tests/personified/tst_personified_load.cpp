@@ -781,6 +781,20 @@ private slots:
                      qPrintable(e.text()));
         }
         QCOMPARE(tableCounts(), before);
+        // A long value is quoted by its start only.
+        schemalimits::Limit huge{5000, QString(5000, QChar(0x0416)), true};
+        QCOMPARE(replaceValues(text, QStringLiteral("ПозицияСписка"), huge), 1);
+        putText(path, text);
+        try {
+            avertan::LoadAdv62Packs(tmp.path(), names, filesIn(tmp.path()), 12301, options());
+            QFAIL("loaded");
+        } catch (const pfr700::LoadError &e) {
+            QVERIFY2(e.text().endsWith(QStringLiteral("<ПозицияСписка>: «%1…» длиннее %2 знаков")
+                                           .arg(QString(40, QChar(0x0416)))
+                                           .arg(over.length)),
+                     qPrintable(e.text().left(300)));
+        }
+        QCOMPARE(tableCounts(), before);
     }
 
     // An address of every kind the format gives, in place of Иванов's in the initial
