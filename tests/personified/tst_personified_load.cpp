@@ -890,6 +890,25 @@ private slots:
         QVERIFY2(all.contains(sent), qPrintable(all));
     }
 
+    // An SZV-6-4 record whose contract is not its pack's (the pack's file sends the
+    // pack's for all its records) is left out with its cause.
+    void recordOfAnotherContractThanItsPack()
+    {
+        QTemporaryDir tmp;
+        const QStringList names = writeValidated(tmp.path(), adv62sample::report2013());
+        QVERIFY(!names.isEmpty());
+        const QString path = QDir(tmp.path()).filePath(names.first());
+        QString text = fileText(path);
+        const QString civil = QStringLiteral("<ТипДоговора>ГРАЖДАНСКО-ПРАВОВОЙ</ТипДоговора>");
+        QCOMPARE(text.count(civil), 2);   // the inventory's and the record's
+        text.replace(text.lastIndexOf(civil), civil.size(), QStringLiteral("<ТипДоговора>ТРУДОВОЙ</ТипДоговора>"));
+        putText(path, text);
+        const avertan::Adv62LoadResult r = avertan::LoadAdv62Packs(tmp.path(), {names.first()}, filesIn(tmp.path()), 13303, options());
+        QCOMPARE(count("select count(*) from A10ADV62B where NMR = :N", {{"N", r.nmr}}), 0);
+        QVERIFY2(r.log.contains(QStringLiteral("; тип договора «ТРУДОВОЙ» не тот, что в описи пачки: «ГРАЖДАНСКО-ПРАВОВОЙ»\n")),
+                 qPrintable(r.log));
+    }
+
     // A person's insurance number with a letter among its digits refuses the file,
     // naming its line; nothing is written.
     void insuranceNumberWithALetterRefused()
