@@ -94,7 +94,7 @@ bool OgrnipValid(const QString &ogrnip)
     return ogrnip.size() == 15 && allDigits(ogrnip) && leadingModulo(ogrnip, 14, 13) % 10 == digit(ogrnip, 14);
 }
 
-QString SnilsProblem(const QString &snils)
+QString SnilsFormProblem(const QString &snils)
 {
     if (snils.isEmpty())
         return {};
@@ -103,6 +103,15 @@ QString SnilsProblem(const QString &snils)
                       && allDigits(snils.mid(0, 3) + snils.mid(4, 3) + snils.mid(8, 3) + snils.mid(12, 2));
     if (!form)
         return QStringLiteral("СНИЛС \"%1\" неверен (нужно 999-999-999 99)").arg(snils);
+    return {};
+}
+
+QString SnilsProblem(const QString &snils)
+{
+    if (snils.isEmpty())
+        return {};
+    if (const QString form = SnilsFormProblem(snils); !form.isEmpty())
+        return form;
     if (!SnilsValid(snils))
         return QStringLiteral("СНИЛС %1 неверен: не сходится контрольное число").arg(snils);
     return {};

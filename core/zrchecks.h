@@ -33,5 +33,8 @@ bool OgrnipValid(const QString &ogrnip);
 // SNILS: "" when empty (whether one is required is the caller's rule), else the
 // stored form 999-999-999 99 with agreeing check digits.
 QString SnilsProblem(const QString &snils);
+// The part of SnilsProblem a number's entry refuses (the check digits are warned
+// about): "" when empty or of the stored form 999-999-999 99, whatever its digits.
+QString SnilsFormProblem(const QString &snils);
 // INN of the kind: 10 or 12 digits (a person: 12) with agreeing check digits.
 QString InnProblem(const QString &inn, InnKind kind);

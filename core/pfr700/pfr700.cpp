@@ -1,4 +1,5 @@
 #include "core/pfr700/pfr700.h"
+#include "core/pfr700/pfr700_read.h"
 #include "core/address.h"
 
 #include "core/packnumbers.h"
@@ -157,9 +158,47 @@ void numbering(Writer &w, const QString &element, const QString &abbreviation, c
     w.WriteEndTag();
 }
 
-void WritePersonAddress(Writer &w, const Szv6Report &r, const QString &adr)
+// A received foreign or unstructured address kept as its text (not the address card's
+// parts) goes out as an unstructured address, a leading six-digit index as its index.
+// An address typed as text is not one: it is refused, to be mended in its card.
+struct FreeAddress {
+    bool free = false;
+    QString index, text;
+};
+
+FreeAddress freeAddress(const Address &a, bool receivedText)
+{
+    FreeAddress f;
+    if (a.whole() || !receivedText)
+        return f;
+    f.free = true;
+    static const QRegularExpression indexFirst(QStringLiteral("^(\\d{6})\\s*,\\s*(.*)$"));
+    if (const QRegularExpressionMatch m = indexFirst.match(a.text()); m.hasMatch()) {
+        f.index = m.captured(1);
+        f.text = m.captured(2);
+    } else {
+        f.text = a.text();
+    }
+    return f;
+}
+
+// The longest text of an unstructured address the format takes.
+constexpr int kFreeAddressLimit = 200;
+
+void WritePersonAddress(Writer &w, const Szv6Report &r, const QString &adr, bool receivedText)
 {
     const Address a = Address::Of(adr);
+    if (const FreeAddress f = freeAddress(a, receivedText); f.free) {
+        w.Open(QStringLiteral("АдресЗЛ"));
+        w.WriteElement(QStringLiteral("ТипАдреса"), QStringLiteral("НЕСТРУКТУРИРОВАННЫЙ"));
+        if (!f.index.isEmpty())
+            w.WriteElement(QStringLiteral("Индекс"), f.index);
+        w.Open(QStringLiteral("НеструктурированныйАдрес"));
+        w.WriteElement(QStringLiteral("Адрес"), w.XmlText(f.text));
+        w.WriteEndTag();
+        w.WriteEndTag();
+        return;
+    }
     auto part = [&a](const char *n) { return a.value(QLatin1String(n)).trimmed(); };
     const QString ind = part("Ind"), reg = part("Reg"), rai = part("Rai"), gor = part("Gor"), pun = part("Pun"),
                   uli = part("Uli"), dom = part("Dom"), kor = part("Kor"), kva = part("Kva");
@@ -324,7 +363,7 @@ void record(Writer &w, const Szv6Report &r, const Szv6Pack &p, const Szv6Person 
     w.WriteElement(QStringLiteral("Отчество"), w.UpperText(s.ot));
     w.WriteEndTag();
     if (LaysOutAddress(p.kind))
-        WritePersonAddress(w, r, s.adr);
+        WritePersonAddress(w, r, s.adr, s.adrText);
     bool sums = true;
     if (k64) {
         if (!contractText(p.dgv).isEmpty())
@@ -436,7 +475,7 @@ void Writer::Begin(const QString &fileName)
     WriteElement(QStringLiteral("ВерсияФормата"), QStringLiteral("07.00"));
     WriteElement(QStringLiteral("ТипФайла"), QStringLiteral("ВНЕШНИЙ"));
     Open(QStringLiteral("ПрограммаПодготовкиДанных"));
-    WriteElement(QStringLiteral("НазваниеПрограммы"), QStringLiteral("ZR ВЕРТАН"));
+    WriteElement(QStringLiteral("НазваниеПрограммы"), kThisProgram);
     WriteElement(QStringLiteral("Версия"), QStringLiteral("2.00"));
     WriteEndTag();
     WriteElement(QStringLiteral("ИсточникДанных"), QStringLiteral("СТРАХОВАТЕЛЬ"));
@@ -686,8 +725,14 @@ TRefusals Szv6Problems(const Szv6Report &r, const QVector<Szv6Pack> &packs, cons
             out.Add(QStringLiteral("не указан тип договора"), qualifier(p.pch));
         for (const Szv6Person &s : p.persons) {
             const QString who = AddPersonProblems(out, s.nst, s.fm, s.im, s.ot, QStringLiteral("пачка %1").arg(p.pch));
-            if (LaysOutAddress(p.kind))
-                AddAddressRefusal(out, Address::Of(s.adr), addressField, who);
+            if (LaysOutAddress(p.kind)) {
+                const Address a = Address::Of(s.adr);
+                const FreeAddress f = freeAddress(a, s.adrText);
+                if (!f.free)
+                    AddAddressRefusal(out, a, addressField, who);
+                else if (f.text.size() > kFreeAddressLimit)
+                    out.Add(QStringLiteral("адрес текстом длиннее %1 знаков").arg(kFreeAddressLimit), who, addressField);
+            }
             AddPeriodCoefficientProblems(out, s.periods, who);
         }
     }

@@ -112,6 +112,7 @@ struct Szv6Service {
 struct Szv6Person {
     QString nst, fm, im, ot;
     QString adr;                       // nine comma-separated parts (address card)
+    bool adrText = false;              // adr: a received foreign or unstructured address's text
     QVariant stn, stu, nkn, nku;
     QVariant vm[3], pm[3], mm[3], da[3], db[3];   // SZV-6-4: by month of the quarter
     QVector<Szv6Service> periods;      // main periods in order, with their components

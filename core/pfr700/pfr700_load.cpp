@@ -70,6 +70,14 @@ QByteArray ReadReceivedFile(const QString &path)
     return f.readAll();
 }
 
+QString ContractMismatch(const QString &packText, const QString &recordText)
+{
+    const QString pack = packText.trimmed(), record = recordText.trimmed();
+    if (pack.isEmpty() || record.isEmpty() || ContractCode(pack) == ContractCode(record))
+        return {};
+    return QStringLiteral("тип договора «%1» не тот, что в описи пачки: «%2»").arg(record, pack);
+}
+
 namespace {
 
 void countMarks(LoadCounters &c, const LoadCounters &marks)

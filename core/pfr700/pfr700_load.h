@@ -52,6 +52,11 @@ QString UnreadFileLine(const QDir &dir, const QString &name);
 // The bytes of a file; Pfr700ReadError naming it when it cannot be read.
 QByteArray ReadReceivedFile(const QString &path);
 
+// The cause a record is not loaded for when its contract ("ТипДоговора") is not its
+// pack's: the pack's files send one contract for all its records, so the record would
+// show one and send the other. Empty when they agree or either names none.
+QString ContractMismatch(const QString &packText, const QString &recordText);
+
 struct LoadCounters {
     int processed = 0, added = 0, newEmployees = 0, filled = 0, mismatches = 0;
 };

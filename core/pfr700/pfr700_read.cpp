@@ -1,11 +1,30 @@
 #include "core/pfr700/pfr700_read.h"
 
+#include "core/zrchecks.h"
+
 #include <QVector>
 #include <QXmlStreamReader>
 
 namespace pfr700 {
 
 namespace {
+
+// The longest text of that element the reading takes; 0 for an element not kept.
+int storedLimit(const QString &element)
+{
+    int limit = 0;
+    for (const StoredText &f : StoredTexts())
+        if (element == QString::fromUtf8(f.element))
+            limit = limit > 0 ? qMin(limit, f.limit) : f.limit;
+    return limit;
+}
+
+// A refusal quotes the start of a long value, never all of it.
+QString ValueStart(const QString &value)
+{
+    constexpr int kShown = 40;
+    return value.size() <= kShown ? value : value.left(kShown) + QStringLiteral("…");
+}
 
 // The file as a tree of elements, read by the XML tokenizer (encoding, entities, empty
 // elements): each element keeps its own text (empty for an empty element) and the
@@ -138,11 +157,20 @@ public:
         return -1;
     }
     QString text(int i) const { return i < 0 ? QString() : m_nodes.at(i).text; }
-    QString text(int i, std::initializer_list<const char *> names, int width = 0) const
+    QString text(int i, std::initializer_list<const char *> names) const { return text(path(i, names)); }
+    // The text of element i that a column keeps: refused, never cut, when longer than
+    // the column's limit (StoredTexts).
+    QString stored(int i) const
     {
-        const QString t = text(path(i, names));
-        return width > 0 ? t.left(width) : t;
+        const QString t = text(i);
+        if (i < 0)
+            return t;
+        const int limit = storedLimit(m_nodes.at(i).name);
+        if (limit > 0 && t.size() > limit)
+            fail(i, QStringLiteral("«%1» длиннее %2 знаков").arg(ValueStart(t)).arg(limit));
+        return t;
     }
+    QString stored(int i, std::initializer_list<const char *> names) const { return stored(path(i, names)); }
 
     [[noreturn]] void fail(int i, const QString &message) const
     {
@@ -246,20 +274,20 @@ void readInventory(const Tree &t, int inv, FileHeader &h)
         break;
     }
     h.made = t.date(t.child(inv, QStringLiteral("ДатаСоставления")));
-    h.kindText = t.text(inv, {"ТипСведений"}, 14);
+    h.kindText = t.text(inv, {"ТипСведений"});
     if (h.kind != DocKind::Section6)
-        h.category = t.text(inv, {"КодКатегории"}, 4);
+        h.category = t.stored(inv, {"КодКатегории"});
     if (h.kind != DocKind::Section6)
-        h.contract = t.text(inv, {"ТипДоговора"}, 20);
-    h.quarter = t.text(inv, {"ОтчетныйПериод", "Квартал"}, 1);
-    h.year = h.kind == DocKind::Szv63 ? t.text(inv, {"ОтчетныйГод"}, 4) : t.text(inv, {"ОтчетныйПериод", "Год"}, 4);
+        h.contract = t.text(inv, {"ТипДоговора"});
+    h.quarter = t.text(inv, {"ОтчетныйПериод", "Квартал"});
+    h.year = h.kind == DocKind::Szv63 ? t.text(inv, {"ОтчетныйГод"}) : t.text(inv, {"ОтчетныйПериод", "Год"});
     h.corrQuarter = h.quarter;
     h.corrYear = h.year;
     const int corr = t.child(inv, QStringLiteral("КорректируемыйОтчетныйПериод"));
     if (t.child(corr, QStringLiteral("Квартал")) >= 0)
-        h.corrQuarter = t.text(corr, {"Квартал"}, 1);
+        h.corrQuarter = t.text(corr, {"Квартал"});
     if (t.child(corr, QStringLiteral("Год")) >= 0)
-        h.corrYear = t.text(corr, {"Год"}, 4);
+        h.corrYear = t.text(corr, {"Год"});
 }
 
 // The ADV-6-2 inventory document: its period, date and the packs its lists name. The
@@ -267,8 +295,8 @@ void readInventory(const Tree &t, int inv, FileHeader &h)
 void readAdv62Inventory(const Tree &t, int doc, FileHeader &h)
 {
     h.kind = DocKind::Adv62Inventory;
-    h.quarter = t.text(doc, {"ОтчетныйПериод", "Квартал"}, 1).trimmed();
-    h.year = t.text(doc, {"ОтчетныйПериод", "Год"}, 4).trimmed();
+    h.quarter = t.text(doc, {"ОтчетныйПериод", "Квартал"}).trimmed();
+    h.year = t.text(doc, {"ОтчетныйПериод", "Год"}).trimmed();
     h.corrQuarter = h.quarter;
     h.corrYear = h.year;
     const int filled = t.child(doc, QStringLiteral("ДатаЗаполнения"));
@@ -291,6 +319,7 @@ void readAdv62Inventory(const Tree &t, int doc, FileHeader &h)
 FileHeader readHeader(const Tree &t, int *inventory)
 {
     FileHeader h;
+    h.program = t.text(t.root(), {"ЗаголовокФайла", "ПрограммаПодготовкиДанных", "НазваниеПрограммы"}).trimmed();
     const int pack = packOf(t);
     const QList<int> docs = t.children(pack, QString());
     if (docs.isEmpty())
@@ -384,6 +413,28 @@ QString insuranceNumber(const QString &text)
     return text;
 }
 
+// The person's insurance number: refused, naming its line, unless of the form the
+// employee card takes (a letter among its digits is no number), or no number at all.
+QString personNumber(const Tree &t, int d)
+{
+    const int n = t.child(d, QStringLiteral("СтраховойНомер"));
+    const QString nst = insuranceNumber(t.stored(n));
+    if (nst != QStringLiteral("   -   -"))
+        if (const QString wrong = SnilsFormProblem(nst); !wrong.isEmpty())
+            t.fail(n, wrong);
+    return nst;
+}
+
+// A person's insurance number and names, as every kind of document gives them.
+template <class Person>
+void readPersonNames(const Tree &t, int d, Person &p)
+{
+    p.nst = personNumber(t, d);
+    p.fm = t.stored(d, {"ФИО", "Фамилия"});
+    p.im = t.stored(d, {"ФИО", "Имя"});
+    p.ot = t.stored(d, {"ФИО", "Отчество"});
+}
+
 // A worked amount of the calculated seniority or the length of service into its unit
 // and two figures.
 void readWork(const Tree &t, int parent, QString &unit, qint64 &a, qint64 &b)
@@ -407,27 +458,27 @@ void readPrivileged(const Tree &t, int l, WorkPeriod &w)
         return;
     const int tu = t.child(u, QStringLiteral("ТерриториальныеУсловия"));
     if (tu >= 0) {
-        w.p14 = t.text(tu, {"ОснованиеТУ"}, 4);
+        w.p14 = t.stored(tu, {"ОснованиеТУ"});
         const int k = t.child(tu, QStringLiteral("Коэффициент"));
         if (k >= 0)
             w.p14a = t.amount(k);
     }
     const int ou = t.child(u, QStringLiteral("ОсобыеУсловияТруда"));
     if (ou >= 0) {
-        w.p11 = t.text(ou, {"ОснованиеОУТ"}, 6);
-        w.p11a = t.text(ou, {"ПозицияСписка"}, 14);
+        w.p11 = t.stored(ou, {"ОснованиеОУТ"});
+        w.p11a = t.stored(ou, {"ПозицияСписка"});
     }
     const int is = t.child(u, QStringLiteral("ИсчисляемыйСтаж"));
     if (is >= 0) {
-        w.p12 = t.text(is, {"ОснованиеИС"}, 7);
+        w.p12 = t.stored(is, {"ОснованиеИС"});
         readWork(t, is, w.p12v, w.p12a, w.p12b);
     }
     const int dd = t.child(u, QStringLiteral("ДекретДети"));
     if (dd >= 0)
-        w.p10 = t.text(dd).trimmed().left(9);
+        w.p10 = t.stored(dd).trimmed();
     const int vl = t.child(u, QStringLiteral("ВыслугаЛет"));
     if (vl >= 0) {
-        w.p13 = t.text(vl, {"ОснованиеВЛ"}, 8);
+        w.p13 = t.stored(vl, {"ОснованиеВЛ"});
         readWork(t, vl, w.p13v, w.p13a, w.p13b);
         const int share = t.child(vl, QStringLiteral("ДоляСтавки"));
         if (share >= 0)
@@ -460,24 +511,21 @@ Section6Person readPerson(const Tree &t, int d)
     Section6Person p;
     p.line = t.at(d).line;
     p.number = t.integer(t.child(d, QStringLiteral("НомерВпачке")));
-    p.kindText = t.text(d, {"ТипСведений"}, 14);
-    p.nst = insuranceNumber(t.text(d, {"СтраховойНомер"}, 14));
-    p.fm = t.text(d, {"ФИО", "Фамилия"}, 40);
-    p.im = t.text(d, {"ФИО", "Имя"}, 40);
-    p.ot = t.text(d, {"ФИО", "Отчество"}, 40);
-    p.corrQuarter = t.text(d, {"КорректируемыйОтчетныйПериод", "Квартал"}, 1);
-    p.corrYear = t.text(d, {"КорректируемыйОтчетныйПериод", "Год"}, 4);
+    p.kindText = t.text(d, {"ТипСведений"});
+    readPersonNames(t, d, p);
+    p.corrQuarter = t.text(d, {"КорректируемыйОтчетныйПериод", "Квартал"});
+    p.corrYear = t.text(d, {"КорректируемыйОтчетныйПериод", "Год"});
     p.dismissed = t.text(d, {"СведенияОбУвольнении"}).trimmed() == QStringLiteral("УВОЛЕН");
     for (int c = t.at(d).first; c >= 0; c = t.at(c).next) {
         const QString &name = t.at(c).name;
         if (name == QStringLiteral("СведенияОсуммеВыплатИвознагражденийВпользуЗЛ")) {
-            CategoryRow &r = rowOf(p.categories, t.text(c, {"КодКатегории"}, 4));
+            CategoryRow &r = rowOf(p.categories, t.stored(c, {"КодКатегории"}));
             place(t, c, r.vp, t.amount(t.child(c, QStringLiteral("СуммаВыплатИныхВознаграждений"))));
             place(t, c, r.op, t.amount(t.child(c, QStringLiteral("НеПревышающиеВсего"))));
             place(t, c, r.gp, t.amount(t.child(c, QStringLiteral("НеПревышающиеПоДоговорам"))));
             place(t, c, r.mx, t.amount(t.child(c, QStringLiteral("ПревышающиеПредельную"))));
         } else if (name == QStringLiteral("СведенияОсуммеВыплатИвознагражденийПоДопТарифу")) {
-            TariffRow &r = rowOf(p.tariffs, t.text(c, {"КодСпециальнойОценкиУсловийТруда"}, 4));
+            TariffRow &r = rowOf(p.tariffs, t.stored(c, {"КодСпециальнойОценкиУсловийТруда"}));
             place(t, c, r.da, t.amount(t.child(c, QStringLiteral("СуммаВыплатПоДопТарифу27-1"))));
             place(t, c, r.db, t.amount(t.child(c, QStringLiteral("СуммаВыплатПоДопТарифу27-2-18"))));
         } else if (name == QStringLiteral("СтажевыйПериод")) {
@@ -492,7 +540,19 @@ Section6Person readPerson(const Tree &t, int d)
 Adv62Address readAddress(const Tree &t, int a)
 {
     Adv62Address r;
+    r.line = t.at(a).line;
     r.index = t.text(a, {"Индекс"}).trimmed();
+    if (const int f = t.child(a, QStringLiteral("ИностранныйАдрес")); f >= 0) {
+        r.structured = false;
+        r.countryName = t.text(f, {"НазваниеСтраны"}).trimmed();
+        r.text = t.text(f, {"Адрес"}).trimmed();
+        return r;
+    }
+    if (const int u = t.child(a, QStringLiteral("НеструктурированныйАдрес")); u >= 0) {
+        r.structured = false;
+        r.text = t.text(u, {"Адрес"}).trimmed();
+        return r;
+    }
     const int ru = t.child(a, QStringLiteral("РоссийскийАдрес"));
     auto place = [&](const char *name) {
         const int e = t.child(ru, QString::fromUtf8(name));
@@ -534,15 +594,12 @@ Adv62Person readAdv62Person(const Tree &t, int d)
     p.line = t.at(d).line;
     p.number = t.integer(t.child(d, QStringLiteral("НомерВпачке")));
     p.formKind = t.at(d).name == kSzv64Doc ? QStringLiteral("СЗВ-6-4") : t.text(d, {"ВидФормы"}).trimmed();
-    p.kindText = t.text(d, {"ТипСведений"}, 14);
-    p.category = t.text(d, {"КодКатегории"}, 4);
-    p.contract = t.text(d, {"ТипДоговора"}, 20);
-    p.nst = insuranceNumber(t.text(d, {"СтраховойНомер"}, 14));
-    p.fm = t.text(d, {"ФИО", "Фамилия"}, 40);
-    p.im = t.text(d, {"ФИО", "Имя"}, 40);
-    p.ot = t.text(d, {"ФИО", "Отчество"}, 40);
-    p.corrQuarter = t.text(d, {"КорректируемыйОтчетныйПериод", "Квартал"}, 1);
-    p.corrYear = t.text(d, {"КорректируемыйОтчетныйПериод", "Год"}, 4);
+    p.kindText = t.text(d, {"ТипСведений"});
+    p.category = t.stored(d, {"КодКатегории"});
+    p.contract = t.text(d, {"ТипДоговора"});
+    readPersonNames(t, d, p);
+    p.corrQuarter = t.text(d, {"КорректируемыйОтчетныйПериод", "Квартал"});
+    p.corrYear = t.text(d, {"КорректируемыйОтчетныйПериод", "Год"});
     (void)t.date(t.child(d, QStringLiteral("ДатаЗаполнения")));
     for (int c = t.at(d).first; c >= 0; c = t.at(c).next) {
         const QString &name = t.at(c).name;
@@ -573,13 +630,10 @@ Szv63Person readSzv63Person(const Tree &t, int d)
     Szv63Person p;
     p.line = t.at(d).line;
     p.number = t.integer(t.child(d, QStringLiteral("НомерВпачке")));
-    p.kindText = t.text(d, {"ТипСведений"}, 14);
-    p.category = t.text(d, {"КодКатегории"}, 4);
-    p.contract = t.text(d, {"ТипДоговора"}, 20);
-    p.nst = insuranceNumber(t.text(d, {"СтраховойНомер"}, 14));
-    p.fm = t.text(d, {"ФИО", "Фамилия"}, 40);
-    p.im = t.text(d, {"ФИО", "Имя"}, 40);
-    p.ot = t.text(d, {"ФИО", "Отчество"}, 40);
+    p.kindText = t.text(d, {"ТипСведений"});
+    p.category = t.stored(d, {"КодКатегории"});
+    p.contract = t.text(d, {"ТипДоговора"});
+    readPersonNames(t, d, p);
     (void)t.date(t.child(d, QStringLiteral("ДатаЗаполнения")));
     for (int c : t.children(d, QStringLiteral("СуммаВыплатИвознаграждений"))) {
         // Only month rows are stored; a total row is not read further.
@@ -662,6 +716,36 @@ Szv63Pack ReadSzv63Pack(const QByteArray &data, const QString &fileName)
     for (int d : t.children(packOf(t), kSzv63Doc))
         pack.persons.append(readSzv63Person(t, d));
     return pack;
+}
+
+}
+
+namespace pfr700 {
+
+const QList<StoredText> &StoredTexts()
+{
+    // A person's number and names go to the employee book too (a new employee, a field
+    // filled or overwritten).
+    static const QList<StoredText> texts = {
+        {"СтраховойНомер", "PASPO.NST", 14},   {"СтраховойНомер", "A10ADV62B.NST", 14},
+        {"СтраховойНомер", "A14R6B.NST", 14},  {"СтраховойНомер", "A11SZV63A.NST", 14},
+        {"Фамилия", "PASPO.FM", 40},           {"Фамилия", "A10ADV62B.FM", 40},
+        {"Фамилия", "A14R6B.FM", 40},          {"Фамилия", "A11SZV63A.FM", 40},
+        {"Имя", "PASPO.IM", 40},               {"Имя", "A10ADV62B.IM", 40},
+        {"Имя", "A14R6B.IM", 40},              {"Имя", "A11SZV63A.IM", 40},
+        {"Отчество", "PASPO.OT", 40},          {"Отчество", "A10ADV62B.OT", 40},
+        {"Отчество", "A14R6B.OT", 40},         {"Отчество", "A11SZV63A.OT", 40},
+        {"КодКатегории", "A10ADV62D.KAT", 4},  {"КодКатегории", "A10ADV62B.KAT", 4},
+        {"КодКатегории", "A14R6C.KAT", 4},     {"КодКатегории", "A11SZV63B.KAT", 4},
+        {"КодКатегории", "A11SZV63A.KAT", 4},  {"КодСпециальнойОценкиУсловийТруда", "A14R6D.KUT", 4},
+        {"ДекретДети", "A10ADV62C.P10", 9},    {"ДекретДети", "A14R6E.P10", 9},
+        {"ОснованиеОУТ", "A10ADV62C.P11", 6},  {"ОснованиеОУТ", "A14R6E.P11", 6},
+        {"ПозицияСписка", "A10ADV62C.P11A", 20}, {"ПозицияСписка", "A14R6E.P11A", 20},
+        {"ОснованиеИС", "A10ADV62C.P12", 7},   {"ОснованиеИС", "A14R6E.P12", 7},
+        {"ОснованиеВЛ", "A10ADV62C.P13", 8},   {"ОснованиеВЛ", "A14R6E.P13", 8},
+        {"ОснованиеТУ", "A10ADV62C.P14", 4},   {"ОснованиеТУ", "A14R6E.P14", 4},
+    };
+    return texts;
 }
 
 }

@@ -36,8 +36,12 @@ struct NamedPack {
     bool corrective = false;
 };
 
+// The name this program writes into its files' header ("НазваниеПрограммы").
+inline const QString kThisProgram = QStringLiteral("ZR ВЕРТАН");
+
 struct FileHeader {
     DocKind kind = DocKind::None;
+    QString program;                // "НазваниеПрограммы" of the file's header
     QString rpfr;                   // registration number of the sender
     // Calculation: "КодОтчетногоПериода", "КалендарныйГод", "ДатаЗаполнения" and the
     // packs its section 2.5 names (initial list first). ADV-6-2 inventory: its
@@ -57,6 +61,19 @@ struct FileHeader {
     QString corrQuarter, corrYear;  // corrected period (the reporting one when absent)
     qint64 packNumber = 0;          // "НомерПачки" / "Основной"
 };
+
+// A text the loads keep as the file gives it: its element, the column that keeps it
+// ("TABLE.COLUMN") and the longest text the reading takes. A longer text is refused,
+// the element, its line and the limit named, never cut: every column is at least as
+// wide as its limit, and every limit at least what the Fund's format allows.
+struct StoredText {
+    const char *element;
+    const char *column;
+    int limit;
+};
+// Every such text of the section 6, SZV-6 and SZV-6-3 loads (the employee book's
+// columns of a person matched or added among them).
+const QList<StoredText> &StoredTexts();
 
 // "1" cancelling, "2" corrective, "3" initial, empty for another text.
 QString RecordType(const QString &kindText);
@@ -127,7 +144,13 @@ Section6Pack ReadSection6Pack(const QByteArray &data, const QString &fileName);
 // An address as the file gives it; the region is a name and an abbreviation that the
 // load looks up in the region book.
 struct Adv62Address {
+    qint64 line = 0;                 // line of "АдресЗЛ"
     QString index, regionName, regionAbbr, district, city, locality, street, house, building, flat;
+    // A foreign ("ИностранныйАдрес": the country's name and the address) or an
+    // unstructured address ("НеструктурированныйАдрес"): its text, the parts above
+    // empty but the index.
+    bool structured = true;
+    QString countryName, text;
 };
 
 struct Adv62Person {

@@ -145,6 +145,7 @@ ScanResult ScanImportFolder(const QString &dir, const QString &rpfr, const Perio
             v.pch = QString::number(h.packNumber);
             v.nmp = p->nmp;
             v.period = *p;
+            v.reportNmp = p->nmp;
             v.kzl = h.count;
             v.fnm = name;
             res.szv63Packs.append(v);
@@ -198,6 +199,10 @@ ScanResult ScanImportFolder(const QString &dir, const QString &rpfr, const Perio
         v.dgv = h.kind == DocKind::Szv61 ? QStringLiteral("t") : (h.kind == DocKind::Szv64 ? ContractCode(h.contract) : QString());
         v.nmp = p->nmp;
         v.period = *p;
+        // A section 6 pack is a part of the calculation of the quarter it was reported in.
+        if (h.kind == DocKind::Section6)
+            if (const PeriodRow *own = periods.find(QStringLiteral("3"), h.year.trimmed(), h.quarter.trimmed()))
+                v.reportNmp = own->nmp;
         v.kzl = h.count;
         v.fnm = name;
         res.found << name;
@@ -252,6 +257,22 @@ ScanResult ScanImportFolder(const QString &dir, const QString &rpfr, const Perio
         return a.fnm < b.fnm;
     });
     return res;
+}
+
+QVariant PacksReportPeriod(const QList<ScanPack> &marked, int rowNmp, QString *refusal)
+{
+    QList<int> own;
+    for (const ScanPack &p : marked) {
+        const int nmp = p.reportNmp.isNull() ? rowNmp : p.reportNmp.toInt();
+        if (!own.contains(nmp))
+            own << nmp;
+    }
+    if (own.size() > 1) {
+        if (refusal)
+            *refusal = QStringLiteral("Отмеченные пачки поданы за разные отчетные периоды: загрузите их по отдельности");
+        return {};
+    }
+    return own.isEmpty() ? QVariant(rowNmp) : QVariant(own.first());
 }
 
 }

@@ -49,6 +49,9 @@ struct ScanPack {
     QString pch;            // the pack's number
     QVariant nmp;           // null while only named by a calculation
     PeriodRow period;
+    // A section 6 pack's own reporting period (a corrective pack's is not the one it
+    // corrects); null for other packs and when the period list lacks it.
+    QVariant reportNmp;
     qint64 kzl = 0;
     QString fnm;
     int sts = 0;            // the load window's mark, kept for the next choice
@@ -67,6 +70,13 @@ struct ScanResult {
 // SZV-6-1/6-2 and SZV-6-4 packs, and the SZV-6-3 packs (family "5", one row per
 // period).
 enum class ScanFamily { Rsv1, Adv62 };
+
+// The period a load of `marked` packs of a row of packs no calculation names makes its
+// report of: the section 6 packs' own reporting period, so that a corrective pack keeps
+// the period it was reported in (its row is the corrected period's); `rowNmp` for
+// packs without one. Null, with `refusal` saying so, when the marked packs were reported in
+// different periods.
+QVariant PacksReportPeriod(const QList<ScanPack> &marked, int rowNmp, QString *refusal);
 
 // Scans "*.xml" of the folder (plain files, name order without regard to case). Files
 // of another registration number, of another kind or of an unknown period are passed

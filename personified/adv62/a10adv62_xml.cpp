@@ -155,7 +155,7 @@ ExportData LoadExport(Database &db, qint64 nmr)
         Query q(db, QStringLiteral(
                         "select B.NMB, B.NMD, %1, B.ADR, "
                         "B.STN, B.STU, B.NKN, B.NKU, B.VM1, B.VM2, B.VM3, B.PM1, B.PM2, B.PM3, B.MM1, B.MM2, B.MM3, "
-                        "B.DA1, B.DA2, B.DA3, B.DB1, B.DB2, B.DB3 "
+                        "B.DA1, B.DA2, B.DA3, B.DB1, B.DB2, B.DB3, coalesce(B.ADT, '') "
                         "from A10ADV62B B left join PASPO P on P.INS = B.INS "
                         "where B.NMR = :NMR_ and B.NMD is not null order by B.NMD, B.NZL")
                         .arg(requisites::KeptOrCard(requisites::PersonsIn(QStringLiteral("A10ADV62B")), QStringLiteral("B"),
@@ -183,6 +183,7 @@ ExportData LoadExport(Database &db, qint64 nmr)
                 s.da[m] = q.value(20 + m);
                 s.db[m] = q.value(23 + m);
             }
+            s.adrText = str(q, 26) == QLatin1String("u");
             s.periods = periods.take(q.value(0).toLongLong());
             d.packs[*it].persons.append(std::move(s));
         }

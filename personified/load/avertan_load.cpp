@@ -1,5 +1,6 @@
 #include "personified/load/avertan_load.h"
 
+#include "core/address.h"
 #include "core/certificatenumbers.h"
 #include "core/dbrefusal.h"
 #include "core/zr_dm.h"
@@ -60,9 +61,9 @@ Adv62PackLoader::Adv62PackLoader(qint64 nmr, int nmp, EmployeeMatcher &employees
     m_insRecord = std::make_unique<Query>(
         db(), QStringLiteral(
                   "insert into A10ADV62B (NMB, NMR, NMP, INS, KAT, DGV, SVE, VM1, PM1, MM1, DA1, DB1, VM2, PM2, MM2, "
-                  "DA2, DB2, VM3, PM3, MM3, DA3, DB3, STN, STU, NKN, NKU, NMD, NZL, NST, FM, IM, OT, ADR) values "
+                  "DA2, DB2, VM3, PM3, MM3, DA3, DB3, STN, STU, NKN, NKU, NMD, NZL, NST, FM, IM, OT, ADR, ADT) values "
                   "(:NMB, :NMR, :NMP, :INS, :KAT, :DGV, :SVE, :VM1, :PM1, :MM1, :DA1, :DB1, :VM2, :PM2, :MM2, :DA2, "
-                  ":DB2, :VM3, :PM3, :MM3, :DA3, :DB3, :STN, :STU, :NKN, :NKU, :NMD, :NZL, :NST, :FM, :IM, :OT, :ADR)"));
+                  ":DB2, :VM3, :PM3, :MM3, :DA3, :DB3, :STN, :STU, :NKN, :NKU, :NMD, :NZL, :NST, :FM, :IM, :OT, :ADR, :ADT)"));
     m_insPeriod = std::make_unique<Query>(
         db(), QStringLiteral("insert into A10ADV62C (NMC, NMB, NCC, %1) values (:NMC, :NMB, :NCC, %2)")
                   .arg(QStringLiteral("DAT1, DAT2, P10, N11, P11, P11A, P12, P12V, P12A, P12B, P13, P13V, P13A, P13B, P13C, N14, P14, P14A"),
@@ -93,6 +94,7 @@ void Adv62PackLoader::loadPack(const Adv62Pack &pack, const QString &path, QStri
                   {QStringLiteral("KAT"), h.category}, {QStringLiteral("SVE"), sve},
                   {QStringLiteral("DGV"), contract(h.contract, h.kind)}, {QStringLiteral("PCH"), h.packNumber}});
     EnsureLoadedPeriodRow(m_nmr, nmp);
+    m_packContract = h.contract;
     QString formKind = startKind;
     Decimal vpl, ops, omx, stn, stu, nkn, nku;
     for (const Adv62Person &p : pack.persons) {
@@ -142,12 +144,47 @@ QVariant Adv62PackLoader::periodOf(const QString &sve, const QString &year, cons
     return v;
 }
 
-QString Adv62PackLoader::address(const Adv62Address &a) const
+// The address as the record keeps it: a Russian one in the nine parts of the address
+// card (a comma inside a part becomes a blank there, as the card makes it), a foreign
+// or unstructured one as its text after the index (the record marks it, ADT "u").
+// `refusal` gets why it cannot be kept whole: a region the region book lacks, or a
+// text longer than its column.
+QString Adv62PackLoader::address(const Adv62Address &a, QString &refusal) const
 {
-    const QString region =
-        m_regions.value((a.regionName + QLatin1Char(' ') + a.regionAbbr).trimmed().toUpper());
-    const QStringList parts{a.index, region, a.district, a.city, a.locality, a.street, a.house, a.building, a.flat};
-    return parts.join(QLatin1Char(',')).left(240);
+    const QString where = QStringLiteral("адрес (строка %1)").arg(a.line);
+    // The text an unstructured address goes out with again holds at most 200.
+    constexpr int kTextLimit = 200, kColumnLimit = 240;
+    if (!a.structured) {
+        QStringList pieces;
+        if (!a.countryName.isEmpty())
+            pieces << a.countryName;
+        if (!a.text.isEmpty())
+            pieces << a.text;
+        const QString text = pieces.join(QStringLiteral(", "));
+        if (text.size() > kTextLimit) {
+            refusal = QStringLiteral("%1 длиннее %2 знаков").arg(where).arg(kTextLimit);
+            return {};
+        }
+        return a.index.isEmpty() ? text : a.index + QStringLiteral(", ") + text;
+    }
+    QString region;
+    const QString regionText = (a.regionName + QLatin1Char(' ') + a.regionAbbr).trimmed();
+    if (!regionText.isEmpty()) {
+        region = m_regions.value(regionText.toUpper());
+        if (region.isEmpty()) {
+            refusal = QStringLiteral("%1: региона «%2» нет в справочнике регионов").arg(where, regionText);
+            return {};
+        }
+    }
+    QStringList parts{a.index, region, a.district, a.city, a.locality, a.street, a.house, a.building, a.flat};
+    for (QString &part : parts)
+        part = part.replace(QLatin1Char(','), QLatin1Char(' ')).simplified();
+    const QString text = ComposeAddressText(parts);
+    if (text.size() > kColumnLimit) {
+        refusal = QStringLiteral("%1 длиннее %2 знаков").arg(where).arg(kColumnLimit);
+        return {};
+    }
+    return text;
 }
 
 // The record with its insurance periods, saved whole or not at all; true when saved.
@@ -162,6 +199,17 @@ bool Adv62PackLoader::record(const Adv62Person &p, qint64 nmd, const QString &dg
         out << line.refused(QStringLiteral("нет корректируемого отчетного периода"), c);
         return false;
     }
+    if (const QString wrong = ContractMismatch(m_packContract, p.contract); !wrong.isEmpty()) {
+        out << line.refused(wrong, c);
+        return false;
+    }
+    QString adr, wrongAddress;
+    if (p.hasAddress)
+        adr = address(p.address, wrongAddress);
+    if (!wrongAddress.isEmpty()) {
+        out << line.refused(wrongAddress, c);
+        return false;
+    }
     SavepointScope sp(db());
     try {
         const qint64 nmb = db().nextId();
@@ -173,7 +221,9 @@ bool Adv62PackLoader::record(const Adv62Person &p, qint64 nmd, const QString &dg
                      {QStringLiteral("NKN"), MoneyParam(p.nkn)}, {QStringLiteral("NKU"), MoneyParam(p.nku)},
                      {QStringLiteral("NMD"), nmd}, {QStringLiteral("NZL"), p.number}, {QStringLiteral("NST"), p.nst},
                      {QStringLiteral("FM"), p.fm}, {QStringLiteral("IM"), p.im}, {QStringLiteral("OT"), p.ot},
-                     {QStringLiteral("ADR"), p.hasAddress ? address(p.address) : QString()}});
+                     {QStringLiteral("ADR"), adr},
+                     {QStringLiteral("ADT"), p.hasAddress && !p.address.structured && !adr.isEmpty() ? QStringLiteral("u")
+                                                                                                    : QString()}});
         for (int m = 0; m < 3; ++m) {
             const QString n = QString::number(m + 1);
             q.setParam(QStringLiteral("VM") + n, MoneyParam(p.vm[m]));

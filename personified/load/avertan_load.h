@@ -56,7 +56,7 @@ public:
 
 private:
     QVariant periodOf(const QString &sve, const QString &year, const QString &quarter);
-    QString address(const pfr700::Adv62Address &a) const;
+    QString address(const pfr700::Adv62Address &a, QString &refusal) const;
     bool record(const pfr700::Adv62Person &p, qint64 nmd, const QString &dgv, pfr700::LoadCounters &c,
                 QStringList &out);
 
@@ -64,6 +64,7 @@ private:
     int m_nmp;
     bool m_update;
     pfr700::EmployeeMatcher &m_emp;
+    QString m_packContract;          // "ТипДоговора" of the pack being loaded
     QHash<QString, QString> m_regions;
     QHash<QString, QVariant> m_periods;
     std::unique_ptr<Query> m_insRecord, m_insPeriod;

@@ -424,10 +424,12 @@ void TPfr700_bufPacks::aImpExecute()
     g->clearSelection();
     RunWithActionsDisabled(this, Actions(), p2, [this] {
         QStringList names;
+        QList<pfr700::ScanPack> marked;
         QDate made;   // the latest date the marked packs were made
         for (int i : std::as_const(m_rows))
             if (packs().at(i).sts == 1) {
                 names << packs().at(i).fnm;
+                marked << packs().at(i);
                 if (packs().at(i).dat.isValid() && (!made.isValid() || packs().at(i).dat > made))
                     made = packs().at(i).dat;
             }
@@ -435,6 +437,18 @@ void TPfr700_bufPacks::aImpExecute()
         if (names.isEmpty()) {
             ShowInfo(QString(), QStringLiteral("Нет отмеченных пачек"), QStringLiteral("Tab - метка, Alt+A - метки"), g);
             return;
+        }
+        // Packs no calculation names make a report of the period they were reported
+        // in: a corrective pack's row is the period it corrects.
+        int nmp = Prms->GetValue(QStringLiteral("NMP_")).toInt();
+        if (Prms->GetValue(QStringLiteral("NMR_")).isNull()) {
+            QString refusal;
+            const QVariant own = pfr700::PacksReportPeriod(marked, nmp, &refusal);
+            if (own.isNull()) {
+                ShowInfo(QString(), QStringLiteral("= Запрет ="), refusal, g);
+                return;
+            }
+            nmp = own.toInt();
         }
         TPrms bag;
         // A row of packs that no calculation or inventory names has no date of its
@@ -446,7 +460,7 @@ void TPfr700_bufPacks::aImpExecute()
             return;
         try {
             WaitCursorScope wait;
-            Load(names, m_scan->found, Prms->GetValue(QStringLiteral("NMP_")).toInt(), bag);
+            Load(names, m_scan->found, nmp, bag);
         } catch (const pfr700::LoadError &e) {
             ShowDbErrorMessage(e);
             return;

@@ -63,7 +63,7 @@ public:
                       {QStringLiteral("PCH"), h.packNumber}});
         Decimal vpl, sop;
         for (const Szv63Person &p : pack.persons) {
-            if (record(p, nmb, c)) {
+            if (record(p, h, nmb, c)) {
                 for (int m = 0; m < 12; ++m) {
                     vpl += p.v[m];
                     sop += p.s[m];
@@ -81,11 +81,15 @@ private:
     inline static const QString kWhat = QStringLiteral("сведений о суммах выплат");
 
     // The record, saved whole or not at all; true when saved.
-    bool record(const Szv63Person &p, qint64 nmb, LoadCounters &c)
+    bool record(const Szv63Person &p, const FileHeader &h, qint64 nmb, LoadCounters &c)
     {
         ++c.processed;
         PersonLine line;
         const qint64 ins = m_emp.match(p.nst, p.fm, p.im, p.ot, line);
+        if (const QString wrong = ContractMismatch(h.contract, p.contract); !wrong.isEmpty()) {
+            log << line.refused(wrong, c);
+            return false;
+        }
         SavepointScope sp(szv63Db());
         try {
             Query &q = *m_insRecord;

@@ -775,7 +775,9 @@ void section6Person(Writer &w, const ExportData &d, const R6Pack &p, const R6Per
             w.WriteEndTag();
         }
     }
-    if (!dec(s.svn).isZero())
+    // A figure typed by hand goes out even when it is 0, so that the pack says so:
+    // left out, the person's contributions would read back as computed.
+    if (!dec(s.svn).isZero() || s.typed)
         w.WriteElement(QStringLiteral("СуммаВзносовНаОПС"), MoneyText(s.svn));
     Decimal kor[3];
     int n = 0;

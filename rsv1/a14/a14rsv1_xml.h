@@ -82,6 +82,7 @@ struct R6Person {
     QString nst, fm, im, ot;
     QString str;                      // "u": dismissed in the period
     QVariant svn;
+    bool typed = false;               // a category's contributions typed by hand
     QVector<R6Category> categories;
     QVector<R6Correction> corrections;
     QVector<R6Tariff> tariffs;

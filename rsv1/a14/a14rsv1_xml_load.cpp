@@ -218,7 +218,8 @@ ExportData LoadExport(Database &db, qint64 nmr, int form)
     QList<QPair<qint64, qint64>> order;   // (pack key, person key) as the pack lists them
     {
         Query q(db, QStringLiteral("select B.NMB, B.NMF, B.NST, B.FM, B.IM, B.OT, B.STR, "
-                                   "(select coalesce(sum(C.SVN + C.SVD), 0) from A14R6C C where C.NMB = B.NMB) "
+                                   "(select coalesce(sum(C.SVN + C.SVD), 0) from A14R6C C where C.NMB = B.NMB), "
+                                   "(select count(*) from A14R6C C where C.NMB = B.NMB and coalesce(C.AVT, '') <> 'a') "
                                    "from A14R6B B where B.NMR = :NMR_ and B.NMF is not null "
                                    "order by B.NMF, B.NZL, B.NMB"));
         q.setParam(QStringLiteral("NMR_"), nmr);
@@ -227,6 +228,7 @@ ExportData LoadExport(Database &db, qint64 nmr, int form)
             R6Person p = namedPerson(q, 2);
             p.str = q.value(6).toString().trimmed();
             p.svn = q.value(7);
+            p.typed = q.value(8).toInt() > 0;
             persons.insert(q.value(0).toLongLong(), p);
             order.append({q.value(1).toLongLong(), q.value(0).toLongLong()});
         }

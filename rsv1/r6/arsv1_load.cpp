@@ -110,6 +110,8 @@ public:
                      {{QStringLiteral("NMD"), nmd}, {QStringLiteral("NMR"), m_nmr}, {QStringLiteral("NMP"), nmp},
                       {QStringLiteral("SVE"), sve}, {QStringLiteral("PCH"), h.packNumber}});
         avertan::EnsureLoadedPeriodRow(m_nmr, nmp);
+        // Only this program's own packs write a total of 0 for a figure typed as 0.
+        m_ownFile = h.program == kThisProgram;
         for (const Section6Person &p : pack.persons)
             block << person(p, nmd, c) << QString();
         zr_dm->db.execute(QStringLiteral("update A10ADV62D set KZL = :KZL where NMD = :NMD"),
@@ -183,8 +185,11 @@ private:
             // person's sum the file gives says what the report kept: an initial
             // record's contributions typed by hand, or the additional charge of a
             // correction or cancellation. The file gives that sum alone, so what
-            // differs is kept on the last category. A zero sum says nothing: our
-            // files leave it out, other programs write 0.00 whatever they charged.
+            // differs is kept on the category the export writes last (the greatest
+            // code), whatever order the file lists them in: a pack exported again and
+            // loaded again gives the same split each time. A zero sum says nothing in
+            // other programs' packs, which write 0.00 whatever they charged; this
+            // program writes it only for contributions typed as 0.
             QList<std::array<Decimal, 3>> sums;   // SVN, SMN, SVD
             Decimal computed;
             for (const CategoryRow &r : p.categories) {
@@ -198,13 +203,17 @@ private:
                 computed += v[0];
                 sums.append(v);
             }
-            bool typed = false;
-            if (p.contributions && !p.contributions->isZero() && !sums.isEmpty()) {
+            int typedAt = -1;
+            if (p.contributions && (!p.contributions->isZero() || m_ownFile) && !sums.isEmpty()) {
+                int last = 0;
+                for (int i = 1; i < p.categories.size(); ++i)
+                    if (p.categories.at(i).code > p.categories.at(last).code)
+                        last = i;
                 const Decimal rest = *p.contributions - computed;
-                if (!rest.isZero()) {
-                    typed = sve == QLatin1String("3");
-                    sums.last()[typed ? 0 : 2] += rest;
-                }
+                const bool initial = sve == QLatin1String("3");
+                if (initial && !rest.isZero())
+                    typedAt = last;
+                sums[last][initial ? 0 : 2] += rest;
             }
             for (int i = 0; i < p.categories.size(); ++i) {
                 const CategoryRow &r = p.categories.at(i);
@@ -217,7 +226,7 @@ private:
                 setQuad(k, QStringLiteral("GP"), r.gp);
                 setQuad(k, QStringLiteral("MX"), r.mx);
                 // "a": computed as the card computes; empty: typed by hand.
-                k.setParam(QStringLiteral("AVT"), typed && i == p.categories.size() - 1 ? QString() : QStringLiteral("a"));
+                k.setParam(QStringLiteral("AVT"), i == typedAt ? QString() : QStringLiteral("a"));
                 k.setParam(QStringLiteral("SVN"), MoneyParam(sums.at(i)[0]));
                 k.setParam(QStringLiteral("SMN"), MoneyParam(sums.at(i)[1]));
                 k.setParam(QStringLiteral("SVD"), MoneyParam(sums.at(i)[2]));
@@ -262,6 +271,7 @@ private:
     EmployeeMatcher m_emp;
     QHash<QString, QPair<Decimal, Decimal>> m_rates;
     std::unique_ptr<Query> m_insPerson, m_insCat, m_insTar, m_insPeriod;
+    bool m_ownFile = false;
     // The SZV-6 packs' loader, made with the first of them, over the same employee book.
     std::unique_ptr<avertan::Adv62PackLoader> m_szv;
 };

@@ -5,6 +5,7 @@
 #include "adv62_sample.h"
 #include "pfr700load_kit.h"
 #include "readback_kit.h"
+#include "schemalimits.h"
 #include "personified/adv62/a10adv62_dm.h"
 #include "personified/adv62/a10adv62_form.h"
 #include "core/appinfo.h"
@@ -26,6 +27,8 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSet>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -82,6 +85,48 @@ avertan::Adv62LoadOptions options(bool update = false)
     o.accepted = QStringLiteral("*");
     o.update = update;
     return o;
+}
+
+QString fileText(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QStringDecoder("windows-1251")(f.readAll()) : QString();
+}
+
+void putText(const QString &path, const QString &text)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(*Cp1251::encode(text));
+}
+
+// Every value of element `name` in `text` replaced by `value`; a free text's last
+// letter made different for each occurrence, so that persons stay apart. The count.
+int replaceValues(QString &text, const QString &name, const schemalimits::Limit &value)
+{
+    static const QString letters = QStringLiteral("АБВГДЕЖЗИКЛМНОП");
+    const QRegularExpression re(QStringLiteral("<%1>[^<]*</%1>").arg(name));
+    int n = 0;
+    for (qsizetype at = 0;;) {
+        const QRegularExpressionMatch m = re.match(text, at);
+        if (!m.hasMatch())
+            return n;
+        QString v = value.longest;
+        if (!value.enumerated)
+            v[v.size() - 1] = letters.at(n % letters.size());
+        const QString element = QStringLiteral("<%1>%2</%1>").arg(name, v);
+        text.replace(m.capturedStart(), m.capturedLength(), element);
+        at = m.capturedStart() + element.size();
+        ++n;
+    }
+}
+
+// The writer's packs of the 2012 sample report in `dir` (`names`); the first pack's path,
+// Иванов's initial SZV-6-2 pack, empty when they were not written.
+QString firstSamplePack(const QString &dir, QStringList &names)
+{
+    names = writeValidated(dir, adv62sample::report2012());
+    return names.isEmpty() ? QString() : QDir(dir).filePath(names.first());
 }
 
 int periodCode(const QString &year, const QString &quarter)
@@ -620,6 +665,275 @@ private slots:
         const QStringList faults = readback::loadFaults(tables, source, report(r.nmr), r.log, int(persons.size()),
                                                         QStringLiteral("A10ADV62B"), r.nmr);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // Every text a load keeps holds what the Fund's schemas allow its element: the
+    // reading takes no less, and the column that keeps it holds what the reading takes.
+    // Both sides are read, not listed: the schemas' types and the database's columns.
+    void storedTextsHoldWhatTheSchemasAllow()
+    {
+        const QHash<QString, schemalimits::Limit> schema = schemalimits::ElementLimits();
+        QVERIFY(schema.size() > 100);
+        QStringList wrong;
+        for (const pfr700::StoredText &f : pfr700::StoredTexts()) {
+            const QString element = QString::fromUtf8(f.element), column = QString::fromUtf8(f.column);
+            const int width = schemalimits::ColumnLength(db(), column);
+            if (width < f.limit)
+                wrong << QStringLiteral("%1: %2 holds %3, the reading takes %4").arg(element, column).arg(width).arg(f.limit);
+            if (schema.value(element).length > f.limit)
+                wrong << QStringLiteral("%1: the schemas allow %2, the reading takes %3")
+                             .arg(element)
+                             .arg(schema.value(element).length)
+                             .arg(f.limit);
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+    }
+
+    // Every procedure that hands a period's list position on takes it whole, in a new
+    // database and in one brought up by the update script from the narrower shape.
+    void listPositionWholeThroughEveryProcedure()
+    {
+        const QString narrow = QStringLiteral(
+            "select list(trim(P.RDB$PROCEDURE_NAME)) from RDB$PROCEDURE_PARAMETERS P join RDB$FIELDS F on "
+            "F.RDB$FIELD_NAME = P.RDB$FIELD_SOURCE where P.RDB$PARAMETER_NAME = 'P11A' and F.RDB$CHARACTER_LENGTH < 20 "
+            "and P.RDB$PROCEDURE_NAME not starting with 'V_P11'");
+        QCOMPARE(scalar(narrow).toString(), QString());
+        db().execute(QStringLiteral("create or alter procedure P_A14RZD6E2P (MAS_NME INTEGER) returns (P11A VARCHAR(14), "
+                                    "P13C NUMERIC(5,2)) as begin suspend; end"));
+        QCOMPARE(scalar(narrow).toString(), QStringLiteral("P_A14RZD6E2P"));
+        db().executeScriptFile(testkit::sourceDir() + QStringLiteral("/db/update/20190819_list_position_width.sql"));
+        QCOMPARE(scalar(narrow).toString(), QString());
+        for (const char *column : {"A10ADV62C.P11A", "A14R6E.P11A"})
+            QCOMPARE(schemalimits::ColumnLength(db(), QString::fromUtf8(column)), 20);
+        // The mark of a received address kept as text, on records made before it.
+        QVERIFY(count("select count(*) from A10ADV62B") > 0);
+        db().execute(QStringLiteral("alter table A10ADV62B drop ADT"));
+        db().executeScriptFile(testkit::sourceDir() + QStringLiteral("/db/update/20190819_received_address_text.sql"));
+        QCOMPARE(schemalimits::ColumnLength(db(), QStringLiteral("A10ADV62B.ADT")), 1);
+        QCOMPARE(count("select count(*) from A10ADV62B where ADT is distinct from ''"), 0);
+    }
+
+    // The writer's packs with every kept text at its schema maximum (the longest value
+    // the schemas allow each element) load whole and go out again whole; one character
+    // past the maximum refuses the load, naming the element, its line and the limit,
+    // and nothing is written.
+    void textsAtTheSchemasMaximumLoadWhole()
+    {
+        const QHash<QString, schemalimits::Limit> schema = schemalimits::ElementLimits();
+        const adv62::ExportData d = adv62sample::report2012();
+        QTemporaryDir tmp;
+        const QStringList names = writeValidated(tmp.path(), d);
+        QVERIFY(!names.isEmpty());
+        const QStringList tables{"A10ADV62B", "A10ADV62C", "A10ADV62D", "PASPO"};
+        QSet<QString> elements;
+        for (const pfr700::StoredText &f : pfr700::StoredTexts())
+            if (tables.contains(QString::fromUtf8(f.column).section(QLatin1Char('.'), 0, 0))
+                && schema.contains(QString::fromUtf8(f.element)))
+                elements << QString::fromUtf8(f.element);
+        QHash<QString, int> placed;
+        for (const QString &name : names) {
+            const QString path = QDir(tmp.path()).filePath(name);
+            QString text = fileText(path);
+            for (const QString &e : std::as_const(elements))
+                placed[e] += replaceValues(text, e, schema.value(e));
+            putText(path, text);
+        }
+        // Updating the employee book: its names take the file's too.
+        const avertan::Adv62LoadResult r =
+            avertan::LoadAdv62Packs(tmp.path(), names, filesIn(tmp.path()), 12301, options(true));
+        QVERIFY2(!r.log.contains(QStringLiteral("[-]")), qPrintable(r.log));
+        for (const pfr700::StoredText &f : pfr700::StoredTexts()) {
+            const QString element = QString::fromUtf8(f.element), column = QString::fromUtf8(f.column);
+            if (!elements.contains(element) || !tables.contains(column.section(QLatin1Char('.'), 0, 0)))
+                continue;
+            QVERIFY2(placed.value(element) > 0, qPrintable(element + QStringLiteral(": in none of the files")));
+            QCOMPARE(scalar(QStringLiteral("select max(char_length(%1)) from %2")
+                                .arg(column.section(QLatin1Char('.'), 1), column.section(QLatin1Char('.'), 0, 0)))
+                         .toInt(),
+                     schema.value(element).length);
+        }
+        // Exported again, whole.
+        const adv62::ExportData back = adv62::LoadExport(db(), r.nmr);
+        QTemporaryDir out;
+        QString written;
+        for (const QString &path : adv62::WriteFiles(out.path(), back))
+            written += fileText(path);
+        QVERIFY(written.contains(QRegularExpression(
+            QStringLiteral("<ПозицияСписка>[^<]{%1}</ПозицияСписка>").arg(schema.value(QStringLiteral("ПозицияСписка")).length))));
+
+        // One past the list position's maximum.
+        const QString path = QDir(tmp.path()).filePath(names.last());
+        QString text = fileText(path);
+        schemalimits::Limit over = schema.value(QStringLiteral("ПозицияСписка"));
+        over.longest += QChar(0x0416);   // "Ж"
+        over.enumerated = true;   // placed as it stands
+        QCOMPARE(replaceValues(text, QStringLiteral("ПозицияСписка"), over), 1);
+        putText(path, text);
+        const QStringList before = tableCounts();
+        try {
+            avertan::LoadAdv62Packs(tmp.path(), names, filesIn(tmp.path()), 12301, options());
+            QFAIL("loaded");
+        } catch (const pfr700::LoadError &e) {
+            QVERIFY2(e.text().startsWith(path + QStringLiteral(", строка ")), qPrintable(e.text()));
+            QVERIFY2(e.text().endsWith(QStringLiteral("<ПозицияСписка>: «%1» длиннее %2 знаков")
+                                           .arg(over.longest)
+                                           .arg(over.length)),
+                     qPrintable(e.text()));
+        }
+        QCOMPARE(tableCounts(), before);
+        // A long value is quoted by its start only.
+        schemalimits::Limit huge{5000, QString(5000, QChar(0x0416)), true};
+        QCOMPARE(replaceValues(text, QStringLiteral("ПозицияСписка"), huge), 1);
+        putText(path, text);
+        try {
+            avertan::LoadAdv62Packs(tmp.path(), names, filesIn(tmp.path()), 12301, options());
+            QFAIL("loaded");
+        } catch (const pfr700::LoadError &e) {
+            QVERIFY2(e.text().endsWith(QStringLiteral("<ПозицияСписка>: «%1…» длиннее %2 знаков")
+                                           .arg(QString(40, QChar(0x0416)))
+                                           .arg(over.length)),
+                     qPrintable(e.text().left(300)));
+        }
+        QCOMPARE(tableCounts(), before);
+    }
+
+    // An address of every kind the format gives, in place of Иванов's in the initial
+    // SZV-6-2 pack: foreign and unstructured ones kept as their text (the index first)
+    // and sent again as an unstructured address; a comma inside a part kept in its
+    // part; a region the region book lacks, or parts longer together than the record
+    // keeps, refuse the record with its cause and line, never stored short.
+    void receivedAddressesKeptOrRefused_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("stored");     // empty: the record refused
+        QTest::addColumn<QString>("sent");       // the address as the file sends it again, or the refusal
+        const QString ru = QStringLiteral("<АдресЗЛ><ТипАдреса>РОССИЙСКИЙ</ТипАдреса><Индекс>190000</Индекс><РоссийскийАдрес>"
+                                          "%1<Улица><ГеографическоеНазвание>%2</ГеографическоеНазвание><Сокращение>УЛ"
+                                          "</Сокращение></Улица><Дом><Номер>1</Номер></Дом></РоссийскийАдрес></АдресЗЛ>");
+        const QString spb = QStringLiteral("<Регион><ГеографическоеНазвание>САНКТ-ПЕТЕРБУРГ</ГеографическоеНазвание>"
+                                           "<Сокращение>Г</Сокращение></Регион>");
+        QTest::newRow("foreign")
+            << QStringLiteral("<АдресЗЛ><ТипАдреса>ИНОСТРАННЫЙ</ТипАдреса><Индекс>220030</Индекс><ИностранныйАдрес>"
+                              "<КодСтраны>112</КодСтраны><НазваниеСтраны>БЕЛАРУСЬ</НазваниеСтраны><Адрес>Г. МИНСК, "
+                              "УЛ. СОВЕТСКАЯ, Д. 1</Адрес></ИностранныйАдрес></АдресЗЛ>")
+            << QStringLiteral("220030, БЕЛАРУСЬ, Г. МИНСК, УЛ. СОВЕТСКАЯ, Д. 1")
+            << QStringLiteral("<ТипАдреса>НЕСТРУКТУРИРОВАННЫЙ</ТипАдреса><Индекс>220030</Индекс><НеструктурированныйАдрес>"
+                              "<Адрес>БЕЛАРУСЬ, Г. МИНСК, УЛ. СОВЕТСКАЯ, Д. 1</Адрес>");
+        QTest::newRow("unstructured")
+            << QStringLiteral("<АдресЗЛ><ТипАдреса>НЕСТРУКТУРИРОВАННЫЙ</ТипАдреса><НеструктурированныйАдрес><Адрес>"
+                              "Г. МОСКВА, УЛ. ТВЕРСКАЯ, Д. 1</Адрес></НеструктурированныйАдрес></АдресЗЛ>")
+            << QStringLiteral("Г. МОСКВА, УЛ. ТВЕРСКАЯ, Д. 1")
+            << QStringLiteral("<ТипАдреса>НЕСТРУКТУРИРОВАННЫЙ</ТипАдреса><НеструктурированныйАдрес>"
+                              "<Адрес>Г. МОСКВА, УЛ. ТВЕРСКАЯ, Д. 1</Адрес>");
+        QTest::newRow("comma inside a part")
+            << ru.arg(spb, QStringLiteral("СОВЕТСКАЯ, 1-Я")) << QStringLiteral("190000,78,,,,СОВЕТСКАЯ 1-Я УЛ,1,,")
+            << QStringLiteral("<ГеографическоеНазвание>СОВЕТСКАЯ 1-Я</ГеографическоеНазвание>");
+        QTest::newRow("region not in the book")
+            << ru.arg(QStringLiteral("<Регион><ГеографическоеНазвание>НЕТАКАЯ</ГеографическоеНазвание><Сокращение>ОБЛ"
+                                     "</Сокращение></Регион>"),
+                      QStringLiteral("ТВЕРСКАЯ"))
+            << QString() << QStringLiteral("региона «НЕТАКАЯ ОБЛ» нет в справочнике регионов");
+        QTest::newRow("parts at their maximum, too long together")
+            << ru.arg(spb + QStringLiteral("<Город><ГеографическоеНазвание>%1</ГеографическоеНазвание></Город>")
+                                .arg(QString(200, QChar(0x0416))),
+                      QString(200, QChar(0x0416)))
+            << QString()
+            << QStringLiteral("длиннее 240 знаков");
+    }
+    void receivedAddressesKeptOrRefused()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, stored);
+        QFETCH(QString, sent);
+        // The insurer's details the export writes.
+        db().execute(QStringLiteral("update S_OFF set RPFR = '087-105-012345', INN = '7701234564', KPP = '770101001', "
+                                    "ORG = 'ООО ПРОБА'"));
+        QTemporaryDir tmp;
+        QStringList names;
+        const QString path = firstSamplePack(tmp.path(), names);
+        QVERIFY(!path.isEmpty());
+        QString text = fileText(path);
+        const QRegularExpression block(QStringLiteral("<АдресЗЛ>.*?</АдресЗЛ>"),
+                                       QRegularExpression::DotMatchesEverythingOption);
+        const QRegularExpressionMatch m = block.match(text);
+        QVERIFY(m.hasMatch());
+        text.replace(m.capturedStart(), m.capturedLength(), address);
+        putText(path, text);
+        const int line = int(text.left(m.capturedStart()).count(QLatin1Char('\n'))) + 1;
+        const QStringList errors =
+            xsdcheck::validateWithoutRootNamespace(path, xsdcheck::schemaPath(QString::fromUtf8(adv62sample::Szv6Xsd)));
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
+        const avertan::Adv62LoadResult r = avertan::LoadAdv62Packs(tmp.path(), {names.first()}, filesIn(tmp.path()), 12301, options());
+        const QVariantMap k{{"N", r.nmr}, {"S", QStringLiteral("112-233-445 95")}};
+        if (stored.isEmpty()) {
+            QCOMPARE(count("select count(*) from A10ADV62B where NMR = :N and NST = :S", k), 0);
+            QVERIFY2(r.log.contains(QStringLiteral(" [-] 112-233-445 95")), qPrintable(r.log));
+            QVERIFY2(r.log.contains(QStringLiteral("адрес (строка %1)").arg(line)), qPrintable(r.log));
+            QVERIFY2(r.log.contains(sent), qPrintable(r.log));
+            return;
+        }
+        QCOMPARE(scalar("select ADR from A10ADV62B where NMR = :N and NST = :S", k).toString(), stored);
+        // The loaded report goes out as it came, nothing refused.
+        const adv62::ExportData back = adv62::LoadExport(db(), r.nmr);
+        QVERIFY2(!adv62::Problems(back).Text().contains(QStringLiteral("адрес")), qPrintable(adv62::Problems(back).Text()));
+        QTemporaryDir out;
+        const QStringList written = adv62::WriteFiles(out.path(), back);
+        QString all;
+        for (int i = 1; i < written.size(); ++i) {
+            const QStringList invalid = xsdcheck::validateWithoutRootNamespace(
+                written.at(i), xsdcheck::schemaPath(QString::fromUtf8(adv62sample::Szv6Xsd)));
+            QVERIFY2(invalid.isEmpty(), qPrintable(invalid.join(QLatin1Char('\n'))));
+            all += fileText(written.at(i));
+        }
+        static const QRegularExpression between(QStringLiteral(">\\s+<"));
+        all.replace(between, QStringLiteral("><"));
+        QVERIFY2(all.contains(sent), qPrintable(all));
+    }
+
+    // An SZV-6-4 record whose contract is not its pack's (the pack's file sends the
+    // pack's for all its records) is left out with its cause.
+    void recordOfAnotherContractThanItsPack()
+    {
+        QTemporaryDir tmp;
+        const QStringList names = writeValidated(tmp.path(), adv62sample::report2013());
+        QVERIFY(!names.isEmpty());
+        const QString path = QDir(tmp.path()).filePath(names.first());
+        QString text = fileText(path);
+        const QString civil = QStringLiteral("<ТипДоговора>ГРАЖДАНСКО-ПРАВОВОЙ</ТипДоговора>");
+        QCOMPARE(text.count(civil), 2);   // the inventory's and the record's
+        text.replace(text.lastIndexOf(civil), civil.size(), QStringLiteral("<ТипДоговора>ТРУДОВОЙ</ТипДоговора>"));
+        putText(path, text);
+        const avertan::Adv62LoadResult r = avertan::LoadAdv62Packs(tmp.path(), {names.first()}, filesIn(tmp.path()), 13303, options());
+        QCOMPARE(count("select count(*) from A10ADV62B where NMR = :N", {{"N", r.nmr}}), 0);
+        QVERIFY2(r.log.contains(QStringLiteral("; тип договора «ТРУДОВОЙ» не тот, что в описи пачки: «ГРАЖДАНСКО-ПРАВОВОЙ»\n")),
+                 qPrintable(r.log));
+    }
+
+    // A person's insurance number with a letter among its digits refuses the file,
+    // naming its line; nothing is written.
+    void insuranceNumberWithALetterRefused()
+    {
+        QTemporaryDir tmp;
+        QStringList names;
+        const QString path = firstSamplePack(tmp.path(), names);
+        QVERIFY(!path.isEmpty());
+        QString text = fileText(path);
+        const QString number = QStringLiteral("<СтраховойНомер>112-233-445 95</СтраховойНомер>");
+        QVERIFY(text.contains(number));
+        const int line = int(text.left(text.indexOf(number)).count(QLatin1Char('\n'))) + 1;
+        text.replace(number, QStringLiteral("<СтраховойНомер>112-233-44A 95</СтраховойНомер>"));
+        putText(path, text);
+        const QStringList before = tableCounts();
+        try {
+            avertan::LoadAdv62Packs(tmp.path(), {names.first()}, filesIn(tmp.path()), 12301, options());
+            QFAIL("loaded");
+        } catch (const pfr700::LoadError &e) {
+            QCOMPARE(e.text(), QStringLiteral("%1, строка %2: <СтраховойНомер>: СНИЛС \"112-233-44A 95\" неверен "
+                                              "(нужно 999-999-999 99)")
+                                   .arg(path)
+                                   .arg(line));
+        }
+        QCOMPARE(tableCounts(), before);
     }
 };
 

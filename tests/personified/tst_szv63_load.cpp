@@ -271,6 +271,31 @@ private slots:
                                 .arg(tmp.filePath("empty.xml"), tmp.filePath("twice.xml")));
     }
 
+    // A pack whose inventory says ГРАЖДАНСКО-ПРАВОВОЙ while a record says ТРУДОВОЙ: the
+    // pack's file sends one contract for all its records, so that record is not kept
+    // and its line says why; the record that agrees with its pack is kept as it says.
+    void recordOfAnotherContractThanItsPack()
+    {
+        QTemporaryDir tmp;
+        const QString labour = handDocument(2, QStringLiteral("100-000-000 21"), QStringLiteral("ТРУДОВОЙ"),
+                                            payment("МЕСЯЦ", "3", "50.00", "50.00"));
+        const QString civil = QString(handDocument(3, QStringLiteral("100-000-000 22"), QStringLiteral("ГПД"),
+                                                   payment("МЕСЯЦ", "3", "70.00", "70.00")))
+                                  .replace(QStringLiteral("<ТипДоговора>ТРУДОВОЙ"), QStringLiteral("<ТипДоговора>ГРАЖДАНСКО-ПРАВОВОЙ"));
+        writeFile(tmp.filePath("g.xml"), handPack(9, labour + civil)
+                                             .replace(QStringLiteral("<ТипДоговора>ТРУДОВОЙ</ТипДоговора><ОтчетныйГод>"),
+                                                      QStringLiteral("<ТипДоговора>ГРАЖДАНСКО-ПРАВОВОЙ</ТипДоговора><ОтчетныйГод>")));
+        const avertan::Adv62LoadResult r = avertan::LoadSzv63Packs(tmp.path(), {"g.xml"}, {"g.xml"}, 12501, options());
+        const QVariantMap key{{"N", r.nmr}};
+        QCOMPARE(scalar("select list(B.DGV || ':' || A.DGV || ':' || A.NST, ' ') from A11SZV63A A join A11SZV63B B "
+                        "on B.NMB = A.NMB where A.NMR = :N", key).toString(),
+                 QStringLiteral("g:g:100-000-000 22"));
+        QCOMPARE(scalar("select KZL || ':' || VPL from A11SZV63B where NMR = :N", key).toString(), QStringLiteral("1:70.00"));
+        QVERIFY2(r.log.contains(QStringLiteral(" [-] [+] 100-000-000 21    ; ТРУДОВОЙ; ОЛЕГ; ; тип договора «ТРУДОВОЙ» не тот, "
+                                               "что в описи пачки: «ГРАЖДАНСКО-ПРАВОВОЙ»\n")),
+                 qPrintable(r.log));
+    }
+
     // One insurance number twice in a pack under two names, the second record refused
     // as a repeat: what matching it changed in the employee book stays, and its " [-] "
     // line shows each change with its mark; the counts count the marks shown.

@@ -5,6 +5,7 @@
 #include "core/appinfo.h"
 #include "core/zr_dm.h"
 #include "core/pfr700/pfr700_read.h"
+#include "core/pfr700/pfr700_scan.h"
 #include "personified/pfr700load_kit.h"
 #include "personified/readback_kit.h"
 #include "platform/db/query.h"
@@ -34,6 +35,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -217,9 +219,14 @@ private slots:
         QCOMPARE(money(scalar("select C.OPN from A14R6C C join A14R6B B on B.NMB = C.NMB where B.NMR = :N and B.NST = :S "
                               "and C.KAT = 'НР'", ivanov)),
                  QStringLiteral("0.00"));
-        QCOMPARE(money(scalar("select C.SVN from A14R6C C join A14R6B B on B.NMB = C.NMB where B.NMR = :N and B.NST = :S "
-                              "and C.KAT = 'НР'", ivanov)),
-                 QStringLiteral("19800.00"));
+        // The file's total 19800.00 against 19800.00 computed for НР and 13200.00 for
+        // ВЖНР: the difference stands on НР, the code the export writes last, whatever
+        // order the file lists them in; ВЖНР keeps its computed contributions.
+        QCOMPARE(scalar("select list(KAT || ':' || SVN || ':' || AVT, ' ') from (select C.KAT, C.SVN, coalesce(C.AVT, '') "
+                        "as AVT from A14R6C C join A14R6B B on B.NMB = C.NMB where B.NMR = :N and B.NST = :S order by C.KAT)",
+                        ivanov)
+                     .toString(),
+                 QStringLiteral("ВЖНР:13200.00:a НР:6600.00:"));
         QCOMPARE(scalar("select list(D.KUT || ':' || D.DAN || ':' || D.DAM1 || ':' || D.DAM3, ' ') from A14R6D D join A14R6B B "
                         "on B.NMB = D.NMB where B.NMR = :N and B.NST = :S", ivanov)
                      .toString(),
@@ -375,6 +382,112 @@ private slots:
         QCOMPARE(listed.join(QLatin1Char(' ')), names.at(1) + QLatin1Char(' ') + stated(names.at(1)).section(QLatin1Char(' '), 1));
         QCOMPARE(testkit::xmlValues(written.at(2), inventory + QStringLiteral("СтраховыхВзносовОПС")),
                  testkit::xmlValues(dir.filePath(names.at(1)), inventory + QStringLiteral("СтраховыхВзносовОПС")));
+    }
+
+    // Section 6 contributions typed by hand on two categories of one person and a 0
+    // typed for another: the pack sends what was typed (the 0 too), and export, load,
+    // export and load again give the same figures each time, the file's total on the
+    // category the export writes last, the typed 0 kept as typed.
+    void typedContributionsComeBackAsTyped()
+    {
+        db().execute(QStringLiteral("update S_OFF set LIC = 'ul', OKVED = '62.01', KPP = '770101001'"));
+        QTemporaryDir tmp;
+        Person two = nrPerson(QStringLiteral("300-000-000 01"), QStringLiteral("ДВУХКАТЕГОРИЙНЫЙ"), QStringLiteral("ИВАН"));
+        two.cats << Cat{QStringLiteral("ИТОГ"), {}, QStringLiteral("ВЖНР"), QStringLiteral("50000.00")};
+        const Person zero = nrPerson(QStringLiteral("300-000-000 02"), QStringLiteral("НУЛЕВОЙ"), QStringLiteral("ПЕТР"));
+        QVERIFY(!putPack(tmp.path(), QStringLiteral("typed.xml"), section6Pack(61, {two, zero})).isEmpty());
+        const rsv1::LoadResult first = rsv1::LoadSection6Packs(tmp.path(), {"typed.xml"}, {"typed.xml"}, 14303, options());
+        const QString person = QStringLiteral("(select NMB from A14R6B where NMR = :N and NST = :S)");
+        const auto type = [&](const char *nst, const char *kat, const char *svn) {
+            db().execute(QStringLiteral("update A14R6C set AVT = '', SVN = :V where KAT = :K and NMB = ") + person,
+                         {{"N", first.nmr}, {"S", QString::fromUtf8(nst)}, {"K", QString::fromUtf8(kat)},
+                          {"V", QVariant::fromValue(*Decimal::parse(QString::fromUtf8(svn)))}});
+        };
+        type("300-000-000 01", "НР", "10000.00");
+        type("300-000-000 01", "ВЖНР", "5000.00");
+        type("300-000-000 02", "НР", "0.00");
+        db().execute(QStringLiteral("execute procedure A14R6_PACK_SUMS(:N)"), {{"N", first.nmr}});
+
+        // The section 6 pack the report's export writes, its persons' totals and its
+        // inventory's contributions.
+        const auto exported = [&](qint64 nmr, QTemporaryDir &out, QString &name) {
+            QStringList figures;
+            for (const QString &path : rsv1xml::WriteFiles(out.path(), rsv1xml::LoadExport(db(), nmr, 2014))) {
+                QFile f(path);
+                if (!f.open(QIODevice::ReadOnly) || pfr700::ReadFileHeader(f.readAll(), path).kind != pfr700::DocKind::Section6)
+                    continue;
+                name = QFileInfo(path).fileName();
+                const QStringList errors = xsdcheck::validateWithoutRootNamespace(path, xsdcheck::schemaPath(QString::fromUtf8(Section6Xsd)));
+                if (!errors.isEmpty())
+                    figures << errors;
+                figures << testkit::xmlValues(path, QStringLiteral("ФайлПФР/ПачкаВходящихДокументов/"
+                                                                   "СВЕДЕНИЯ_О_СУММЕ_ВЫПЛАТ_И_СТРАХОВОМ_СТАЖЕ_ЗЛ/СуммаВзносовНаОПС"))
+                        << testkit::xmlValues(path, QStringLiteral("ФайлПФР/ПачкаВходящихДокументов/"
+                                                                   "СВЕДЕНИЯ_ПО_ПАЧКЕ_ДОКУМЕНТОВ_РАЗДЕЛА_6/СтраховыхВзносовОПС"));
+            }
+            return figures.join(QLatin1Char(' '));
+        };
+        const auto split = [&](qint64 nmr) {
+            return scalar(QStringLiteral("select list(FM || ':' || KAT || ':' || SVN || ':' || AVT, ' ') from (select B.FM, "
+                                         "C.KAT, C.SVN, coalesce(C.AVT, '') as AVT from A14R6C C join A14R6B B on B.NMB = "
+                                         "C.NMB where B.NMR = :N order by B.FM, C.KAT)"),
+                          {{"N", nmr}})
+                .toString();
+        };
+        QTemporaryDir out1, out2, out3;
+        QString name1, name2, name3;
+        const QString sent = exported(first.nmr, out1, name1);
+        QCOMPARE(sent, QStringLiteral("15000.00 0.00 15000.00"));
+        const rsv1::LoadResult second = rsv1::LoadSection6Packs(out1.path(), {name1}, {name1}, 14303, options());
+        QCOMPARE(exported(second.nmr, out2, name2), sent);
+        const rsv1::LoadResult third = rsv1::LoadSection6Packs(out2.path(), {name2}, {name2}, 14303, options());
+        QCOMPARE(split(third.nmr), split(second.nmr));
+        QCOMPARE(exported(third.nmr, out3, name3), sent);
+        // The typed 0 stays typed; the total stands on ВЖНР's and НР's figures as the
+        // file gives it.
+        const QString loaded = split(second.nmr);
+        QVERIFY2(loaded.contains(QStringLiteral("НУЛЕВОЙ:НР:0.00:")) && !loaded.contains(QStringLiteral("НУЛЕВОЙ:НР:0.00:a")),
+                 qPrintable(loaded));
+        QCOMPARE(scalar(QStringLiteral("select sum(C.SVN) from A14R6C C join A14R6B B on B.NMB = C.NMB where B.NMR = :N "
+                                       "and B.NST = '300-000-000 01'"), {{"N", second.nmr}}).toString(),
+                 QStringLiteral("15000.00"));
+    }
+
+    // A corrective section 6 pack of the 2014 half-year correcting its first quarter,
+    // loaded alone (no calculation names it): its row is the quarter it corrects, and
+    // the report it makes is of the half-year it was reported in, its person correcting
+    // the first quarter.
+    void correctivePackAloneKeepsItsPeriod()
+    {
+        QTemporaryDir tmp;
+        Pack pack;
+        pack.pch = 71;
+        pack.kind = QStringLiteral("КОРРЕКТИРУЮЩАЯ");
+        pack.q = QStringLiteral("6");
+        pack.corrQ = QStringLiteral("3");
+        Person p = nrPerson(QStringLiteral("300-000-000 03"), QStringLiteral("ПОПРАВКИН"), QStringLiteral("ОЛЕГ"), {},
+                            QStringLiteral("1"), QStringLiteral("3"));
+        p.kind = pack.kind;
+        p.corrQ = QStringLiteral("3");
+        p.corrY = QStringLiteral("2014");
+        pack.persons = {p};
+        QVERIFY(!putPack(tmp.path(), QStringLiteral("k.xml"), section6Pack(pack)).isEmpty());
+        const rsv1::ScanResult scan = rsv1::ScanImportFolder(tmp.path(), kRpfr, rsv1::PeriodTable::Load());
+        QCOMPARE(scan.packs.size(), 1);
+        QCOMPARE(scan.packs.first().nmp.toInt(), 14301);
+        QString refusal;
+        const QVariant period = pfr700::PacksReportPeriod(scan.packs, 14301, &refusal);
+        QCOMPARE(period.toInt(), 14302);
+        const rsv1::LoadResult r = rsv1::LoadSection6Packs(tmp.path(), {"k.xml"}, scan.found, period.toInt(), options());
+        const QVariantMap k{{"N", r.nmr}};
+        QCOMPARE(scalar("select NMP from ARSV1 where NMR = :N", k).toInt(), 14402);
+        QCOMPARE(scalar("select list(NMP || ':' || SVE) from A14R6B where NMR = :N", k).toString(), QStringLiteral("14301:2"));
+        // Packs of two reporting periods marked together are refused, saying so.
+        QList<rsv1::ScanPack> two = scan.packs;
+        two << scan.packs.first();
+        two.last().reportNmp = 14301;
+        QVERIFY(pfr700::PacksReportPeriod(two, 14301, &refusal).isNull());
+        QVERIFY(!refusal.isEmpty());
     }
 
     // Section 6 packs loaded by an earlier program, without their sums, get them from
