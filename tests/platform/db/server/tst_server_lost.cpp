@@ -25,6 +25,8 @@
 #include "platform/ui/dbgrid.h"
 #include "everycard.h"
 #include "registerreports.h"
+#include "ndfl/szvm/a16szvm_dm.h"
+#include "ndfl/szvm/a16szvm_doc.h"
 #include "rsv1/a14/a14rsv1_sec12_bk.h"
 #include "rsv1/rsv1_new.h"
 #include "testkit/commands.h"
@@ -309,6 +311,7 @@ private slots:
     void everyPickerAfterALoss();
     void readOnlyBackupPutInPlaceWhileAway_data();
     void readOnlyBackupPutInPlaceWhileAway();
+    void markedRowsAddedAcrossAStop();
     void cleanupTestCase();
 };
 
@@ -1127,4 +1130,64 @@ int main(int argc, char **argv)
     TestServerLost test;
     return QTest::qExec(&test, argc, argv);
 }
+// SZV-M «Добавить "выделенные"» with the server stopped after the third person is
+// written: none of them is stored, every employee stays marked and grey, and the loss
+// is said once with the counts.
+void TestServerLost::markedRowsAddedAcrossAStop()
+{
+    if (!m_main->zr_dm->ReconnectIfLost())
+        QFAIL("not connected at the start");
+    Database &db = m_main->zr_dm->db;
+    for (int i = 1; i <= 8; ++i)
+        db.execute(QStringLiteral("update or insert into PASPO (INS, FM, IM, SPN) values (:INS, :FM, 'Иван', :INS) "
+                                  "matching (INS)"),
+                   {{"INS", 9100 + i}, {"FM", QStringLiteral("Отмеченный %1").arg(i)}});
+    TModule_mf *mf = registerWithAReport(0);   // "СЗВ-М"
+    QVERIFY(mf);
+    const QVariant nmr = mf->Register()->value(QStringLiteral("NMR"));
+    db.execute(QStringLiteral("delete from A16SZVMA where NMR = :N"), {{"N", nmr}});
+    Tzr_dlgAnswers answers;
+    answers.Push(Tzr_dlg::mrYes);   // "Добавить "выделенные""
+    int posted = 0, listed = -1, marked = -1, shownStored = -1;
+    testkit::whenModal(isReport(), [&](QWidget *w) {
+        auto *doc = qobject_cast<TA16SZVM_doc *>(w);
+        QVERIFY(doc);
+        DataSet *persons = A16SZVM_dm->qA16SZVMA;
+        persons->afterPost = [&](DataSet &) {
+            if (++posted == 3)
+                server(QStringLiteral("stop"), false);
+        };
+        testkit::key(doc->g, Qt::Key_A, Qt::ControlModifier);
+        testkit::key(doc->g, Qt::Key_Insert);
+        persons->afterPost = nullptr;
+        listed = doc->g->model()->rowCount();
+        marked = int(doc->g->selectionModel()->selectedRows().size());
+        shownStored = 0;
+        for (int r = 0; r < listed; ++r)
+            shownStored += doc->g->rowValue(r, QStringLiteral("NMA")).isValid() ? 1 : 0;
+        leave(w, answers);
+    });
+    testkit::key(mf->g, Qt::Key_Return);
+    QTRY_COMPARE(testkit::pendingSteps(), 0);
+    QCOMPARE(testkit::failedSteps(), 0);
+    QStringList told;
+    for (qsizetype i = 1; i < answers.Seen.size(); ++i)
+        if (answers.Seen[i].Text3 != QStringLiteral("Выйти без сохранения?"))
+            told << answers.Seen[i].Text2;
+    server(QStringLiteral("start"), true);
+    m_main->ReleaseChildren();
+    testkit::settle();
+    QVERIFY(m_main->zr_dm->ReconnectIfLost());
+    QCOMPARE(posted, 3);
+    QCOMPARE(db.selectValue(QStringLiteral("select cast(count(*) as integer) from A16SZVMA where NMR = :N"), {{"N", nmr}})
+                 .toInt(),
+             0);
+    QVERIFY(listed >= 8);
+    QCOMPARE(marked, listed);
+    QCOMPARE(shownStored, 0);
+    QVERIFY2(told.size() == 1 && aboutTheConnection(told[0])
+                 && told[0].endsWith(QStringLiteral("\nИз %1 выделенных добавлено 0, не добавлено %1.").arg(listed)),
+             qPrintable(told.join(QStringLiteral(" | "))));
+}
+
 #include "tst_server_lost.moc"
