@@ -13,7 +13,6 @@
 #include "ndfl/szvm/a16szvm_doc.h"
 #include "ndfl/szvm/aszvm_dm.h"
 #include "ndfl/szvm/aszvm_mf.h"
-#include "platform/common/decimal.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/dbgrid.h"
@@ -43,11 +42,10 @@ namespace {
 
 Database &db() { return zr_dm->db; }
 
-// count(*) is a BIGINT, which the data layer hands over as an exact Decimal.
-int count(const QString &sql, const QVariantMap &params = {})
+// The rows a table holds (the test's own table names).
+int rowsOf(const char *table)
 {
-    const std::optional<Decimal> d = Decimal::fromVariant(db().selectValue(sql, params));
-    return d ? int(d->toInt64Rounded()) : -1;
+    return db().selectValue(QStringLiteral("select cast(count(*) as integer) from %1").arg(QLatin1String(table))).toInt();
 }
 
 const int Employees = 24;   // marked, all of them
@@ -225,7 +223,7 @@ void TestMarkedRows::commandStoppedHalfWay()
     if (command == QLatin1String("szvm delete"))
         db().execute(QStringLiteral("insert into A16SZVMA (NMA, NMR, INS) select gen_id(NMR_ID, 1), :NMR, INS from PASPO"),
                      {{"NMR", m_report}});
-    const int persons = count(QStringLiteral("select count(*) from A16SZVMA"));
+    const int persons = rowsOf("A16SZVMA");
     setTriggers(disk ? QStringLiteral("BULK") : QStringLiteral("REFUSE"), true);
     if (disk)
         QVERIFY(m_disk->Fill(Room));
@@ -265,8 +263,8 @@ void TestMarkedRows::commandStoppedHalfWay()
         QFile::remove(testkit::tempDir() + QStringLiteral("/disk/.filler"));
 
     // Nothing of the command stored.
-    QCOMPARE(count(QStringLiteral("select count(*) from PASPO")), Employees);
-    QCOMPARE(count(QStringLiteral("select count(*) from A16SZVMA")), persons);
+    QCOMPARE(rowsOf("PASPO"), Employees);
+    QCOMPARE(rowsOf("A16SZVMA"), persons);
     // The list shows what is stored, every row still marked.
     QCOMPARE(listed, Employees);
     QCOMPARE(marked, Employees);
