@@ -5,12 +5,15 @@
 // of the test makes every row's write take room). Each command is whole: nothing of
 // it is stored, the list shows what is, every mark stays, and the message says why
 // with the counts. A report formed on the full disk says the disk, in Russian.
+#include "core/books/s_paspo_bk.h"
 #include "core/books/s_paspo_fm.h"
 #include "core/dm.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
+#include "ndfl/szvm/a16szvm_bk.h"
 #include "ndfl/szvm/a16szvm_dm.h"
 #include "ndfl/szvm/a16szvm_doc.h"
+#include "ndfl/szvm/a16szvm_v_per_fm.h"
 #include "ndfl/szvm/aszvm_dm.h"
 #include "ndfl/szvm/aszvm_mf.h"
 #include "platform/db/database.h"
@@ -77,9 +80,12 @@ private slots:
     void commandStoppedHalfWay_data();
     void commandStoppedHalfWay();
     void formingOnAFullDiskSaysTheDisk();
+    void savedOnAFullDiskSaysTheDisk_data();
+    void savedOnAFullDiskSaysTheDisk();
 
 private:
     void setTriggers(const QString &kind, bool active);
+    void fillDiskAndDatabase();
     QStringList runSzvm(const std::function<void(TA16SZVM_doc *)> &act);
     std::unique_ptr<testkit::SmallDisk> m_disk;
     QString m_file;
@@ -293,17 +299,7 @@ void TestMarkedRows::formingOnAFullDiskSaysTheDisk()
     db().execute(QStringLiteral("insert into A16SZVMA (NMA, NMR, INS) select gen_id(NMR_ID, 1), :NMR, INS from PASPO "
                                 "where INS <= 4"),
                  {{"NMR", m_report}});
-    setTriggers(QStringLiteral("BULK"), true);
-    QVERIFY(m_disk->Fill(0));
-    // The room the database file holds within itself (what earlier cases wrote and
-    // undid) taken as well: the forming's first row needs the disk.
-    for (int i = 0; i < 4096; ++i) {
-        try {
-            db().execute(QStringLiteral("insert into MARKED_BULK (B) values (%1)").arg(bulkValue()));
-        } catch (const DbError &) {
-            break;
-        }
-    }
+    fillDiskAndDatabase();
     bool formed = true;
     const QStringList said = runSzvm([&](TA16SZVM_doc *doc) {
         doc->miForm->trigger();   // "Отчет" → "Сформировать"
@@ -318,6 +314,83 @@ void TestMarkedRows::formingOnAFullDiskSaysTheDisk()
     QCOMPARE(said.size(), 2);
     QCOMPARE(said[1], QStringLiteral("Файл базы данных %1 не записывается: на диске нет места")
                           .arg(QDir::toNativeSeparators(m_file)));
+}
+
+// The disk filled, and the room the database file holds within itself (what earlier
+// cases wrote and undid) taken as well: the next row written needs the disk.
+void TestMarkedRows::fillDiskAndDatabase()
+{
+    setTriggers(QStringLiteral("BULK"), true);
+    QVERIFY(m_disk->Fill(0));
+    for (int i = 0; i < 4096; ++i) {
+        try {
+            db().execute(QStringLiteral("insert into MARKED_BULK (B) values (%1)").arg(bulkValue()));
+        } catch (const DbError &) {
+            break;
+        }
+    }
+}
+
+void TestMarkedRows::savedOnAFullDiskSaysTheDisk_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::newRow("an employee's card") << "card";
+    QTest::newRow("an SZV-M report copied with its persons") << "copy";
+}
+
+// A card saved, a report copied ("Копия") on a full disk: the disk said in Russian,
+// nothing written.
+void TestMarkedRows::savedOnAFullDiskSaysTheDisk()
+{
+    QFETCH(QString, what);
+    if (!m_disk)
+        QSKIP("a small file system is mounted by the administrator only");
+    db().execute(QStringLiteral("insert into A16SZVMA (NMA, NMR, INS) select gen_id(NMR_ID, 1), :NMR, INS from PASPO"),
+                 {{"NMR", m_report}});
+    const int persons = rowsOf("A16SZVMA");
+    fillDiskAndDatabase();
+    Tzr_dlgAnswers answers;
+    if (what == QLatin1String("card")) {
+        auto *fm = new TS_PASPO_fm;
+        fm->Prms->SetValue(QStringLiteral("_spr"), QStringLiteral("true"));
+        when<TS_PASPO_fm>([](TS_PASPO_fm *w) { key(w, Qt::Key_Insert); });
+        when<TS_PASPO_bk>([](TS_PASPO_bk *bk) {
+            bk->eFM->setFocus();
+            testkit::typeText(bk->eFM, QStringLiteral("Новиков"));
+            key(bk, Qt::Key_Return, Qt::ControlModifier);
+            key(bk, Qt::Key_Escape);
+        });
+        when<TS_PASPO_fm>([](TS_PASPO_fm *w) { key(w, Qt::Key_Escape); });
+        fm->exec();
+        delete fm;
+    } else {
+        answers.Push(Tzr_dlg::mrYes);   // "Копировать"
+        TASZVM_mf mf;
+        mf.OpenRegister();
+        when<TA16SZVM_V_PER_fm>([](TA16SZVM_V_PER_fm *p) {
+            p->MonthList->locate(QStringLiteral("PER"), QStringLiteral("04"));
+            p->Choose();
+        });
+        when<TA16SZVM_bk>([](TA16SZVM_bk *bk) {
+            key(bk, Qt::Key_Return, Qt::ControlModifier);
+            if (bk->isVisible())
+                key(bk, Qt::Key_Escape);
+        });
+        mf.aCpyExecute();
+    }
+    QFile::remove(testkit::tempDir() + QStringLiteral("/disk/.filler"));
+    db().execute(QStringLiteral("delete from MARKED_BULK"));
+    QCOMPARE(rowsOf("PASPO"), Employees);
+    QCOMPARE(rowsOf("ASZVM"), 1);
+    QCOMPARE(rowsOf("A16SZVMA"), persons);
+    QStringList said;
+    for (const auto &a : answers.Seen)
+        if (a.Text2 != QStringLiteral("Копировать"))
+            said << a.Text2;
+    // Said once for each save tried (the copy's card saves on Esc as well).
+    QVERIFY(!said.isEmpty());
+    for (const QString &m : std::as_const(said))
+        QCOMPARE(m, QStringLiteral("Файл базы данных %1 не записывается: на диске нет места").arg(QDir::toNativeSeparators(m_file)));
 }
 
 TESTKIT_MAIN(TestMarkedRows)
