@@ -68,6 +68,20 @@ QString bulkValue()
 // Every row the test's triggers watch: the SZV-M persons and the employees.
 const char *Watched[] = {"A16SZVMA", "PASPO"};
 
+// The test's employees, those missing made again: four with numbers a report can be
+// formed with, the others by name alone.
+void addEmployees()
+{
+    const char *valid[][2] = {{"112-233-445 95", "Петров"}, {"123-456-789 64", "Андреев"},
+                              {"987-654-321 83", "Нилов"}, {"111-111-111 45", "Яковлев"}};
+    for (int i = 1; i <= Employees; ++i)
+        db().execute(QStringLiteral("update or insert into PASPO (INS, FM, IM, OT, NST, SPN) "
+                                    "values (:INS, :FM, 'Иван', 'Иванович', :NST, :INS) matching (INS)"),
+                     {{"INS", i},
+                      {"FM", i <= 4 ? QString::fromUtf8(valid[i - 1][1]) : QStringLiteral("Работник %1").arg(i, 2, 10, QLatin1Char('0'))},
+                      {"NST", i <= 4 ? QString::fromUtf8(valid[i - 1][0]) : QString()}});
+}
+
 }
 
 class TestMarkedRows : public QObject {
@@ -79,6 +93,7 @@ private slots:
     void cleanupTestCase();
     void commandStoppedHalfWay_data();
     void commandStoppedHalfWay();
+    void keptRowStaysMarked();
     void formingOnAFullDiskSaysTheDisk();
     void savedOnAFullDiskSaysTheDisk_data();
     void savedOnAFullDiskSaysTheDisk();
@@ -114,14 +129,7 @@ void TestMarkedRows::initTestCase()
 
     db().execute(QStringLiteral("update S_OFF set LIC = 'ul', ORG = 'ООО \"Вертан\"', INN = '7701234560', "
                                 "KPP = '770101001', RPFR = '087-105-012345'"));
-    // Four employees with numbers a report can be formed with, the others by name alone.
-    const char *valid[][2] = {{"112-233-445 95", "Петров"}, {"123-456-789 64", "Андреев"},
-                              {"987-654-321 83", "Нилов"}, {"111-111-111 45", "Яковлев"}};
-    for (int i = 1; i <= Employees; ++i)
-        db().execute(QStringLiteral("insert into PASPO (INS, FM, IM, OT, NST, SPN) values (:INS, :FM, 'Иван', 'Иванович', :NST, :INS)"),
-                     {{"INS", i},
-                      {"FM", i <= 4 ? QString::fromUtf8(valid[i - 1][1]) : QStringLiteral("Работник %1").arg(i, 2, 10, QLatin1Char('0'))},
-                      {"NST", i <= 4 ? QString::fromUtf8(valid[i - 1][0]) : QString()}});
+    addEmployees();
     m_report = db().nextId();
     db().execute(QStringLiteral("insert into ASZVM (NMR, DAT, GOD, PER, SVE) values (:NMR, '2017-04-05', '2017', '03', '1')"),
                  {{"NMR", m_report}});
@@ -288,6 +296,37 @@ void TestMarkedRows::commandStoppedHalfWay()
         QVERIFY2(!QString(said[1]).remove(m_file).contains(QRegularExpression(QStringLiteral("[A-Za-z]"))),
                  qPrintable(said[1]));
     }
+}
+
+// Del over every employee where the SZV-M report holds one of them: the others go,
+// "Запрет" is said once, and the one kept is the row still marked.
+void TestMarkedRows::keptRowStaysMarked()
+{
+    db().execute(QStringLiteral("insert into A16SZVMA (NMA, NMR, INS) values (gen_id(NMR_ID, 1), :NMR, 3)"),
+                 {{"NMR", m_report}});
+    const int before = rowsOf("PASPO");
+    Tzr_dlgAnswers answers;
+    answers.Push(Tzr_dlg::mrYes);
+    QList<int> marked;
+    int listed = -1;
+    auto *fm = new TS_PASPO_fm;
+    fm->Prms->SetValue(QStringLiteral("_spr"), QStringLiteral("true"));
+    when<TS_PASPO_fm>([&](TS_PASPO_fm *w) {
+        key(w, Qt::Key_A, Qt::ControlModifier);
+        key(w, Qt::Key_Delete);
+        listed = w->g->model()->rowCount();
+        for (const QModelIndex &i : w->g->selectionModel()->selectedRows())
+            marked << w->g->rowValue(i.row(), QStringLiteral("INS")).toInt();
+        key(w, Qt::Key_Escape);
+    });
+    fm->exec();
+    delete fm;
+    addEmployees();   // the ones deleted back, for the cases after this one
+    QCOMPARE(before, Employees);
+    QCOMPARE(listed, 1);
+    QCOMPARE(marked, QList<int>{3});
+    QCOMPARE(answers.Seen.size(), 2);
+    QCOMPARE(answers.Seen[1].Text2, QStringLiteral("Запрет"));
 }
 
 // "Сформировать" writes (the persons numbered) while it reads: on a full disk it
