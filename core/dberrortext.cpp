@@ -3,6 +3,7 @@
 #include "core/zr_dm.h"
 #include "core/zrfileutils.h"
 #include "core/zrlog.h"
+#include "platform/common/ownfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -164,6 +165,27 @@ QString refusedLockFolder(const DbError &e)
     return {};
 }
 
+// The system's error number of a write the disk refused: the one the status carries,
+// else the system's own words the engine put in its text (a status that lost the
+// number, as "Error during savepoint backout" gives it). 0 for any other error.
+int refusedWrite(const DbError &e)
+{
+    static const std::pair<const char *, int> words[] = {
+        {"No space left on device", ENOSPC}, {"Disk quota exceeded", EDQUOT}, {"Read-only file system", EROFS}};
+    for (auto [text, err] : words)
+        if (e.osError() == err || (e.osError() == 0 && e.text().contains(QLatin1String(text))))
+            return err;
+    return 0;
+}
+
+// The engine's write that failed: an I/O error of a write, or a refused write
+// wherever it was met.
+bool isWriteFailure(const DbError &e)
+{
+    return e.hasCode(FbCode::IoWriteError) || refusedWrite(e) != 0
+        || (e.hasCode(FbCode::IoError) && e.arguments(FbCode::IoError).value(0) == QLatin1String("write"));
+}
+
 }
 
 QString DbRaisedReason(const DbError &e)
@@ -292,6 +314,13 @@ QString DbErrorCause(const DbError &e, const QString &file)
     }
     if (e.hasCode(FbCode::NoWriteUserPriv))
         return notWritable();
+    // A disk that is full, or turned read-only under the database: said as such,
+    // whatever the engine was doing when it met it.
+    // (The cause by its number alone: on a server the file is not this computer's.)
+    if (const int refused = refusedWrite(e))
+        return (f.isEmpty() ? DbOperationText(DbError::Operation::Write, f)
+                            : QStringLiteral("Файл базы данных %1 не записывается").arg(f))
+             + QStringLiteral(": ") + ownfiles::WriteErrorText(refused);
     if (e.hasCode(FbCode::IoError)) {
         const int err = e.osError();
         const QString what = e.arguments(FbCode::IoError).value(0);
@@ -341,13 +370,16 @@ QString DbOperationText(DbError::Operation op, const QString &file)
 QString DbEngineLines(const DbError &e)
 {
     const QString source = e.scriptPlace().statement > 0 ? e.scriptPlace().engineText : e.text();
+    static const QRegularExpression enginePosition(
+        QStringLiteral("^At (block line|line|procedure|trigger|function|package)\\b"));
     QString text;
     const QStringList lines = source.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     for (QString line : lines) {
         line = line.trimmed();
         if (line.startsWith(QLatin1Char('-')))   // continuation mark of the status text
             line = line.mid(1).trimmed();
-        if (line.isEmpty())
+        // Where in the database's own code it arose means nothing to the user.
+        if (line.isEmpty() || enginePosition.match(line).hasMatch())
             continue;
         line[0] = line[0].toUpper();
         if (!line.endsWith(QLatin1Char('.')))
@@ -387,7 +419,10 @@ QString DbErrorMessage(const std::exception &e, const QString &file)
     }
     if (dbe->hasCode(FbCode::BugCheck))
         return kStructureFault + QLatin1Char(' ') + QDir::toNativeSeparators(file.isEmpty() ? dbe->file() : file);
-    // Never the engine's text alone: what failed, in Russian, with the engine's lines under it.
-    return DbOperationText(dbe->operation(), file.isEmpty() ? dbe->file() : file) + QStringLiteral(":\n")
-         + DbEngineLines(*dbe);
+    // Never the engine's text alone: what failed, in Russian, with the engine's lines
+    // under it; a command that wrote while it read (a forming) says the write.
+    DbError::Operation op = dbe->operation();
+    if (op == DbError::Operation::Read && isWriteFailure(*dbe))
+        op = DbError::Operation::Write;
+    return DbOperationText(op, file.isEmpty() ? dbe->file() : file) + QStringLiteral(":\n") + DbEngineLines(*dbe);
 }

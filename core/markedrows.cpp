@@ -8,6 +8,7 @@
 #include "platform/ui/dbgrid.h"
 
 #include <QItemSelectionModel>
+#include <QSet>
 #include <algorithm>
 
 QList<int> MarkedGridRows(const DBGrid *grid)
@@ -31,20 +32,101 @@ int RemoveRowsKeepingRefused(DataSet &rows, const QList<int> &positions)
         marks.append(rows.bookmark());
     }
     int kept = 0;
+    // One transaction: a command stopped half way (a full disk, the server gone) leaves
+    // every row as it was, never some of them deleted without a word.
+    WriteScope scope(*rows.database());
     for (DataSet::Bookmark b : marks) {
         if (!rows.gotoBookmark(b))
             continue;
         try {
             rows.remove();
         } catch (const DbError &e) {
-            // Only a row the database keeps is passed over; any other cause
-            // (the connection lost, the row locked) ends the command with its error.
+            // Only a row the database keeps is passed over (its statement alone is
+            // undone); any other cause ends the command with its error.
             if (!IsProtectedRowRefusal(e))
                 throw;
             ++kept;
         }
     }
+    scope.commit();
     return kept;
+}
+
+MarkedCountWords DeletedWords()
+{
+    return {QStringLiteral("удалено"), QStringLiteral("не удалено")};
+}
+
+QString MarkedRowsCountText(int total, int done, const MarkedCountWords &words)
+{
+    return QStringLiteral("Из %1 выделенных %2 %3, %4 %5.")
+        .arg(total)
+        .arg(words.done)
+        .arg(done)
+        .arg(words.notDone)
+        .arg(total - done);
+}
+
+void SayMarkedRowsStopped(const std::exception &e, int total, int done, const MarkedCountWords &words)
+{
+    SayDbFailure(e, MarkedRowsCountText(total, done, words));
+}
+
+MarkedRowKeys KeysOfRows(const DataSet &rows, const QList<int> &positions)
+{
+    MarkedRowKeys out;
+    out.fields = rows.table().keys;
+    if (out.fields.isEmpty() && !rows.fieldNames().isEmpty())
+        out.fields << rows.fieldNames().first();
+    QList<int> index;
+    for (const QString &f : std::as_const(out.fields))
+        index << rows.fieldByName(f)->index();
+    for (int r : positions) {
+        QVariantList key;
+        for (int i : std::as_const(index))
+            key << rows.valueAt(r, i);
+        out.values << key;
+    }
+    return out;
+}
+
+void RereadMarked(DBGrid *grid, DataSet &rows, const MarkedRowKeys &marked)
+{
+    try {
+        rows.reopen();
+    } catch (const std::exception &) {
+        return;   // the next command that needs the list says why it is not read
+    }
+    MarkRowsByKey(grid, rows, marked);
+}
+
+void MarkRowsByKey(DBGrid *grid, const DataSet &rows, const MarkedRowKeys &marked)
+{
+    if (!rows.isActive() || !grid->selectionModel() || !grid->model() || marked.fields.isEmpty())
+        return;
+    QList<int> index;
+    for (const QString &f : marked.fields)
+        index << rows.fieldByName(f)->index();
+    // A key as text: a row's values read again compare equal to those kept.
+    const auto text = [](const QVariantList &key) {
+        QStringList parts;
+        for (const QVariant &v : key)
+            parts << v.toString();
+        return parts.join(QChar(0x1f));
+    };
+    QSet<QString> wanted;
+    for (const QVariantList &key : marked.values)
+        wanted.insert(text(key));
+    QItemSelection selection;
+    const int last = grid->model()->columnCount() - 1;
+    for (int r = 0; r < rows.recordCount(); ++r) {
+        QVariantList key;
+        for (int i : std::as_const(index))
+            key << rows.valueAt(r, i);
+        if (wanted.contains(text(key)))
+            selection.select(grid->model()->index(r, 0), grid->model()->index(r, std::max(0, last)));
+    }
+    grid->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void DeleteRowsAllOrNone(Database &db, const QString &table, const QString &key, const QList<qint64> &keys)

@@ -2,6 +2,9 @@
 // The rows a command of a list window works on: those marked in its grid.
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <exception>
 #include <functional>
 
 class Database;
@@ -13,12 +16,47 @@ class DBGrid;
 QList<int> MarkedGridRows(const DBGrid *grid);
 
 // Deletes the given rows (by position) of `rows`, each through the dataset's delete
-// statement on its own: what the database lets go is deleted, a row it keeps (other
-// rows refer to it, or a rule of the database) stays. Returns the number of rows that
-// stayed; the caller says "Запрет" once for them. Any other failure (a lost
-// connection, a locked row) is thrown: the rows before it are deleted, those after it
-// are not tried.
+// statement, all in one write transaction: what the database lets go is deleted, a
+// row it keeps (other rows refer to it, or a rule of the database) stays. Returns the
+// number of rows that stayed; the caller says "Запрет" once for them. Any other
+// failure (a full disk, a lost connection, a locked row) is thrown and deletes none of
+// them: the dataset's cache then lacks rows the database still holds, and the caller
+// reads it again (RereadMarked).
 int RemoveRowsKeepingRefused(DataSet &rows, const QList<int> &positions);
+
+// What a command over marked rows did to a row, for its counts: "удалено" and
+// "не удалено", "добавлено" and "не добавлено".
+struct MarkedCountWords {
+    QString done;
+    QString notDone;
+};
+
+// "удалено" / "не удалено".
+MarkedCountWords DeletedWords();
+
+// The counts of a command over `total` marked rows that stopped after `done` of them:
+// "Из 300 выделенных удалено 0, не удалено 300."
+QString MarkedRowsCountText(int total, int done, const MarkedCountWords &words);
+
+// Says why a command over `total` marked rows stopped (SayDbFailure: the cause, a lost
+// connection once), with the counts under it.
+void SayMarkedRowsStopped(const std::exception &e, int total, int done, const MarkedCountWords &words);
+
+// The rows at `positions` of `rows` by their key (the dataset's key columns, else its
+// first field), so that they can be found again once the list is read again.
+struct MarkedRowKeys {
+    QStringList fields;
+    QList<QVariantList> values;
+};
+MarkedRowKeys KeysOfRows(const DataSet &rows, const QList<int> &positions);
+
+// After a command over marked rows that stopped: `rows` read again (it shows what the
+// database holds), the rows of `marked` still there marked again in `grid`, the
+// current row kept by its key. A list that cannot be read is left to the next command,
+// which says why.
+void RereadMarked(DBGrid *grid, DataSet &rows, const MarkedRowKeys &marked);
+// The rows of `rows` whose keys are in `marked` marked in `grid` (the only ones marked).
+void MarkRowsByKey(DBGrid *grid, const DataSet &rows, const MarkedRowKeys &marked);
 
 // Deletes the rows of `table` whose `key` is one of `keys`, all in one transaction:
 // a row the database refuses keeps every one of them (its DbError is thrown).

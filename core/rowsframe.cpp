@@ -402,9 +402,12 @@ void TRowsFrame::aDelExecute()
             try {
                 DeleteRowsAllOrNone(zr_dm->db, Rows->table().table, QLatin1String(m_spec.key), keys);
             } catch (const std::exception &e) {
-                SayDeleteRefusal(e, [this] {
+                // None deleted: every mark stays where it was.
+                if (IsProtectedRowRefusal(e))
                     ShowInfo(QString(), QStringLiteral("= Запрет ="), QStringLiteral("Строки не удалены"), g);
-                });
+                else
+                    SayMarkedRowsStopped(e, int(keys.size()), 0, DeletedWords());
+                return;
             }
             g->clearSelection();
             Refresh();
@@ -412,17 +415,27 @@ void TRowsFrame::aDelExecute()
         }
         // Each row goes in its own statement: what the database lets go is deleted,
         // what it keeps stays and is named once.
+        // Any other failure deletes none of them: the rows are read again with every
+        // mark in place, and the cause is said with the counts.
+        const MarkedRowKeys keys = KeysOfRows(*Rows, marked);
         int kept = 0;
         try {
             kept = RemoveRowsKeepingRefused(*Rows, marked.isEmpty() ? QList<int>{Rows->recNo()} : marked);
         } catch (const std::exception &e) {
-            SayDeleteRefusal(e);
-            g->clearSelection();
+            if (marked.isEmpty()) {
+                SayDeleteRefusal(e);
+                g->clearSelection();
+                return;
+            }
+            RereadMarked(g, *Rows, keys);
+            SayMarkedRowsStopped(e, int(marked.size()), 0, DeletedWords());
             return;
         }
         g->clearSelection();
-        // Read again: the database may take other rows with the deleted ones.
+        // Read again: the database may take other rows with the deleted ones. The rows
+        // it kept stay marked.
         Refresh();
+        MarkRowsByKey(g, *Rows, keys);
         if (kept)
             ShowError(QStringLiteral("Запрет"));
     });

@@ -333,19 +333,10 @@ void TZRFileSet::Commit()
         throw ZRFileError(message);
     };
     // 1: every part complete on disk, with its rights, under no name yet.
-    // The cause in the user's words ("на диске нет места"), never the system's English.
-    const auto notWritten = [](const Part &p) {
-        // A write refused while the device flushed on its own (a seek) leaves no number
-        // of ours; the device's kind of error still tells a full disk.
-        const int err = p.file.err                                       ? p.file.err
-                      : p.file.error() == QFileDevice::ResourceError ? ENOSPC
-                                                                         : 0;
-        return QStringLiteral("Не удалось записать файл %1: %2").arg(p.path, FileWriteCause(p.path, err));
-    };
     for (const auto &p : m_parts) {
         const bool flushed = p->file.flushAll(p->fd);
-        if (!flushed || p->file.shortWrite || p->file.error() != QFileDevice::NoError)
-            fail(notWritten(*p));
+        if (!flushed || Refused(*p))
+            fail(NotWritten(*p));
     }
     // 2: what stands under each name. A file or a link is replaced (a link itself,
     // never where it leads); anything else (a folder another account left, say) is
@@ -407,10 +398,43 @@ void TZRFileSet::Commit()
     m_done = true;
 }
 
+bool TZRFileSet::Refused(const Part &p)
+{
+    return p.file.shortWrite || p.file.error() != QFileDevice::NoError;
+}
+
+// The cause in the user's words ("на диске нет места"), never the system's English.
+QString TZRFileSet::NotWritten(const Part &p)
+{
+    // A write refused while the device flushed on its own (a seek) leaves no number
+    // of ours; the device's kind of error still tells a full disk.
+    const int err = p.file.err                                       ? p.file.err
+                  : p.file.error() == QFileDevice::ResourceError ? ENOSPC
+                                                                     : 0;
+    return QStringLiteral("Не удалось записать файл %1: %2").arg(p.path, FileWriteCause(p.path, err));
+}
+
+void TZRFileSet::Write(const QString &path, const std::function<void(QIODevice &)> &write)
+{
+    QIODevice &out = Add(path);
+    const Part &part = *m_parts.back();
+    try {
+        write(out);
+    } catch (...) {
+        // A writer tells a refused write in its own words, from the device's text
+        // ("Неизвестная ошибка" for a write the disk took in part): the set knows why.
+        if (!Refused(part))
+            throw;
+        const QString message = NotWritten(part);
+        Discard();
+        throw ZRFileError(message);
+    }
+}
+
 void WriteFileWhole(const QString &path, const std::function<void(QIODevice &)> &write)
 {
     TZRFileSet set;
-    write(set.Add(path));
+    set.Write(path, write);
     set.Commit();
 }
 

@@ -65,6 +65,10 @@ public:
     // Starts the file that will be named `path` (its folder must exist) and returns
     // the device its content is written to. ZRFileError when it cannot be created.
     QIODevice &Add(const QString &path);
+    // Add, then `write` fills the part. A writer that stops on a write the system
+    // refused (a full disk), in whatever words, is said as Commit says it: ZRFileError
+    // naming the file and the cause, and the set is discarded.
+    void Write(const QString &path, const std::function<void(QIODevice &)> &write);
     // Renames every part when all are complete; ZRFileError naming the failing file
     // otherwise (and the set is discarded).
     void Commit();
@@ -75,6 +79,9 @@ public:
 
 private:
     struct Part;
+    // A part the system refused a write of, and how that is said.
+    static bool Refused(const Part &p);
+    static QString NotWritten(const Part &p);
     std::vector<std::unique_ptr<Part>> m_parts;
     bool m_done = false;
 };

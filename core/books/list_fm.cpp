@@ -416,14 +416,19 @@ void TList_fm::DeleteRows()
                 marked.insert(i.row());
             QList<int> rows(marked.begin(), marked.end());
             std::sort(rows.begin(), rows.end());
-            g->clearSelection();
+            const MarkedRowKeys keys = KeysOfRows(*DataSet, rows);
             // What the database lets go is deleted; the rows it keeps for the rows that
-            // refer to them are named once; any other failure stops and says its cause.
+            // refer to them stay marked and are named once. Any other failure deletes
+            // none of them: the list is read again with every mark in place, and the
+            // cause is said with the counts.
             try {
-                if (RemoveRowsKeepingRefused(*DataSet, rows))
+                const int kept = RemoveRowsKeepingRefused(*DataSet, rows);
+                MarkRowsByKey(g, *DataSet, keys);
+                if (kept)
                     ShowError(QStringLiteral("Запрет"));
             } catch (const std::exception &e) {
-                SayDeleteRefusal(e);
+                RereadMarked(g, *DataSet, keys);
+                SayMarkedRowsStopped(e, int(rows.size()), 0, DeletedWords());
             }
         }
     } else if (AskYesNo(QString(), QStringLiteral("Удалить"), QString(), 1, 1, g)) {

@@ -1,6 +1,7 @@
 #include "ndfl/szvm/a16szvm_doc.h"
 #include "ndfl/ndfl_helpers.h"
 
+#include "core/dbrefusal.h"
 #include "core/mainwindow.h"
 #include "core/requisites.h"
 #include "core/windowframe.h"
@@ -343,18 +344,32 @@ void TA16SZVM_doc::aInsExecute()
         if (!AskYesNo(QString(), QStringLiteral("Добавить \"выделенные\""), QString(), 1, 0, g))
             return;
         const QVariant current = l->value(QStringLiteral("INS"));
-        {
+        QList<int> adding;
+        for (int row : marked)
+            if (!isPerson(row))
+                adding << row;
+        // All of them in one transaction: a command stopped half way (a full disk, the
+        // server gone) adds none, keeps every mark and says so with the counts.
+        try {
             OpenScope open = OpenPersons(ind);
-            for (int row : marked) {
-                if (isPerson(row))
-                    continue;
+            WriteScope scope(zr_dm->db);
+            for (int row : adding) {
                 try {
                     addRow(row);
-                } catch (const std::exception &) {
+                } catch (const std::exception &e) {
                     if (persons()->isEditing())
-                        persons()->cancel();   // passed over: the next marked row follows
+                        persons()->cancel();
+                    // A person the report holds already (added meanwhile elsewhere)
+                    // is passed over; any other cause stops the command.
+                    if (!IsDuplicateRefusal(e, QStringLiteral("UNQ$A16SZVMA")))
+                        throw;
                 }
             }
+            scope.commit();
+        } catch (const std::exception &e) {
+            SayMarkedRowsStopped(e, int(adding.size()), 0,
+                                 {QStringLiteral("добавлено"), QStringLiteral("не добавлено")});
+            return;
         }
         ClearMarks();
         ReopenList(current);
@@ -414,23 +429,37 @@ void TA16SZVM_doc::aDelExecute()
         if (!AskYesNo(QString(), QStringLiteral("Удалить \"выделенные\""), QString(), 1, 0, g))
             return;
         const QVariant current = l->value(QStringLiteral("INS"));
-        {
+        const int nmaIndex = l->fieldByName(QStringLiteral("NMA"))->index();
+        QVariantList removing;
+        for (int row : marked)
+            if (l->valueAt(row, nmaIndex).isValid())
+                removing << l->valueAt(row, nmaIndex);
+        // All of them in one transaction, as adding: a person the database keeps stays
+        // and is named once; any other cause removes none and says so with the counts.
+        int kept = 0;
+        try {
             OpenScope open = OpenPersons(l->param(QStringLiteral("IND_")).toString());
-            const int nmaIndex = l->fieldByName(QStringLiteral("NMA"))->index();
-            for (int row : marked) {
-                const QVariant nma = l->valueAt(row, nmaIndex);
-                if (!nma.isValid())
+            WriteScope scope(zr_dm->db);
+            for (const QVariant &nma : std::as_const(removing)) {
+                if (!persons()->locate(QStringLiteral("NMA"), nma))
                     continue;
                 try {
-                    if (persons()->locate(QStringLiteral("NMA"), nma))
-                        persons()->remove();
-                } catch (const std::exception &) {
-                    // passed over: the next marked row follows
+                    persons()->remove();
+                } catch (const std::exception &e) {
+                    if (!IsProtectedRowRefusal(e))
+                        throw;
+                    ++kept;
                 }
             }
+            scope.commit();
+        } catch (const std::exception &e) {
+            SayMarkedRowsStopped(e, int(removing.size()), 0, DeletedWords());
+            return;
         }
         ClearMarks();
         ReopenList(current);
+        if (kept)
+            ShowError(QStringLiteral("Запрет"));
     });
 }
 

@@ -379,9 +379,10 @@ QStringList WriteFiles(const QString &folder, const ExportData &d)
     const QDir dir(folder);
     const QStringList names = FileNames(d);
     TZRFileSet files;
-    WriteInventory(files.Add(dir.filePath(names.first())), d);
+    files.Write(dir.filePath(names.first()), [&](QIODevice &out) { WriteInventory(out, d); });
     for (qsizetype i = 0; i < d.packs.size(); ++i)
-        pfr700::WriteSzv6PackFile(files.Add(dir.filePath(names.at(i + 1))), d.report, d.packs.at(i));
+        files.Write(dir.filePath(names.at(i + 1)),
+                    [&](QIODevice &out) { pfr700::WriteSzv6PackFile(out, d.report, d.packs.at(i)); });
     files.Commit();
     return files.Paths();
 }

@@ -254,7 +254,7 @@ QStringList WriteFiles(const QString &folder, const ExportData &d)
     const QDir dir(folder);
     TZRFileSet files;
     for (const Batch &b : d.batches)
-        WriteBatchFile(files.Add(dir.filePath(FileName(d, b))), d, b);
+        files.Write(dir.filePath(FileName(d, b)), [&](QIODevice &out) { WriteBatchFile(out, d, b); });
     files.Commit();
     return files.Paths();
 }

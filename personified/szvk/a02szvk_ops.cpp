@@ -603,7 +603,7 @@ QStringList WriteFiles(const QString &folder, const ExportData &d)
     const QDir dir(folder);
     TZRFileSet files;
     for (const FilePack &p : d.packs)
-        WritePackFile(files.Add(dir.filePath(FileName(d, p))), d, p);
+        files.Write(dir.filePath(FileName(d, p)), [&](QIODevice &out) { WritePackFile(out, d, p); });
     files.Commit();
     return files.Paths();
 }

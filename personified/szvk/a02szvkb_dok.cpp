@@ -54,7 +54,12 @@ bool deleteRows(DBGrid *g, ::DataSet *rows, const QString &table, const QString 
         try {
             DeleteRowsAllOrNone(zr_dm->db, table, key, marked);
         } catch (const std::exception &e) {
-            SayDeleteRefusal(e);
+            // None deleted, the marks stay: a row the database keeps is "Запрет", any
+            // other cause is said with the counts.
+            if (IsProtectedRowRefusal(e))
+                SayDeleteRefusal(e);
+            else
+                SayMarkedRowsStopped(e, int(marked.size()), 0, DeletedWords());
             return false;
         }
         if (g->selectionModel())

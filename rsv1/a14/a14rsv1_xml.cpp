@@ -1092,7 +1092,8 @@ void writeSzv6Packs(TZRFileSet &files, const QDir &dir, const ExportData &d, pfr
 {
     for (const pfr700::Szv6Pack &p : d.szv6)
         if (p.kind == kind)
-            pfr700::WriteSzv6PackFile(files.Add(dir.filePath(PackFileName(d, p.pch))), d.report, p);
+            files.Write(dir.filePath(PackFileName(d, p.pch)),
+                        [&](QIODevice &out) { pfr700::WriteSzv6PackFile(out, d.report, p); });
 }
 
 void WriteSzv62Pack(TZRFileSet &files, const QDir &dir, const ExportData &d)
@@ -1116,12 +1117,12 @@ QStringList WriteFiles(const QString &folder, const ExportData &d)
 {
     const QDir dir(folder);
     TZRFileSet files;
-    WriteRsv1File(files.Add(dir.filePath(CalcFileName(d))), d);
+    files.Write(dir.filePath(CalcFileName(d)), [&](QIODevice &out) { WriteRsv1File(out, d); });
     WriteSzv62Pack(files, dir, d);
     WriteSzv61Pack(files, dir, d);
     WriteSzv64Pack(files, dir, d);
     for (const R6Pack &p : d.section6)
-        WriteSection6Pack(files.Add(dir.filePath(PackFileName(d, p.pch))), d, p);
+        files.Write(dir.filePath(PackFileName(d, p.pch)), [&](QIODevice &out) { WriteSection6Pack(out, d, p); });
     files.Commit();
     return files.Paths();
 }

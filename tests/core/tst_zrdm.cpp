@@ -19,6 +19,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
 #include <memory>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -79,6 +80,8 @@ private slots:
 
     void errorTranslation_data();
     void errorTranslation();
+    void diskFullOrReadOnlySaidByCause_data();
+    void diskFullOrReadOnlySaidByCause();
     void unreadableScriptSaysWhy();
     void lockFolderOfAnotherAccountSaysWhy();
     void plantedLockFolderRefused_data();
@@ -503,6 +506,61 @@ void TstZrDm::errorTranslation()
     Tzr_dlgAnswers answers;
     m_dm->ShowDbError(nullptr, std::runtime_error("Нет прав"));
     QCOMPARE(answers.Seen.value(0).Text2, QString("Нет прав"));
+}
+
+void TstZrDm::diskFullOrReadOnlySaidByCause_data()
+{
+    QTest::addColumn<QString>("text");       // the engine's text
+    QTest::addColumn<QList<qint64>>("codes");
+    QTest::addColumn<int>("osError");
+    QTest::addColumn<int>("operation");      // DbError::Operation
+    QTest::addColumn<QString>("said");
+    const QString write = QStringLiteral("I/O error during \"write\" operation for file \"/data/vertan.fdb\"\n"
+                                         "-Error while trying to write to file\n-");
+    const QList<qint64> io{FbCode::IoError, FbCode::IoWriteError};
+    const int save = int(DbError::Operation::Write), read = int(DbError::Operation::Read);
+    const QString full = QStringLiteral("Файл базы данных /data/vertan.fdb не записывается: на диске нет места");
+    QTest::newRow("a card saved on a full disk") << write + "No space left on device" << io << ENOSPC << save << full;
+    QTest::newRow("a quota used up") << write + "Disk quota exceeded" << io << EDQUOT << save << full;
+    // A forming reads through a procedure that writes: the write is said, never a read.
+    QTest::newRow("a forming on a full disk") << write + "No space left on device\n-At block line: 1, col: 588" << io
+                                              << ENOSPC << read << full;
+    QTest::newRow("a disk turned read-only")
+        << write + "Read-only file system" << io << EROFS << save
+        << "Файл базы данных /data/vertan.fdb не записывается: диск открыт только для чтения";
+    // A copy's undo that met the full disk: the status keeps the engine's words only.
+    QTest::newRow("savepoint backout on a full disk")
+        << "Error during savepoint backout - transaction invalidated\n-" + write + "No space left on device"
+        << QList<qint64>{335545102} << 0 << save
+        << "Файл базы данных /work/vertan.fdb не записывается: на диске нет места";
+    // A failure of no known cause: in Russian what failed (a write, not the read the
+    // forming began as), the engine's lines under it without the place in its code.
+    QTest::newRow("a forming's unknown failure")
+        << "Arithmetic exception, numeric overflow, or string truncation\n-Integer divide by zero.\n"
+           "-At procedure 'A16SZVMA_NUM' line: 12, col: 7\n-At block line: 1, col: 588\n-" + write
+        << QList<qint64>{FbCode::Arith, FbCode::IoError} << 0 << read
+        << "Не удалось записать изменения в базу данных:\n"
+           "Arithmetic exception, numeric overflow, or string truncation.\nInteger divide by zero.\n"
+           "I/O error during \"write\" operation for file \"/data/vertan.fdb\".\nError while trying to write to file.\n";
+}
+
+// A full or read-only disk under the database is said by its cause, in Russian, on
+// whatever the program was doing when the engine met it.
+void TstZrDm::diskFullOrReadOnlySaidByCause()
+{
+    QFETCH(QString, text);
+    QFETCH(QList<qint64>, codes);
+    QFETCH(int, osError);
+    QFETCH(int, operation);
+    QFETCH(QString, said);
+    DbError e(text, codes);
+    QList<QStringList> args;
+    for (qint64 c : codes)
+        args << (c == FbCode::IoError ? QStringList{"write", "/data/vertan.fdb"} : QStringList());
+    e.setArguments(args);
+    e.setOsError(osError);
+    e.mark(DbError::Operation(operation), QStringLiteral("/work/vertan.fdb"));
+    QCOMPARE(DbErrorMessage(e), said);
 }
 
 // A script file this account may not read (an update script of the installer): the

@@ -7,6 +7,7 @@
 // the init script).
 #include "core/appinfo.h"
 #include "core/books/oper_fm.h"
+#include "core/books/s_paspo_fm.h"
 #include "core/books/s_off_bk.h"
 #include "core/books/v_tar_fm.h"
 #include "core/families.h"
@@ -25,6 +26,8 @@
 #include "platform/ui/dbgrid.h"
 #include "everycard.h"
 #include "registerreports.h"
+#include "ndfl/szvm/a16szvm_dm.h"
+#include "ndfl/szvm/a16szvm_doc.h"
 #include "rsv1/a14/a14rsv1_sec12_bk.h"
 #include "rsv1/rsv1_new.h"
 #include "testkit/commands.h"
@@ -309,6 +312,8 @@ private slots:
     void everyPickerAfterALoss();
     void readOnlyBackupPutInPlaceWhileAway_data();
     void readOnlyBackupPutInPlaceWhileAway();
+    void markedRowsAcrossAStop_data();
+    void markedRowsAcrossAStop();
     void cleanupTestCase();
 };
 
@@ -1127,4 +1132,122 @@ int main(int argc, char **argv)
     TestServerLost test;
     return QTest::qExec(&test, argc, argv);
 }
+void TestServerLost::markedRowsAcrossAStop_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("SZV-M «Добавить \"выделенные\"»") << "szvm add";
+    QTest::newRow("SZV-M «Удалить \"выделенные\"»") << "szvm delete";
+    QTest::newRow("Работники, Del over the marked rows") << "employees delete";
+}
+
+// A command over every marked row with the server stopped after its third row is
+// written: none of them is stored (or deleted), every row stays marked and as it was,
+// and the loss is said once with the counts.
+void TestServerLost::markedRowsAcrossAStop()
+{
+    QFETCH(QString, command);
+    if (!m_main->zr_dm->ReconnectIfLost())
+        QFAIL("not connected at the start");
+    Database &db = m_main->zr_dm->db;
+    for (int i = 1; i <= 8; ++i)
+        db.execute(QStringLiteral("update or insert into PASPO (INS, FM, IM, SPN) values (:INS, :FM, 'Иван', :INS) "
+                                  "matching (INS)"),
+                   {{"INS", 9100 + i}, {"FM", QStringLiteral("Отмеченный %1").arg(i)}});
+    const auto count = [&db](const QString &sql) {
+        return db.selectValue(QStringLiteral("select cast(count(*) as integer) from ") + sql).toInt();
+    };
+    int written = 0, listed = -1, marked = -1, shownStored = -1;
+    // The server stops once the third row is written.
+    const auto stopAtTheThird = [&](DataSet &) {
+        if (++written == 3)
+            server(QStringLiteral("stop"), false);
+    };
+    // The marked rows and what the list shows of them, once the command is over.
+    const auto look = [&](DBGrid *g, const QString &column) {
+        listed = g->model()->rowCount();
+        marked = int(g->selectionModel()->selectedRows().size());
+        shownStored = 0;
+        for (int r = 0; r < listed; ++r)
+            shownStored += g->rowValue(r, column).isValid() ? 1 : 0;
+    };
+    Tzr_dlgAnswers answers;
+    answers.Push(Tzr_dlg::mrYes);   // the command's question
+    QVariant nmr;
+    int stored = -1;
+    if (command.startsWith(QLatin1String("szvm"))) {
+        TModule_mf *mf = registerWithAReport(0);   // "СЗВ-М"
+        QVERIFY(mf);
+        nmr = mf->Register()->value(QStringLiteral("NMR"));
+        db.execute(QStringLiteral("delete from A16SZVMA where NMR = :N"), {{"N", nmr}});
+        if (command == QLatin1String("szvm delete"))
+            db.execute(QStringLiteral("insert into A16SZVMA (NMA, NMR, INS) select gen_id(NMR_ID, 1), :N, INS from PASPO"),
+                       {{"N", nmr}});
+        stored = count(QStringLiteral("A16SZVMA where NMR = ") + nmr.toString());
+        testkit::whenModal(isReport(), [&](QWidget *w) {
+            auto *doc = qobject_cast<TA16SZVM_doc *>(w);
+            QVERIFY(doc);
+            DataSet *persons = A16SZVM_dm->qA16SZVMA;
+            persons->afterPost = stopAtTheThird;
+            persons->afterDelete = stopAtTheThird;
+            testkit::key(doc->g, Qt::Key_A, Qt::ControlModifier);
+            testkit::key(doc->g, command == QLatin1String("szvm add") ? Qt::Key_Insert : Qt::Key_Delete);
+            persons->afterPost = nullptr;
+            persons->afterDelete = nullptr;
+            look(doc->g, QStringLiteral("NMA"));
+            leave(w, answers);
+        });
+        testkit::key(mf->g, Qt::Key_Return);
+    } else {
+        // The test's employees held by no report: they go (others the database keeps
+        // are passed over), and the third of them stops the server.
+        db.execute(QStringLiteral("delete from A16SZVMA where INS between 9101 and 9108"));
+        stored = count(QStringLiteral("PASPO"));
+        m_main->ReleaseChildren();
+        testkit::settle();
+        auto *fm = new TS_PASPO_fm;
+        fm->Prms->SetValue(QStringLiteral("_spr"), QStringLiteral("true"));
+        testkit::when<TS_PASPO_fm>([&](TS_PASPO_fm *w) {
+            w->DataSet->afterDelete = stopAtTheThird;
+            testkit::key(w->g, Qt::Key_A, Qt::ControlModifier);
+            testkit::key(w->g, Qt::Key_Delete);
+            w->DataSet->afterDelete = nullptr;
+            look(w->g, QStringLiteral("INS"));
+            leave(w, answers);
+        });
+        fm->exec();
+        delete fm;
+    }
+    QTRY_COMPARE(testkit::pendingSteps(), 0);
+    QCOMPARE(testkit::failedSteps(), 0);
+    QStringList told;
+    for (qsizetype i = 1; i < answers.Seen.size(); ++i)
+        if (answers.Seen[i].Text3 != QStringLiteral("Выйти без сохранения?"))
+            told << answers.Seen[i].Text2;
+    server(QStringLiteral("start"), true);
+    m_main->ReleaseChildren();
+    testkit::settle();
+    QVERIFY(m_main->zr_dm->ReconnectIfLost());
+    QCOMPARE(written, 3);
+    QCOMPARE(command.startsWith(QLatin1String("szvm")) ? count(QStringLiteral("A16SZVMA where NMR = ") + nmr.toString())
+                                                       : count(QStringLiteral("PASPO")),
+             stored);
+    // The report's list was never ahead of the database: it stays as it was, every row
+    // marked. The book's list had let the deleted rows go: read again, it is unread
+    // while the server is away (the rows come back with it), never short of rows the
+    // database still holds.
+    const int total = command.startsWith(QLatin1String("szvm")) ? listed : stored;
+    if (command.startsWith(QLatin1String("szvm"))) {
+        QVERIFY(listed >= 8);
+        QCOMPARE(marked, listed);
+        QCOMPARE(shownStored, command == QLatin1String("szvm add") ? 0 : listed);
+    } else {
+        QCOMPARE(listed, 0);
+    }
+    const QString counts = command == QLatin1String("szvm add")
+                               ? QStringLiteral("\nИз %1 выделенных добавлено 0, не добавлено %1.").arg(total)
+                               : QStringLiteral("\nИз %1 выделенных удалено 0, не удалено %1.").arg(total);
+    QVERIFY2(told.size() == 1 && aboutTheConnection(told[0]) && told[0].endsWith(counts),
+             qPrintable(told.join(QStringLiteral(" | "))));
+}
+
 #include "tst_server_lost.moc"
