@@ -117,6 +117,35 @@ public:
         finishBlock(block, c);
     }
 
+    // The corrections of earlier periods an initial record lists are the additional
+    // charges of the report's corrective and cancelling records of those periods:
+    // each such record takes its row's sum (on its last category, the one the file's
+    // writer lists last) and the row goes; a row of a period no record corrects stays
+    // as the file gave it.
+    void SettleCorrections()
+    {
+        Query q(zr_dm->db, QStringLiteral(
+                               "select K.NMK, K.SVD, R.NMB from A14R6K K join A14R6B B on B.NMB = K.NMB "
+                               "join V_PER V on V.FON = '3' and V.GOD = K.GOD and V.PER = K.PER "
+                               "join A14R6B R on R.NMR = B.NMR and R.INS = B.INS and R.NMP = V.NMP "
+                               "and R.SVE in ('1', '2') "
+                               "where B.NMR = :NMR and exists (select 1 from A14R6C C where C.NMB = R.NMB)"));
+        q.setParam(QStringLiteral("NMR"), m_nmr);
+        q.open(&zr_dm->db.writeTransaction());
+        QList<std::array<QVariant, 3>> rows;
+        while (q.next())
+            rows.append({q.value(0), q.value(1), q.value(2)});
+        q.close();
+        for (const auto &[nmk, svd, nmb] : rows) {
+            const QVariantMap person{{QStringLiteral("NMB"), nmb}};
+            zr_dm->db.execute(QStringLiteral("update A14R6C set SVD = 0 where NMB = :NMB"), person);
+            zr_dm->db.execute(QStringLiteral("update A14R6C set SVD = :SVD where NMC = (select first 1 C.NMC "
+                                             "from A14R6C C where C.NMB = :NMB order by C.KAT desc, C.NMC desc)"),
+                              {{QStringLiteral("SVD"), svd}, {QStringLiteral("NMB"), nmb}});
+            zr_dm->db.execute(QStringLiteral("delete from A14R6K where NMK = :NMK"), {{QStringLiteral("NMK"), nmk}});
+        }
+    }
+
 private:
     void finishBlock(QStringList &block, const LoadCounters &c)
     {
@@ -202,7 +231,11 @@ private:
             if (p.contributions && !p.contributions->isZero() && !sums.isEmpty()) {
                 const Decimal rest = *p.contributions - computed;
                 if (!rest.isZero()) {
-                    typed = sve == QLatin1String("3");
+                    // A correction's sum is its own charge, as an initial record's; a
+                    // cancelling record charges nothing, its sum is the additional one.
+                    // A correction's additional charge comes with the initial record's
+                    // corrections of earlier periods (SettleCorrections).
+                    typed = !cancelling;
                     sums.last()[typed ? 0 : 2] += rest;
                 }
             }
@@ -243,6 +276,13 @@ private:
                 k.execute(&zr_dm->db.writeTransaction());
             }
             InsertWorkPeriods(zr_dm->db, *m_insPeriod, QStringLiteral("NME"), QStringLiteral("NEE"), nmb, p.periods);
+            for (const CorrectionRow &k : p.corrections)
+                zr_dm->db.execute(QStringLiteral("insert into A14R6K (NMK, NMB, GOD, PER, SVD, SDN, NDN) "
+                                                 "values (:NMK, :NMB, :GOD, :PER, :SVD, :SDN, :NDN)"),
+                                  {{QStringLiteral("NMK"), zr_dm->db.nextId()}, {QStringLiteral("NMB"), nmb},
+                                   {QStringLiteral("GOD"), k.year}, {QStringLiteral("PER"), k.quarter},
+                                   {QStringLiteral("SVD"), MoneyParam(k.svd)}, {QStringLiteral("SDN"), MoneyParam(k.sdn)},
+                                   {QStringLiteral("NDN"), MoneyParam(k.ndn)}});
             sp.release();
         } catch (const DbError &e) {
             if (IsDuplicateOf(e, QStringLiteral("UNQ$A14R6B")))
@@ -363,6 +403,7 @@ LoadResult LoadSection6Packs(const QString &dir, const QStringList &names, const
             zr_dm->db.execute(QStringLiteral("update AVERTAN set STS = '*', STR = :STR, PCH1 = :P1, PCH2 = :P2 where NMR = :NMR"),
                          {{QStringLiteral("STR"), o.accepted}, {QStringLiteral("P1"), p1}, {QStringLiteral("P2"), p2},
                           {QStringLiteral("NMR"), res.nmr}});
+            loader.SettleCorrections();
             // Section 2.5 and the packs' inventory list every pack with its count and
             // sums, which the load takes from the persons as forming does.
             zr_dm->db.execute(QStringLiteral("execute procedure A14R6_PACK_SUMS(:NMR)"), key);
