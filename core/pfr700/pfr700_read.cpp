@@ -532,6 +532,15 @@ Section6Person readPerson(const Tree &t, int d)
             p.periods.append(readPeriod(t, c));
         } else if (name == QStringLiteral("СуммаВзносовНаОПС")) {
             p.contributions = t.amount(c);
+        } else if (name == QStringLiteral("СведенияОкорректировках")
+                   && t.text(c, {"ТипСтроки"}).trimmed() == QStringLiteral("МЕСЦ")) {
+            CorrectionRow k;
+            k.quarter = QString::number(t.integer(t.child(c, QStringLiteral("Квартал"))));
+            k.year = t.text(c, {"Год"}).trimmed();
+            k.svd = t.amount(t.child(c, QStringLiteral("СуммаДоначисленныхВзносовОПС")));
+            k.sdn = t.amount(t.child(c, QStringLiteral("СуммаДоначисленныхВзносовНаСтраховую")));
+            k.ndn = t.amount(t.child(c, QStringLiteral("СуммаДоначисленныхВзносовНаНакопительную")));
+            p.corrections.append(k);
         }
     }
     return p;

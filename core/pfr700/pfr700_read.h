@@ -103,6 +103,14 @@ struct TariffRow {         // one working-conditions code, merged
     Quad da, db;
 };
 
+// One row of additional contributions for an earlier period ("СведенияОкорректировках"
+// of type "МЕСЦ"): the corrected period's year and quarter code, the sum in total, for
+// the insurance part and for the funded part. The "ИТОГ" row is their sum and is not kept.
+struct CorrectionRow {
+    QString quarter, year;
+    Decimal svd, sdn, ndn;
+};
+
 // A period of work: the codes of its first privileged component, and the further
 // components ("ДопСвед" lines), which carry no dates of their own.
 struct WorkPeriod {
@@ -125,6 +133,7 @@ struct Section6Person {
     QList<CategoryRow> categories;   // merged by code, in the order of first occurrence
     QList<TariffRow> tariffs;
     QList<WorkPeriod> periods;
+    QList<CorrectionRow> corrections;
     // "СуммаВзносовНаОПС": the person's contributions as the report kept them, typed
     // by hand or not; absent when the file gives none.
     std::optional<Decimal> contributions;

@@ -1,7 +1,8 @@
 /* Section 6 of the RSV-1 report (2014 form and later): persons A14R6B under
    the report's section 6 register row (AVERTAN, FRM "rsv-1-6", NMR = the
-   report), their sums by category A14R6C, by additional tariff A14R6D and
-   periods of work A14R6E. A person belongs to a pack (NMF, an A10ADV62D row)
+   report), their sums by category A14R6C, by additional tariff A14R6D,
+   periods of work A14R6E and the corrections of earlier periods a received
+   file listed A14R6K. A person belongs to a pack (NMF, an A10ADV62D row)
    once the report is formed. Everything goes with the register row. */
 
 CREATE TABLE A14R6B (
@@ -103,6 +104,21 @@ CREATE TABLE A14R6E (
   P14A     NUMERIC(5,2) DEFAULT 0,
   CONSTRAINT PK_A14R6E PRIMARY KEY (NME),
   CONSTRAINT FK_A14R6E_A14R6B FOREIGN KEY (NMB) REFERENCES A14R6B (NMB) ON DELETE CASCADE
+);
+
+/* Additional contributions for earlier periods that a received file lists on a
+   person's initial record (subsection 6.6) for a period no record of the report
+   corrects: kept as the file gives them, the corrected period's year and code. */
+CREATE TABLE A14R6K (
+  NMK      INTEGER NOT NULL,
+  NMB      INTEGER NOT NULL,
+  GOD      VARCHAR(4) DEFAULT '' NOT NULL,
+  PER      VARCHAR(2) DEFAULT '' NOT NULL,
+  SVD      NUMERIC(15,2) DEFAULT 0 NOT NULL,
+  SDN      NUMERIC(15,2) DEFAULT 0 NOT NULL,
+  NDN      NUMERIC(15,2) DEFAULT 0 NOT NULL,
+  CONSTRAINT PK_A14R6K PRIMARY KEY (NMK),
+  CONSTRAINT FK_A14R6K_A14R6B FOREIGN KEY (NMB) REFERENCES A14R6B (NMB) ON DELETE CASCADE
 );
 
 CREATE INDEX A14R6B_NMR ON A14R6B (NMR, NMP, INS);
@@ -654,6 +670,9 @@ BEGIN
 END^
 
 
+/* The persons of a pack; SVN the contributions charged for the record's own
+   period (subsection 6.5), what its card shows as "Начислено": a correction's
+   additional charge is listed apart, on the initial record (P_A14RZD6K). */
 CREATE PROCEDURE P_A14RZD6B (MAS_NMD INTEGER)
 RETURNS (
   NMB      INTEGER,
@@ -673,7 +692,7 @@ RETURNS (
 AS
 BEGIN
   FOR SELECT B.NMB, B.NMR, B.NMP, B.INS, B.SVE, B.DAT, B.NMF, B.NZL, B.NST, B.FM, B.IM, B.OT, B.STR,
-             (SELECT COALESCE(SUM(C.SVN + C.SVD), 0) FROM A14R6C C WHERE C.NMB = B.NMB)
+             (SELECT COALESCE(SUM(C.SVN), 0) FROM A14R6C C WHERE C.NMB = B.NMB)
       FROM A14R6B B WHERE B.NMF = :MAS_NMD
       ORDER BY B.NZL, B.NMB
       INTO :NMB, :NMR, :NMP, :INS, :SVE, :DAT, :NMF, :NZL,
@@ -850,20 +869,37 @@ BEGIN
   DO SUSPEND;
 END^
 
-/* A person's corrections of earlier periods: rows of the same employee in the
-   same register row for another period. */
+/* A person's corrections of earlier periods (subsection 6.6), listed on the
+   initial record: for every corrective or cancelling record of the same
+   employee in the same register row for an earlier period, the additional
+   contributions it charges (SVD); a correction that no initial record of a
+   later period lists has its own row, so that its charge still goes out. From 2014 a period's
+   contributions are one sum for the insurance pension: SDN is the whole of it,
+   NDN 0. Then the rows a received file gave for periods that no record here
+   corrects (A14R6K). */
 CREATE PROCEDURE P_A14RZD6K (MAS_NMB INTEGER)
 RETURNS (NMP INTEGER, SVD NUMERIC(15,2), SDN NUMERIC(15,2), NDN NUMERIC(15,2),
   GOD VARCHAR(4), MS1 VARCHAR(2), MS2 VARCHAR(2), PER VARCHAR(2))
 AS
 BEGIN
-  FOR SELECT K.NMP, (SELECT COALESCE(SUM(C.SVD), 0) FROM A14R6C C WHERE C.NMB = K.NMB),
-             (SELECT COALESCE(SUM(C.SVN), 0) FROM A14R6C C WHERE C.NMB = K.NMB), 0,
-             V.GOD, V.MS1, V.MS2, V.PER
-      FROM A14R6B B JOIN A14R6B K ON K.NMR = B.NMR AND K.INS = B.INS AND K.NMP <> B.NMP
-        LEFT JOIN V_PER V ON V.NMP = K.NMP
-      WHERE B.NMB = :MAS_NMB
-      ORDER BY K.NMP
+  FOR SELECT T.NMP, T.SVD, T.SDN, T.NDN, T.GOD, T.MS1, T.MS2, T.PER FROM (
+        SELECT K.NMP AS NMP, (SELECT SUM(C.SVD) FROM A14R6C C WHERE C.NMB = K.NMB) AS SVD,
+               (SELECT SUM(C.SVD) FROM A14R6C C WHERE C.NMB = K.NMB) AS SDN, CAST(0 AS NUMERIC(15,2)) AS NDN,
+               V.GOD AS GOD, V.MS1 AS MS1, V.MS2 AS MS2, V.PER AS PER
+        FROM A14R6B B JOIN A14R6B K ON K.NMR = B.NMR AND K.INS = B.INS AND K.SVE IN ('1', '2')
+          AND ((B.SVE = '3' AND K.NMP < B.NMP)
+            OR (K.NMB = B.NMB AND NOT EXISTS (SELECT 1 FROM A14R6B I WHERE I.NMR = B.NMR AND I.INS = B.INS
+                                                AND I.SVE = '3' AND I.NMP > K.NMP)))
+          LEFT JOIN V_PER V ON V.NMP = K.NMP
+        WHERE B.NMB = :MAS_NMB AND EXISTS (SELECT 1 FROM A14R6C C WHERE C.NMB = K.NMB)
+        UNION ALL
+        SELECT V.NMP, R.SVD, R.SDN, R.NDN, R.GOD, V.MS1, V.MS2, R.PER
+        FROM A14R6K R JOIN A14R6B B ON B.NMB = R.NMB
+          LEFT JOIN V_PER V ON V.FON = '3' AND V.GOD = R.GOD AND V.PER = R.PER
+        WHERE R.NMB = :MAS_NMB AND NOT EXISTS (SELECT 1 FROM A14R6B K WHERE K.NMR = B.NMR
+          AND K.INS = B.INS AND K.NMP = V.NMP AND K.SVE IN ('1', '2')
+          AND EXISTS (SELECT 1 FROM A14R6C C WHERE C.NMB = K.NMB))) T
+      ORDER BY T.GOD, T.NMP NULLS LAST, T.PER
       INTO :NMP, :SVD, :SDN, :NDN, :GOD, :MS1, :MS2, :PER
   DO SUSPEND;
 END^
@@ -875,7 +911,8 @@ SET TERM ^ ;
 
 /* Copies the section 6 persons of register row OLD_NMR into NEW_NMR under new
    keys, outside any pack (NMF, NZL null). FROM_NMP_ null: every person with its
-   own period, categories, additional tariffs and periods of work (each
+   own period, categories, additional tariffs, received corrections of
+   earlier periods and periods of work (each
    additional line of a period pointing to the copy of its first line).
    FROM_NMP_ given: only the persons of that period, moved to TO_NMP_, as a new
    quarter starts from them: the year-to-date sums become the opening sums, the
@@ -905,6 +942,8 @@ BEGIN
         SELECT GEN_ID(NMR_ID, 1), :NB, KAT, VPN, VPM1, VPM2, VPM3, OPN, OPM1, OPM2, OPM3, GPN, GPM1, GPM2, GPM3, MXN, MXM1, MXM2, MXM3, AVT, SVN, SVD, SMN, SMD FROM A14R6C WHERE NMB = :OB;
       INSERT INTO A14R6D (NMD, NMB, KUT, DAN, DAM1, DAM2, DAM3, DBN, DBM1, DBM2, DBM3, AVT, D1N, D1D, D2N, D2D)
         SELECT GEN_ID(NMR_ID, 1), :NB, KUT, DAN, DAM1, DAM2, DAM3, DBN, DBM1, DBM2, DBM3, AVT, D1N, D1D, D2N, D2D FROM A14R6D WHERE NMB = :OB;
+      INSERT INTO A14R6K (NMK, NMB, GOD, PER, SVD, SDN, NDN)
+        SELECT GEN_ID(NMR_ID, 1), :NB, GOD, PER, SVD, SDN, NDN FROM A14R6K WHERE NMB = :OB;
       FOR SELECT NME FROM A14R6E WHERE NMB = :OB AND NEE IS NULL ORDER BY NME INTO :OE
       DO
       BEGIN

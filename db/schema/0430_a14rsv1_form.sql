@@ -8,8 +8,10 @@ SET TERM ^ ;
    it: their payments, base up to the limit, of it under contracts and above the
    limit over the last three months of the period, beside the contributions
    charged for those months (SVN): section 2.5 and the pack's inventory put the
-   base and the contributions of the same months side by side. Packs made by
-   forming and packs loaded from received files alike. */
+   base and the contributions of the same months side by side. A corrective or
+   cancelling pack also sums the additional charges of its records (SDN), which
+   subsection 2.5.2 lists. Packs made by forming and packs loaded from received
+   files alike. */
 CREATE PROCEDURE A14R6_PACK_SUMS (NMR_ INTEGER)
 AS
 BEGIN
@@ -19,12 +21,14 @@ BEGIN
                 COALESCE(SUM(C.OPM1 + C.OPM2 + C.OPM3), 0) AS OPS,
                 COALESCE(SUM(C.GPM1 + C.GPM2 + C.GPM3), 0) AS GPK,
                 COALESCE(SUM(C.MXM1 + C.MXM2 + C.MXM3), 0) AS OMX,
-                COALESCE(SUM(C.SVN), 0) AS STN
+                COALESCE(SUM(C.SVN), 0) AS STN,
+                COALESCE(SUM(IIF(B.SVE IN ('1', '2'), C.SVD, 0)), 0) AS SDN
          FROM A14R6B B LEFT JOIN A14R6C C ON C.NMB = B.NMB
          WHERE B.NMR = :NMR_ AND B.NMF IS NOT NULL
          GROUP BY B.NMF) S
   ON D.NMD = S.NMF
-  WHEN MATCHED THEN UPDATE SET KZL = S.KZL, VPL = S.VPL, OPS = S.OPS, GPK = S.GPK, OMX = S.OMX, STN = S.STN;
+  WHEN MATCHED THEN UPDATE SET KZL = S.KZL, VPL = S.VPL, OPS = S.OPS, GPK = S.GPK, OMX = S.OMX, STN = S.STN,
+    SDN = S.SDN;
 END^
 
 /* Packs the section 6 persons of report NMR_ anew, numbered from PCH1_: by

@@ -218,7 +218,7 @@ ExportData LoadExport(Database &db, qint64 nmr, int form)
     QList<QPair<qint64, qint64>> order;   // (pack key, person key) as the pack lists them
     {
         Query q(db, QStringLiteral("select B.NMB, B.NMF, B.NST, B.FM, B.IM, B.OT, B.STR, "
-                                   "(select coalesce(sum(C.SVN + C.SVD), 0) from A14R6C C where C.NMB = B.NMB), "
+                                   "(select coalesce(sum(C.SVN), 0) from A14R6C C where C.NMB = B.NMB), "
                                    "(select count(*) from A14R6C C where C.NMB = B.NMB and coalesce(C.AVT, '') <> 'a') "
                                    "from A14R6B B where B.NMR = :NMR_ and B.NMF is not null "
                                    "order by B.NMF, B.NZL, B.NMB"));
@@ -287,14 +287,13 @@ ExportData LoadExport(Database &db, qint64 nmr, int form)
         }
     }
     {
-        // Additional contributions for earlier periods: the person's rows of the
-        // report's other periods.
-        Query q(db, QStringLiteral("select B.NMB, V.GOD, V.PER, "
-                                   "(select coalesce(sum(C.SVD), 0) from A14R6C C where C.NMB = K.NMB), "
-                                   "(select coalesce(sum(C.SVN), 0) from A14R6C C where C.NMB = K.NMB) "
-                                   "from A14R6B B join A14R6B K on K.NMR = B.NMR and K.INS = B.INS and K.NMP <> B.NMP "
-                                   "left join V_PER V on V.NMP = K.NMP "
-                                   "where B.NMR = :NMR_ and B.NMF is not null order by B.NMB, K.NMP"));
+        // Additional contributions for earlier periods, as the paper lists them: on
+        // the initial record, the charges of the report's corrections of earlier
+        // periods and the rows a received file gave.
+        Query q(db, QStringLiteral("select B.NMB, K.GOD, K.PER, K.SVD, K.SDN, K.NDN "
+                                   "from A14R6B B left join P_A14RZD6K(B.NMB) K on 1 = 1 "
+                                   "where B.NMR = :NMR_ and B.NMF is not null and K.PER is not null "
+                                   "order by B.NMB, K.GOD, K.NMP nulls last, K.PER"));
         q.setParam(QStringLiteral("NMR_"), nmr);
         q.open();
         while (q.next()) {
@@ -303,7 +302,7 @@ ExportData LoadExport(Database &db, qint64 nmr, int form)
             k.per = q.value(2).toString().trimmed();
             k.svd = q.value(3);
             k.sdn = q.value(4);
-            k.ndn = QVariant::fromValue(Decimal());
+            k.ndn = q.value(5);
             persons[q.value(0).toLongLong()].corrections.append(k);
         }
     }

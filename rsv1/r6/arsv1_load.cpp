@@ -119,6 +119,35 @@ public:
         finishBlock(block, c);
     }
 
+    // The corrections of earlier periods an initial record lists are the additional
+    // charges of the report's corrective and cancelling records of those periods:
+    // each such record takes its row's sum (on its last category, the one the file's
+    // writer lists last) and the row goes; a row of a period no record corrects stays
+    // as the file gave it.
+    void SettleCorrections()
+    {
+        Query q(zr_dm->db, QStringLiteral(
+                               "select K.NMK, K.SVD, R.NMB from A14R6K K join A14R6B B on B.NMB = K.NMB "
+                               "join V_PER V on V.FON = '3' and V.GOD = K.GOD and V.PER = K.PER "
+                               "join A14R6B R on R.NMR = B.NMR and R.INS = B.INS and R.NMP = V.NMP "
+                               "and R.SVE in ('1', '2') "
+                               "where B.NMR = :NMR and exists (select 1 from A14R6C C where C.NMB = R.NMB)"));
+        q.setParam(QStringLiteral("NMR"), m_nmr);
+        q.open(&zr_dm->db.writeTransaction());
+        QList<std::array<QVariant, 3>> rows;
+        while (q.next())
+            rows.append({q.value(0), q.value(1), q.value(2)});
+        q.close();
+        for (const auto &[nmk, svd, nmb] : rows) {
+            const QVariantMap person{{QStringLiteral("NMB"), nmb}};
+            zr_dm->db.execute(QStringLiteral("update A14R6C set SVD = 0 where NMB = :NMB"), person);
+            zr_dm->db.execute(QStringLiteral("update A14R6C set SVD = :SVD where NMC = (select first 1 C.NMC "
+                                             "from A14R6C C where C.NMB = :NMB order by C.KAT desc, C.NMC desc)"),
+                              {{QStringLiteral("SVD"), svd}, {QStringLiteral("NMB"), nmb}});
+            zr_dm->db.execute(QStringLiteral("delete from A14R6K where NMK = :NMK"), {{QStringLiteral("NMK"), nmk}});
+        }
+    }
+
 private:
     void finishBlock(QStringList &block, const LoadCounters &c)
     {
@@ -182,9 +211,9 @@ private:
                          {QStringLiteral("STR"), p.dismissed ? QStringLiteral("u") : QString()}});
             q.execute(&zr_dm->db.writeTransaction());
             // The contributions of each category as its card computes them; the
-            // person's sum the file gives says what the report kept: an initial
-            // record's contributions typed by hand, or the additional charge of a
-            // correction or cancellation. The file gives that sum alone, so what
+            // person's sum the file gives says what the report kept: an initial or
+            // corrective record's own contributions typed by hand, or the additional
+            // charge of a cancellation. The file gives that sum alone, so what
             // differs is kept on the category the export writes last (the greatest
             // code), whatever order the file lists them in: a pack exported again and
             // loaded again gives the same split each time. A zero sum says nothing in
@@ -210,10 +239,14 @@ private:
                     if (p.categories.at(i).code > p.categories.at(last).code)
                         last = i;
                 const Decimal rest = *p.contributions - computed;
-                const bool initial = sve == QLatin1String("3");
-                if (initial && !rest.isZero())
+                // An initial or corrective record's sum is its own charge; a cancelling
+                // record charges nothing, its sum is the additional one. A correction's
+                // additional charge comes with the initial record's corrections of
+                // earlier periods (SettleCorrections).
+                const bool charged = !cancelling;
+                if (charged && !rest.isZero())
                     typedAt = last;
-                sums[last][initial ? 0 : 2] += rest;
+                sums[last][charged ? 0 : 2] += rest;
             }
             for (int i = 0; i < p.categories.size(); ++i) {
                 const CategoryRow &r = p.categories.at(i);
@@ -252,6 +285,13 @@ private:
                 k.execute(&zr_dm->db.writeTransaction());
             }
             InsertWorkPeriods(zr_dm->db, *m_insPeriod, QStringLiteral("NME"), QStringLiteral("NEE"), nmb, p.periods);
+            for (const CorrectionRow &k : p.corrections)
+                zr_dm->db.execute(QStringLiteral("insert into A14R6K (NMK, NMB, GOD, PER, SVD, SDN, NDN) "
+                                                 "values (:NMK, :NMB, :GOD, :PER, :SVD, :SDN, :NDN)"),
+                                  {{QStringLiteral("NMK"), zr_dm->db.nextId()}, {QStringLiteral("NMB"), nmb},
+                                   {QStringLiteral("GOD"), k.year}, {QStringLiteral("PER"), k.quarter},
+                                   {QStringLiteral("SVD"), MoneyParam(k.svd)}, {QStringLiteral("SDN"), MoneyParam(k.sdn)},
+                                   {QStringLiteral("NDN"), MoneyParam(k.ndn)}});
             sp.release();
         } catch (const DbError &e) {
             if (IsDuplicateOf(e, QStringLiteral("UNQ$A14R6B")))
@@ -373,6 +413,7 @@ LoadResult LoadSection6Packs(const QString &dir, const QStringList &names, const
             zr_dm->db.execute(QStringLiteral("update AVERTAN set STS = '*', STR = :STR, PCH1 = :P1, PCH2 = :P2 where NMR = :NMR"),
                          {{QStringLiteral("STR"), o.accepted}, {QStringLiteral("P1"), p1}, {QStringLiteral("P2"), p2},
                           {QStringLiteral("NMR"), res.nmr}});
+            loader.SettleCorrections();
             // Section 2.5 and the packs' inventory list every pack with its count and
             // sums, which the load takes from the persons as forming does.
             zr_dm->db.execute(QStringLiteral("execute procedure A14R6_PACK_SUMS(:NMR)"), key);

@@ -506,6 +506,10 @@ private slots:
         db().execute(QStringLiteral("update A10ADV62D set VPL = 0, OPS = 0, GPK = 0, OMX = 0, STN = 0 where NMR = :N"), k);
         db().executeScriptFile(testkit::sourceDir() + QStringLiteral("/db/update/20190610_section6_pack_sums.sql"));
         QCOMPARE(scalar(sums, k).toString(), loaded);
+        // The later script that defines the sums anew (with the additional charges of
+        // corrective packs) runs after it, so the database keeps today's forming.
+        db().executeScriptFile(testkit::sourceDir() + QStringLiteral("/db/update/20190819_section6_corrections.sql"));
+        QCOMPARE(scalar(sums, k).toString(), loaded);
     }
 
     // A load that would save no one's records keeps nothing: no report, no employee,
