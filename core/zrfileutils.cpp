@@ -256,26 +256,28 @@ bool DeleteFolder(const QString &path)
 }
 
 namespace {
-// The longest name in bytes the file system of `folder` (or of the nearest folder
-// above it that there is) holds.
-long nameLimit(const QString &folder)
+// A limit of the file system of `folder` (or of the nearest folder above it that there
+// is), `fallback` where it cannot say.
+long folderLimit(const QString &folder, int name, long fallback)
 {
     QString there = QDir::cleanPath(folder);
     while (!QFileInfo(there).isDir() && QFileInfo(there).absolutePath() != there)
         there = QFileInfo(there).absolutePath();
-    const long limit = ::pathconf(QFile::encodeName(there).constData(), _PC_NAME_MAX);
-    return limit > 0 ? limit : 255;
+    const long limit = ::pathconf(QFile::encodeName(there).constData(), name);
+    return limit > 0 ? limit : fallback;
+}
+
+// The longest name in bytes the file system of `folder` holds.
+long nameLimit(const QString &folder)
+{
+    return folderLimit(folder, _PC_NAME_MAX, 255);
 }
 
 // The longest path in bytes the system takes for a file in `folder`, its closing zero
-// counted (PATH_MAX), as for nameLimit.
+// counted (PATH_MAX).
 long pathLimit(const QString &folder)
 {
-    QString there = QDir::cleanPath(folder);
-    while (!QFileInfo(there).isDir() && QFileInfo(there).absolutePath() != there)
-        there = QFileInfo(there).absolutePath();
-    const long limit = ::pathconf(QFile::encodeName(there).constData(), _PC_PATH_MAX);
-    return limit > 0 ? limit : 4096;
+    return folderLimit(folder, _PC_PATH_MAX, 4096);
 }
 
 // The rule of a plain name that `name` breaks; empty when it keeps them all.

@@ -145,6 +145,19 @@ void ensureProgramFile()
     QFile::setPermissions(ProgramFile("vertan"), QFile::permissions(ProgramFile("vertan")) | QFile::ExeOwner);
 }
 
+// The dialog that names a new archive copy (`archive`) or backup, and its name's edit.
+std::unique_ptr<Tzr_bk> nameDialog(bool archive, TZREditEh **edit)
+{
+    if (archive) {
+        auto *a = new Tz_Archive_bk;
+        *edit = a->eArchDir;
+        return std::unique_ptr<Tzr_bk>(a);
+    }
+    auto *b = new Tz_Backup_bk;
+    *edit = b->eBackName;
+    return std::unique_ptr<Tzr_bk>(b);
+}
+
 // A copy of a database as "Резерв" leaves it: with the backup's mark.
 void makeBackupOf(const QString &source, const QString &file)
 {
@@ -1960,17 +1973,8 @@ void TstService::namesKeepThePathLimit()
     // Types `name` in the dialog by keys and presses Ctrl+Enter: what it says.
     const auto make = [&](const QString &name) {
         Tzr_dlgAnswers answers;
-        std::unique_ptr<Tzr_bk> bk;
         TZREditEh *edit = nullptr;
-        if (backup) {
-            auto *b = new Tz_Backup_bk;
-            edit = b->eBackName;
-            bk.reset(b);
-        } else {
-            auto *a = new Tz_Archive_bk;
-            edit = a->eArchDir;
-            bk.reset(a);
-        }
+        const std::unique_ptr<Tzr_bk> bk = nameDialog(!backup, &edit);
         bk->show();
         edit->setFocus(Qt::TabFocusReason);
         edit->selectAll();
@@ -3218,17 +3222,8 @@ void TstService::badNamesSayTheirRule()
     QVERIFY(QDir().mkpath(folder));
     const auto before = testkit::treeDigest(folder);
     Tzr_dlgAnswers answers;
-    std::unique_ptr<Tzr_bk> bk;
-    QLineEdit *edit = nullptr;
-    if (archive) {
-        auto *a = new Tz_Archive_bk;
-        edit = a->eArchDir;
-        bk.reset(a);
-    } else {
-        auto *b = new Tz_Backup_bk;
-        edit = b->eBackName;
-        bk.reset(b);
-    }
+    TZREditEh *edit = nullptr;
+    const std::unique_ptr<Tzr_bk> bk = nameDialog(archive, &edit);
     bk->show();
     testkit::activate(bk.get());
     edit->setFocus(Qt::TabFocusReason);
