@@ -124,7 +124,11 @@ void TestReadOnlyCopy::archiveCopyOnAReadOnlyDiskIsRead()
         } catch (const std::exception &e) {
             refused = zr_dm->DbErrorText(e);
         }
-        QVERIFY2(refused.contains(QStringLiteral("только для чтения")), qPrintable(refused));
+        QCOMPARE(refused, QStringLiteral("База данных ") + copy
+                              + QStringLiteral("/data/vertan.fdb лежит на диске, открытом только для чтения, и открыта "
+                                               "только для чтения: изменить в ней ничего нельзя. Чтобы работать с "
+                                               "данными, скопируйте каталог программы ")
+                              + copy + QStringLiteral(" на диск, открытый для записи, и запустите программу оттуда"));
         m_main.reset();
         ClearRegistrations();
     }
