@@ -306,6 +306,7 @@ QString Tzr_dm::DatabaseName() const
 void Tzr_dm::DisconnectDatabase()
 {
     Connected = false;
+    m_attachedKnown = false;   // no file is open: a restore then has none to keep to
     DetachForFileWork();
 }
 

@@ -126,8 +126,9 @@ public:
     bool IsLocalServer() const;
     // The file the program attached last, by its device and inode, noted after every
     // attach under the configured name: a path through a link repointed since then
-    // names another file, which a restore must not write over. NoteAttachedFile
-    // forgets it where the file cannot be looked at (a server on another computer).
+    // names another file, which a restore must not write over. It is forgotten where
+    // the file cannot be looked at (a server on another computer) and when the program
+    // disconnects (a failed start has no file open to keep to).
     void NoteAttachedFile();
     // Whether `file` (a link followed) is the file noted at the last attach; true when
     // none could be noted.
