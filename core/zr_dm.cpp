@@ -686,8 +686,10 @@ void Tzr_dm::LeaveReadOnlyMode(const QString &file)
                                  "в обычный режим");
         } else if (server) {
             way = QStringLiteral("Переведите ее в обычный режим на компьютере сервера от имени SYSDBA или владельца "
-                                 "базы данных (gfix -mode read_write) или укажите в «Сервис» → «Программа» "
-                                 "пользователя, которому сервер это разрешает, и запустите программу снова");
+                                 "базы данных (gfix -mode read_write) или укажите в файле настроек %1 (раздел "
+                                 "[db], ключи user и password) пользователя, которому сервер это разрешает, и "
+                                 "запустите программу снова")
+                      .arg(QDir::toNativeSeparators(SettingsFilePath()));
         } else {
             way = QStringLiteral("Разрешите запись в файл %1 и запустите программу снова").arg(shown);
         }
