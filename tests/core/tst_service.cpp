@@ -323,6 +323,9 @@ private:
     // Every folder the program keeps with a file of its own kind in it: a classifier
     // database, templates, a real backup and a real archive copy.
     void layKeptFolders();
+    // Connected by the settings as written, then the session ended on the engine's
+    // side and found by a command: the program not connected, its menus grey.
+    void loseTheSession();
     QString dbFile() const { return ProgramFile("data/vertan.fdb"); }
     std::unique_ptr<QTemporaryDir> m_prog;
     std::unique_ptr<TMain_fm> m_fm;
@@ -1683,10 +1686,8 @@ void TstService::settingsMakeAReadOnlyDatabaseWritable()
 
 // The program's session ended under it (found by a command): "Программа" closed by Esc
 // connects again with the settings as they stand, the menus and title back.
-void TstService::settingsCancelledReconnectsALostConnection()
+void TstService::loseTheSession()
 {
-    writeIni();
-    Tzr_dlgAnswers answers;
     QVERIFY(zr_dm->ConnectDatabase());
     {
         const QVariant own = zr_dm->db.selectValue("select CURRENT_CONNECTION from RDB$DATABASE");
@@ -1697,6 +1698,15 @@ void TstService::settingsCancelledReconnectsALostConnection()
     QVERIFY_THROWS_EXCEPTION(std::exception, zr_dm->db.selectValue("select 1 from RDB$DATABASE"));
     QVERIFY(!zr_dm->Connected);
     QVERIFY(!m_fm->TopItem(0)->isEnabled());
+}
+
+void TstService::settingsCancelledReconnectsALostConnection()
+{
+    writeIni();
+    Tzr_dlgAnswers answers;
+    loseTheSession();
+    if (QTest::currentTestFailed())
+        return;
     bool shown = false;
     testkit::when<Tz_Progr_bk>([&shown](Tz_Progr_bk *bk) {
         shown = true;
@@ -1729,16 +1739,9 @@ void TstService::refusedSaveAfterALossThenCancelled()
     const QString ini = ProgramFile("vertan.ini");
     const QByteArray before = readAll(ini);
     Tzr_dlgAnswers answers;
-    QVERIFY(zr_dm->ConnectDatabase());
-    {
-        const QVariant own = zr_dm->db.selectValue("select CURRENT_CONNECTION from RDB$DATABASE");
-        Database other;
-        other.attach(dbFile());
-        other.execute("delete from MON$ATTACHMENTS where MON$ATTACHMENT_ID = :ID", {{"ID", own}});
-    }
-    QVERIFY_THROWS_EXCEPTION(std::exception, zr_dm->db.selectValue("select 1 from RDB$DATABASE"));
-    QVERIFY(!zr_dm->Connected);
-    QVERIFY(!m_fm->TopItem(0)->isEnabled());
+    loseTheSession();
+    if (QTest::currentTestFailed())
+        return;
     if (cause == "folder") {
         QVERIFY(QFile::remove(ini));
         QVERIFY(QDir().mkpath(ini));
