@@ -1,5 +1,6 @@
 #include "core/dberrortext.h"
 
+#include "core/appinfo.h"
 #include "core/zr_dm.h"
 #include "core/zrfileutils.h"
 #include "core/zrlog.h"
@@ -220,6 +221,13 @@ QString DbHeldText(const QString &file)
 
 QString DbReadOnlyText(const QString &file)
 {
+    // The copy read in place of a database on a read-only disk: the user knows the
+    // database by its own file, and the way on is to move the program.
+    if (zr_dm && !zr_dm->ReadOnlyCopy().isEmpty() && QDir::cleanPath(file) == zr_dm->ReadOnlyCopy())
+        return QStringLiteral("База данных %1 лежит на диске, открытом только для чтения, и открыта только для "
+                              "чтения: изменить в ней ничего нельзя. Чтобы работать с данными, скопируйте каталог "
+                              "программы %2 на диск, открытый для записи, и запустите программу оттуда")
+            .arg(QDir::toNativeSeparators(zr_dm->DbFilePath()), QDir::toNativeSeparators(ProgramDir()));
     return QStringLiteral("База данных %1 переведена в режим «только для чтения»: изменить в ней ничего нельзя")
         .arg(QDir::toNativeSeparators(file));
 }

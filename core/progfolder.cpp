@@ -574,6 +574,20 @@ bool MarkArchiveCopy(const QString &folder, QString *why)
     return true;
 }
 
+QStringList NestedArchiveCopies(const QString &folder)
+{
+    QStringList out;
+    QDirIterator it(folder, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System | QDir::NoSymLinks,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (IsArchiveCopy(path))
+            out << QDir(folder).relativeFilePath(path);
+    }
+    out.sort();
+    return out;
+}
+
 bool DeleteArchiveCopy(const QString &folder, QStringList *kept, QString *why)
 {
     if (kept)
@@ -584,6 +598,28 @@ bool DeleteArchiveCopy(const QString &folder, QStringList *kept, QString *why)
         return false;
     };
     const QString shown = QDir::toNativeSeparators(folder);
+    // A copy made inside this one (its own program's "Архивы") is its part: it goes
+    // first, by its own list, so that nothing of it stays behind unlisted. Only the
+    // topmost ones are taken here; each takes what lies inside it.
+    {
+        QStringList nested = NestedArchiveCopies(folder);
+        QStringList top;
+        for (const QString &rel : nested)
+            if (std::none_of(top.begin(), top.end(),
+                             [&rel](const QString &t) { return rel.startsWith(t + QLatin1Char('/')); }))
+                top << rel;
+        QStringList nestedFailed;
+        for (const QString &rel : top) {
+            QStringList nestedKept;
+            QString nestedWhy;
+            if (!DeleteArchiveCopy(folder + QLatin1Char('/') + rel, &nestedKept, &nestedWhy) && !nestedWhy.isEmpty())
+                nestedFailed << nestedWhy;
+        }
+        if (!nestedFailed.isEmpty())
+            return refused(QStringLiteral("Архивная копия программы %1 не удалена: не удалось удалить архивную копию, "
+                                          "сделанную в ней. %2")
+                               .arg(shown, nestedFailed.join(QStringLiteral(" "))));
+    }
     QFile list(manifestFile(folder));
     if (!list.open(QIODevice::ReadOnly)) {
         // The mark of the settings file was written, but not by the program: nothing

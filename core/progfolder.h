@@ -150,7 +150,12 @@ bool MarkArchiveCopy(const QString &folder, QString *why = nullptr);
 // and `kept` gets their paths relative to `folder`. True when the folder is gone.
 // Otherwise `why`, when given, gets the cause when it is not only the user's files
 // (a copy whose list of files the program never wrote, a file that would not go).
+// The archive copies made inside it by its own program (its own "Архивы") go with it,
+// each by its own list of files; their user's files stay as well.
 bool DeleteArchiveCopy(const QString &folder, QStringList *kept, QString *why = nullptr);
+// The archive copies inside the archive copy `folder`, at any depth (links never
+// followed): their paths relative to `folder`, parents before what they hold, sorted.
+QStringList NestedArchiveCopies(const QString &folder);
 // The backups the archive copy `folder` was made with (Архивы → Создать moves every
 // backup into the copy) that only the copy keeps: still in it, and not in the backup
 // folder `backupDir` under that name and size. Deleting the copy deletes them too.

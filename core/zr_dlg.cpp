@@ -9,6 +9,7 @@
 #include <QDeadlineTimer>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -68,9 +69,15 @@ QSize frameExtent(const QWidget *w)
 // A folder path is one word to word wrapping: a zero-width space after each of its
 // separators lets a long path break after a folder's name rather than run out of
 // the dialog. Nothing is drawn for it.
+// A command with its option ("chattr -i") stays whole on its line: the blank before a
+// hyphen that comes before a letter does not break (a no-break space), nor does the
+// hyphen itself (a word joiner after it, which is not drawn).
 QString breakablePaths(const QString &text)
 {
-    return Fmt::breakableAfter(text, u"/\\");
+    static const QRegularExpression option(QStringLiteral(" -(?=\\w)"), QRegularExpression::UseUnicodePropertiesOption);
+    QString glued = text;
+    glued.replace(option, QStringLiteral("\u00A0-\u2060"));
+    return Fmt::breakableAfter(glued, u"/\\");
 }
 
 // The widest run of a text that word wrapping cannot break, as the label breaks it

@@ -8,11 +8,13 @@
 #include "core/inifile.h"
 #include "core/livedatabase.h"
 #include "core/zr_dlg.h"
+#include "core/zrfileutils.h"
 #include "vertan_version.h"
 
 #include <QDate>
 #include <QDir>
 #include <QRegularExpression>
+#include <QFile>
 #include <QFileInfo>
 #include <QApplication>
 #include <QGuiApplication>
@@ -23,6 +25,8 @@
 #include <cerrno>
 #include <functional>
 #include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
 
 Tzr_dm *zr_dm = nullptr;
 
@@ -252,8 +256,48 @@ bool Tzr_dm::IsLocalServer() const
         || DbServer == QLatin1String("localhost");
 }
 
+void Tzr_dm::NoteAttachedFile()
+{
+    struct stat st {};
+    m_attachedKnown = IsLocalServer() && ::stat(QFile::encodeName(DbFilePath()).constData(), &st) == 0;
+    m_attachedDev = m_attachedKnown ? quint64(st.st_dev) : 0;
+    m_attachedIno = m_attachedKnown ? quint64(st.st_ino) : 0;
+}
+
+bool Tzr_dm::IsAttachedFile(const QString &file) const
+{
+    if (!m_attachedKnown)
+        return true;
+    struct stat st {};
+    return ::stat(QFile::encodeName(file).constData(), &st) == 0 && quint64(st.st_dev) == m_attachedDev
+        && quint64(st.st_ino) == m_attachedIno;
+}
+
+void Tzr_dm::FollowAttached()
+{
+    QString why;
+    try {
+        why = CheckProgramAndVersion(db);
+    } catch (const std::exception &) {
+        why = QStringLiteral("База данных не соответствует");
+    }
+    Connected = why.isEmpty();
+    if (Connected) {
+        NoteAttachedFile();
+        m_reconnectFailedFor = ~quint64(0);
+        m_lossUnsaid = false;
+        if (::dm) {
+            ::dm->qS_OFF.close();
+            ::dm->qS_OFF.open();
+        }
+    }
+    emit ConnectionChanged();
+}
+
 QString Tzr_dm::DatabaseName() const
 {
+    if (!m_readOnlyCopy.isEmpty())
+        return m_readOnlyCopy;
     if (DbMode == QLatin1String("fbclient"))
         return DbServer + QLatin1Char('/') + DbPort + QLatin1Char(':') + DbFilePath();
     return DbFilePath();
@@ -262,6 +306,7 @@ QString Tzr_dm::DatabaseName() const
 void Tzr_dm::DisconnectDatabase()
 {
     Connected = false;
+    m_attachedKnown = false;   // no file is open: a restore then has none to keep to
     DetachForFileWork();
 }
 
@@ -300,6 +345,7 @@ void Tzr_dm::ReattachDatabase()
 {
     try {
         db.attach(DatabaseName(), DbUser, DbPassword);
+        NoteAttachedFile();
         if (::dm) {
             ::dm->qS_OFF.close();
             ::dm->qS_OFF.open();
@@ -339,6 +385,7 @@ QString attachChecked(Tzr_dm &m, const std::function<void()> &thenRead = {})
 {
     try {
         m.db.attach(m.DatabaseName(), m.DbUser, m.DbPassword);
+        m.NoteAttachedFile();
         QString why;
         try {
             why = m.CheckProgramAndVersion(m.db);
@@ -483,8 +530,30 @@ bool Tzr_dm::ConnectDatabase()
     }
 
     DisconnectDatabase();
+    m_readOnlyCopy.clear();
+    m_readOnlyDir.reset();
+    // A database on a disk that can only be read (an archive copy there) cannot be
+    // attached by the engine, which opens its file for writing: a copy of it in the
+    // system's temporary folder, marked read-only, is read instead, and the user is
+    // told so and the way to work on it.
+    bool readOnlyDisk = false;
+    if (!serverDecides && IsLocalServer()
+        && ::access(QFile::encodeName(DbFilePath()).constData(), W_OK) != 0 && errno == EROFS) {
+        readOnlyDisk = true;
+        const QString notCopied = MakeReadOnlyCopy();
+        if (!notCopied.isEmpty()) {
+            cursor.Restore();
+            ShowError(QStringLiteral("Файл базы данных %1 лежит на диске, открытом только для чтения, и программа "
+                                     "не смогла сделать его копию для чтения: %2. Скопируйте каталог программы %3 на "
+                                     "диск, открытый для записи, и запустите программу оттуда")
+                          .arg(QDir::toNativeSeparators(DbFilePath()), notCopied,
+                               QDir::toNativeSeparators(ProgramDir())));
+            return false;
+        }
+    }
     try {
         db.attach(DatabaseName(), DbUser, DbPassword);
+        NoteAttachedFile();
     } catch (const std::exception &e) {
         cursor.Restore();
         if (IsLocalServer() && IsFileNotFound(e))
@@ -530,6 +599,15 @@ bool Tzr_dm::ConnectDatabase()
         ShowDbError(this, e);
         return false;
     }
+    if (readOnlyDisk)
+        ShowInfo(QStringLiteral("База данных открыта только для чтения"),
+                 QStringLiteral("Файл базы данных %1 лежит на диске, открытом только для чтения. Программа открыла "
+                                "его копию %2: отчеты и справочники можно смотреть и печатать, но изменения не "
+                                "сохраняются")
+                     .arg(QDir::toNativeSeparators(DbFilePath()), QDir::toNativeSeparators(m_readOnlyCopy)),
+                 QStringLiteral("Чтобы работать с данными, скопируйте каталог программы %1 на диск, открытый для "
+                                "записи, и запустите программу оттуда")
+                     .arg(QDir::toNativeSeparators(ProgramDir())));
     Connected = true;
     m_lossUnsaid = false;
     return true;
@@ -542,8 +620,34 @@ constexpr qint64 lockTimeout = 335544510;
 constexpr qint64 objectInUse = 335544453;
 }
 
+QString Tzr_dm::MakeReadOnlyCopy()
+{
+    // A folder of this account's alone (0700), so that no other account can put a file
+    // in the copy's place.
+    auto dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QLatin1Char('/') + ProgramKey
+                                               + QStringLiteral("-readonly-XXXXXX"));
+    if (!dir->isValid())
+        return QStringLiteral("не создан временный каталог в %1 (%2)")
+            .arg(QDir::toNativeSeparators(QDir::tempPath()), dir->errorString());
+    const QString copy = dir->filePath(ProgramKey + QStringLiteral(".fdb"));
+    QString why;
+    if (!CopyFileTo(DbFilePath(), copy, &why))
+        return why;
+    try {
+        Database::setReadOnly(copy, true, DbUser, DbPassword);
+    } catch (const std::exception &e) {
+        return DbErrorText(e).trimmed();
+    }
+    m_readOnlyDir = std::move(dir);
+    m_readOnlyCopy = copy;
+    return QString();
+}
+
 void Tzr_dm::LeaveReadOnlyMode(const QString &file)
 {
+    // The copy read in place of a database on a read-only disk stays read-only.
+    if (!m_readOnlyCopy.isEmpty())
+        return;
     bool readOnly = false;
     try {
         readOnly = db.readOnlyMode();
@@ -582,8 +686,10 @@ void Tzr_dm::LeaveReadOnlyMode(const QString &file)
                                  "в обычный режим");
         } else if (server) {
             way = QStringLiteral("Переведите ее в обычный режим на компьютере сервера от имени SYSDBA или владельца "
-                                 "базы данных (gfix -mode read_write) или укажите в «Сервис» → «Программа» "
-                                 "пользователя, которому сервер это разрешает, и запустите программу снова");
+                                 "базы данных (gfix -mode read_write) или укажите в файле настроек %1 (раздел "
+                                 "[db], ключи user и password) пользователя, которому сервер это разрешает, и "
+                                 "запустите программу снова")
+                      .arg(QDir::toNativeSeparators(SettingsFilePath()));
         } else {
             way = QStringLiteral("Разрешите запись в файл %1 и запустите программу снова").arg(shown);
         }

@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
+#include <QTemporaryDir>
 #include <exception>
 #include <memory>
 
@@ -123,9 +124,28 @@ public:
     // whichever command meets it), then that it is not restored, with `why`.
     QString NotRestoredText(const QString &why);
     bool IsLocalServer() const;
+    // The file the program attached last, by its device and inode, noted after every
+    // attach under the configured name: a path through a link repointed since then
+    // names another file, which a restore must not write over. It is forgotten where
+    // the file cannot be looked at (a server on another computer) and when the program
+    // disconnects (a failed start has no file open to keep to).
+    void NoteAttachedFile();
+    // Whether `file` (a link followed) is the file noted at the last attach; true when
+    // none could be noted.
+    bool IsAttachedFile(const QString &file) const;
+    // A session attached again by a window of its own (the settings dialog going back
+    // to the database it had): Connected follows that session's program and version
+    // check, not what stood before (a loss is over once it passes), the organisation
+    // row is read again, and the menus follow.
+    void FollowAttached();
     // The name the database is attached under: the file path (embedded) or
-    // "server/port:path" (Firebird server).
+    // "server/port:path" (Firebird server); the read-only copy while there is one.
     QString DatabaseName() const;
+    // The copy of the database in the system's temporary folder that the program
+    // reads when the database file lies on a disk that can only be read (an archive
+    // copy on a read-only disk): made by ConnectDatabase, marked read-only, removed at
+    // the next connection and at the end. Empty while the program works on its file.
+    QString ReadOnlyCopy() const { return m_readOnlyCopy; }
 
     // The next value of the generator NMR_ID.
     void NextId(QVariant &result);
@@ -189,6 +209,14 @@ private:
     // user did, not one per call of the same command.
     quint64 m_reconnectFailedFor = ~quint64(0);
     QElapsedTimer m_reconnectFailedAt;
+    // ReadOnlyCopy and the private folder that holds it.
+    QString m_readOnlyCopy;
+    std::unique_ptr<QTemporaryDir> m_readOnlyDir;
+    // Makes the read-only copy; empty when made, else why not.
+    QString MakeReadOnlyCopy();
+    // NoteAttachedFile: the attached file's device and inode, when known.
+    bool m_attachedKnown = false;
+    quint64 m_attachedDev = 0, m_attachedIno = 0;
 
 signals:
     // Connected may have changed outside the start: the main window's menus and title

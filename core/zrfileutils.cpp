@@ -256,15 +256,28 @@ bool DeleteFolder(const QString &path)
 }
 
 namespace {
-// The longest name in bytes the file system of `folder` (or of the nearest folder
-// above it that there is) holds.
-long nameLimit(const QString &folder)
+// A limit of the file system of `folder` (or of the nearest folder above it that there
+// is), `fallback` where it cannot say.
+long folderLimit(const QString &folder, int name, long fallback)
 {
     QString there = QDir::cleanPath(folder);
     while (!QFileInfo(there).isDir() && QFileInfo(there).absolutePath() != there)
         there = QFileInfo(there).absolutePath();
-    const long limit = ::pathconf(QFile::encodeName(there).constData(), _PC_NAME_MAX);
-    return limit > 0 ? limit : 255;
+    const long limit = ::pathconf(QFile::encodeName(there).constData(), name);
+    return limit > 0 ? limit : fallback;
+}
+
+// The longest name in bytes the file system of `folder` holds.
+long nameLimit(const QString &folder)
+{
+    return folderLimit(folder, _PC_NAME_MAX, 255);
+}
+
+// The longest path in bytes the system takes for a file in `folder`, its closing zero
+// counted (PATH_MAX).
+long pathLimit(const QString &folder)
+{
+    return folderLimit(folder, _PC_PATH_MAX, 4096);
 }
 
 // The rule of a plain name that `name` breaks; empty when it keeps them all.
@@ -289,19 +302,40 @@ bool IsPlainName(const QString &name)
     return plainNameRule(name).isEmpty();
 }
 
-QString NameRefusal(const QString &name, const QString &folder, int extra)
+QString NameRefusal(const QString &name, const QString &folder, int extra, int below)
 {
     const QString rule = plainNameRule(name);
     if (!rule.isEmpty())
         return rule;
     const long limit = nameLimit(folder);
     const qsizetype bytes = QFile::encodeName(name).size();
-    if (bytes + extra <= limit)
+    if (bytes + extra > limit)
+        return QStringLiteral("имя слишком длинное для файловой системы: %1 байт, а можно не больше %2 "
+                              "(буква кириллицы занимает 2 байта, латинская буква и цифра — 1)")
+            .arg(bytes)
+            .arg(limit - extra);
+    // The whole path of the longest file the program puts under the name, "/" and the
+    // closing zero counted, within the system's limit.
+    const qsizetype folderBytes = QFile::encodeName(IncludeSlash(QDir::cleanPath(folder))).size();
+    const long paths = pathLimit(folder);
+    const qsizetype longest = folderBytes + bytes + extra + below + 1;
+    if (longest <= paths)
         return QString();
-    return QStringLiteral("имя слишком длинное для файловой системы: %1 байт, а можно не больше %2 "
+    const qsizetype room = paths - 1 - folderBytes - extra - below;
+    if (room <= 0)
+        return QStringLiteral("путь к каталогу %1 слишком длинный: путь к файлу может занимать не больше %2 байт, "
+                              "а здесь и без имени вышло бы %3. Перенесите программу в каталог с более коротким "
+                              "путем")
+            .arg(QDir::toNativeSeparators(folder))
+            .arg(paths - 1)
+            .arg(folderBytes + extra + below);
+    return QStringLiteral("имя слишком длинное для каталога %1: путь к файлу может занимать не больше %2 байт, "
+                          "а с этим именем вышло бы %3; имя здесь может занимать не больше %4 байт "
                           "(буква кириллицы занимает 2 байта, латинская буква и цифра — 1)")
-        .arg(bytes)
-        .arg(limit - extra);
+        .arg(QDir::toNativeSeparators(folder))
+        .arg(paths - 1)
+        .arg(longest - 1)
+        .arg(room);
 }
 
 QString FormatStamp(const QString &pattern, const QDateTime &when)
@@ -341,8 +375,15 @@ QString FileWriteCause(const QString &path, int err)
     if (fi.isDir())
         return QStringLiteral("на месте файла стоит каталог");
     const long limit = nameLimit(fi.absolutePath());
-    if (err == ENAMETOOLONG || QFile::encodeName(fi.fileName()).size() > limit)
+    if (QFile::encodeName(fi.fileName()).size() > limit)
         return QStringLiteral("имя файла слишком длинное для файловой системы (можно не больше %1 байт)").arg(limit);
+    // A name within its limit refused as too long: the whole path passes the system's.
+    if (err == ENAMETOOLONG) {
+        const long paths = pathLimit(fi.absolutePath());
+        return QStringLiteral("путь к файлу слишком длинный: %1 байт, а можно не больше %2")
+            .arg(QFile::encodeName(fi.absoluteFilePath()).size())
+            .arg(paths - 1);
+    }
     const QFileInfo folder(fi.absolutePath());
     if (!folder.isDir())
         return QStringLiteral("нет каталога ") + folder.filePath();

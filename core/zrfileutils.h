@@ -51,9 +51,11 @@ bool IsPlainName(const QString &name);
 // Why `name`, typed for a backup or an archive copy in `folder`, cannot be taken, said
 // as the rule it breaks: the rules of IsPlainName, and a length the file system of
 // `folder` can hold (its limit in bytes, a Cyrillic letter taking two) with `extra`
-// bytes the program adds to it on disk (an extension, a temporary file's marks).
-// Empty when it can.
-QString NameRefusal(const QString &name, const QString &folder, int extra = 0);
+// bytes the program adds to it on disk (an extension, a temporary file's marks), and
+// a whole path the system can hold (its limit, PATH_MAX) with `below` bytes of the
+// longest path the program makes under the name (an archive copy's files). Empty when
+// it can.
+QString NameRefusal(const QString &name, const QString &folder, int extra = 0, int below = 0);
 // A date-time written with a pattern of the settings file ("yyyymmddhh": y year,
 // m month or, right after h, minutes; n minutes; d day; h hour; s second; z ms).
 QString FormatStamp(const QString &pattern, const QDateTime &when);

@@ -21,6 +21,7 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -177,18 +178,29 @@ void Tz_Archive_fm::DeleteCopy()
         return;
     const QString folder = IncludeSlash(zr_dm->ArchiveDir()) + name;
     // A copy someone works on keeps its database: nothing of it is deleted.
-    const QString db = folder + QStringLiteral("/data/") + zr_dm->ProgramKey + QStringLiteral(".fdb");
-    if (DatabaseInUse(db)) {
-        ShowError(QStringLiteral("С архивной копией программы ") + QDir::toNativeSeparators(folder)
+    // The copies made inside it by its own program go with it: none of them may be in use.
+    const QStringList nested = NestedArchiveCopies(folder);
+    for (const QString &copy : QStringList{QString()} + nested) {
+        const QString at = copy.isEmpty() ? folder : folder + QLatin1Char('/') + copy;
+        if (!DatabaseInUse(at + QStringLiteral("/data/") + zr_dm->ProgramKey + QStringLiteral(".fdb")))
+            continue;
+        ShowError(QStringLiteral("С архивной копией программы ") + QDir::toNativeSeparators(at)
+                  + (copy.isEmpty() ? QString() : QStringLiteral(", сделанной в копии ") + name)
                   + QStringLiteral(" работают (ее база данных открыта): копия не удалена"));
         return;
     }
-    // The backups moved into the copy when it was made go with it: said before "Да".
+    // The backups moved into the copy when it was made, and the copies made in it, go
+    // with it: said before "Да".
     const qsizetype backups = ArchiveCopyBackups(folder, zr_dm->BackupDir()).size();
+    QStringList with;
+    if (backups)
+        with << QStringLiteral("перенесенные в нее резервные копии данных (%1)").arg(backups);
+    if (!nested.isEmpty())
+        with << QStringLiteral("сделанные в ней архивные копии программы (%1: %2)")
+                    .arg(nested.size())
+                    .arg(QDir::toNativeSeparators(nested.join(QStringLiteral(", "))));
     if (!AskYesNo(QString(), QStringLiteral("Удалить архивную копию программы"),
-                  backups ? QStringLiteral("Вместе с ней будут удалены перенесенные в нее резервные копии данных (%1)")
-                                .arg(backups)
-                          : QString(),
+                  with.isEmpty() ? QString() : QStringLiteral("Вместе с ней будут удалены ") + with.join(QStringLiteral(" и ")),
                   1, 0, gList))
         return;
     QStringList kept;
@@ -246,6 +258,32 @@ QString Tz_Archive_bk::FolderRefusal()
 {
     // The copy is made in the archive folder and takes the backups with it.
     return ProgramFolderMap::Current().HandEditedRefusal();
+}
+
+int Tz_Archive_bk::DeepestBelow()
+{
+    const QString key = zr_dm->ProgramKey;
+    // What MakeCopy writes by name, its temporary names included.
+    QStringList paths = {QStringLiteral("/data/.") + key + QStringLiteral(".fdb.part"),
+                         QLatin1Char('/') + key + QStringLiteral(".ini"), QLatin1Char('/') + ProgramFileName(),
+                         QLatin1Char('/') + key + QStringLiteral(".chm"), QStringLiteral("/.") + key + QStringLiteral("-copy")};
+    for (const char *sub : {"/archive", "/buffer", "/e-otch"})
+        paths << QLatin1String(sub);
+    // The trees it copies, each under its own name in the copy.
+    const auto walk = [&paths](const QString &from, const QString &to) {
+        QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            paths << to + QLatin1Char('/') + QDir(from).relativeFilePath(it.next());
+        paths << to;
+    };
+    for (const char *sub : {"fb", "forms", "reports", "sprav"})
+        walk(ProgramFile(QLatin1String(sub)), QLatin1Char('/') + QLatin1String(sub));
+    walk(zr_dm->BackupDir(), QStringLiteral("/backup"));
+    qsizetype deepest = 0;
+    for (const QString &p : paths)
+        deepest = std::max(deepest, QFile::encodeName(p).size());
+    return int(deepest);
 }
 
 bool Tz_Archive_bk::MakeCopy(const QString &target, QString *why)
@@ -391,7 +429,9 @@ void Tz_Archive_bk::BookSave()
     if (Main_fm)
         Main_fm->ReleaseChildren();
     const QString name = eArchDir->text().trimmed();
-    const QString rule = NameRefusal(name, zr_dm->ArchiveDir());
+    // The name takes the copy's whole tree below it: its deepest file must fit the
+    // system's limit on a path, as the name must fit the limit on a name.
+    const QString rule = NameRefusal(name, zr_dm->ArchiveDir(), 0, DeepestBelow());
     if (!rule.isEmpty()) {
         ShowError(QStringLiteral("Неправильно указано имя: ") + rule);
         eArchDir->setFocus();

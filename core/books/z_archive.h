@@ -59,6 +59,11 @@ public:
     // Why no copy can be made with the folders the settings name (edited by hand): the
     // archive or the backup folder where another kept folder is. Empty when it can.
     static QString FolderRefusal();
+    // The bytes of the longest path an archive copy made now holds below its own
+    // folder, "/" first: what it copies of the program folder and the backup folder
+    // as they stand, and what the copying writes on its way (a database copy's
+    // temporary name).
+    static int DeepestBelow();
 
 protected:
     void FormShow() override;

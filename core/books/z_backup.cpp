@@ -86,7 +86,7 @@ Tz_Backup_fm::Tz_Backup_fm(QWidget *owner) : TCustom_fm(owner)
         tools->addAction(a);
         gList->addAction(a);
     }
-    keyLabel(pBottom, QStringLiteral("  Ins"));
+    lIns = keyLabel(pBottom, QStringLiteral("  Ins"));
     keyLabel(pBottom, QStringLiteral(" Bs"));
     keyLabel(pBottom, QStringLiteral(" Del"));
     static_cast<QHBoxLayout *>(pBottom->layout())->addStretch();
@@ -127,6 +127,26 @@ void Tz_Backup_fm::showEvent(QShowEvent *e)
 {
     TCustom_fm::showEvent(e);
     FillList();
+    FollowFolder();
+}
+
+QString Tz_Backup_fm::FolderWriteRefusal()
+{
+    const QString folder = zr_dm->BackupDir();
+    errno = 0;
+    if (!QFileInfo(folder).isDir() || ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0)
+        return QString();
+    const int err = errno;
+    return QStringLiteral("В каталог резервных копий %1 нельзя записать файл: %2")
+        .arg(QDir::toNativeSeparators(folder), FileWriteCause(IncludeSlash(folder) + QStringLiteral("x.fdb"), err));
+}
+
+void Tz_Backup_fm::FollowFolder()
+{
+    if (FolderWriteRefusal().isEmpty())
+        UnlockAction(aIns, lIns);
+    else
+        LockAction(aIns, lIns);
 }
 
 bool Tz_Backup_fm::event(QEvent *e)
@@ -135,8 +155,13 @@ bool Tz_Backup_fm::event(QEvent *e)
     if (e->type() == QEvent::WindowActivate && !m_activated) {
         m_activated = true;
         // "Резерв" then Enter makes a backup and returns to the menu.
+        // A folder that can only be read offers no backup: said at once, the list
+        // stays for restoring, "Создать" greyed.
         QMetaObject::invokeMethod(this, [this] {
-            if (CreateBackup(0))
+            const QString refused = FolderWriteRefusal();
+            if (!refused.isEmpty())
+                ShowError(QStringLiteral("Резервная копия данных НЕ создана:\n") + refused);
+            else if (CreateBackup(0))
                 SendKeyStrokes(Qt::Key_Escape, 1);
         }, Qt::QueuedConnection);
     }
@@ -152,6 +177,7 @@ bool Tz_Backup_fm::CreateBackup(int focus)
     const int result = ShowBook(bk, 0, gList, &bag);
     FillList();
     EnableActions({aIns, aBs, aDel}, pBottom);
+    FollowFolder();
     return focus == 0 && result == Tzr_bk::mrOk && bk->Made;
 }
 
@@ -226,6 +252,15 @@ QString Tz_Backup_fm::OtherVersionWay(const QDate &version)
                      .PathOf(QStringLiteral("backup"))));
 }
 
+QString Tz_Backup_fm::OtherFileText(const QString &target)
+{
+    return QStringLiteral("Восстановление невозможно: путь к базе данных %1 ведет теперь не к тому файлу, с которым "
+                          "работает программа (ссылку на этом пути изменили после того, как программа открыла базу "
+                          "данных). Файл не заменен. Верните ссылку или запустите программу снова, чтобы она открыла "
+                          "базу данных по этому пути, и повторите восстановление")
+        .arg(QDir::toNativeSeparators(target));
+}
+
 QString Tz_Backup_fm::RestoreFrom(const QString &backupFile)
 {
     const QString target = zr_dm->DbFilePath();
@@ -238,6 +273,10 @@ QString Tz_Backup_fm::RestoreFrom(const QString &backupFile)
     QString error = ServerRestoreRefusal(target);
     if (!error.isEmpty())
         return error;
+    // Only the database the program has open is written over: a path through a link
+    // repointed since the program opened it names another organisation's file.
+    if (QFileInfo::exists(target) && !zr_dm->IsAttachedFile(target))
+        return OtherFileText(target);
     // The server would go on writing their work into the replaced file, and it would be lost.
     QString why;
     const int others = Tz_Backup_bk::OtherAttachments(&why);
@@ -326,6 +365,13 @@ QString Tz_Backup_fm::RestoreFrom(const QString &backupFile)
         error = checkFile(copied).replace(incoming, backupFile);
         if (error.isEmpty())
             error = MarkAsBackup(copied, false).replace(incoming, backupFile);
+        // Looked at again just before the file is replaced: the link may have been
+        // repointed while the backup was checked.
+        struct stat now {};
+        if (error.isEmpty() && hadFile
+            && (::stat(QFile::encodeName(target).constData(), &now) != 0 || now.st_dev != replaced.st_dev
+                || now.st_ino != replaced.st_ino))
+            error = OtherFileText(target);
         if (error.isEmpty()
             && std::rename(QFile::encodeName(incoming).constData(), QFile::encodeName(target).constData()) != 0)
             error = QStringLiteral("Не удалось заменить ") + target;
@@ -382,6 +428,7 @@ void Tz_Backup_fm::RestoreBackup()
     DisableActions({aIns, aBs, aDel}, pBottom);
     const QString error = RestoreFrom(file);
     EnableActions({aIns, aBs, aDel}, pBottom);
+    FollowFolder();
     if (!error.isEmpty())
         ShowError(error);
     else
@@ -524,7 +571,8 @@ QString ProbeRefusal(const std::exception &e, const QString &user)
     if (dbe && dbe->hasCode(FbCode::Login))
         return QStringLiteral("Сервер Firebird отказал в подключении: неправильное имя пользователя (")
              + user
-             + QStringLiteral(") или пароль в настройках программы («Сервис» → «Программа»), "
+             + QStringLiteral(") или пароль в файле настроек ") + QDir::toNativeSeparators(zr_dm->SettingsFilePath())
+             + QStringLiteral(" (раздел [db], ключи user и password; окно «Сервис» → «Программа» их не меняет), "
                               "поэтому неизвестно, работают ли с базой данных другие пользователи");
     return QStringLiteral("Сервер Firebird не ответил, работают ли с базой данных другие пользователи: ")
          + DbErrorMessage(e).trimmed();
@@ -712,7 +760,10 @@ void Tz_Backup_bk::BookSave()
     QString error = Tz_Backup_fm::BackupRefusal(QString());
     if (error.isEmpty())
         error = MissingDatabaseText();
-    // Said before it could be offered for replacing: only a backup is replaced.
+    // Said before it could be offered for replacing: only a backup is replaced, and
+    // only in a folder that can be written.
+    if (error.isEmpty())
+        error = Tz_Backup_fm::FolderWriteRefusal();
     if (error.isEmpty() && QFileInfo::exists(target))
         error = Tz_Backup_fm::BackupRefusal(target);
     if (error.isEmpty()) {

@@ -34,6 +34,7 @@ public:
     QListWidget *gList = nullptr;
     QWidget *pBottom = nullptr;
     QAction *aEsc = nullptr, *aIns = nullptr, *aBs = nullptr, *aDel = nullptr;
+    QLabel *lIns = nullptr;
 
     void FillList();
     // The backups of the backup folder, by name, sorted: the files "*.fdb" that are
@@ -49,6 +50,9 @@ public:
     // copy and only then puts it in the database's place; attaches again. Returns
     // the error text, empty on success.
     static QString RestoreFrom(const QString &backupFile);
+    // Why a restore does not write over `target`: the path now names another file than
+    // the database the program has open.
+    static QString OtherFileText(const QString &target);
     // What a refusal of a backup of another `version` adds: the archive copy whose
     // program is of that version (an update made it), by its name and the way to it.
     static QString OtherVersionWay(const QDate &version);
@@ -63,6 +67,9 @@ public:
     static QString BackupRefusal(const QString &file, bool identity = true);
     // Says BackupRefusal, the list (when given) filled again; true when there is none.
     static bool SayBackupRefusal(const QString &file, Tz_Backup_fm *list, bool identity = true);
+    // Why no backup can be written into the backup folder (a read-only disk, no right
+    // to write there), in the words of a refused backup; empty when it can.
+    static QString FolderWriteRefusal();
 
 protected:
     void showEvent(QShowEvent *e) override;
@@ -70,6 +77,8 @@ protected:
 
 private:
     QString currentName() const;
+    // "Создать" greyed with its key while the folder cannot be written.
+    void FollowFolder();
     bool m_activated = false;
 };
 

@@ -9,6 +9,7 @@
 #include "core/zr_dm.h"
 #include "core/zrcontrols.h"
 #include "core/zrfiledialog.h"
+#include "core/zrfileutils.h"
 #include "core/zrguard.h"
 
 #include <QAction>
@@ -17,6 +18,8 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <cerrno>
+#include <unistd.h>
 
 namespace {
 QLabel *labelAt(QWidget *p, const char *name, const QString &text, int x, int y, int w)
@@ -228,7 +231,6 @@ bool Tz_Progr_bk::TestConnection()
     if (Main_fm)
         Main_fm->ReleaseChildren();   // the module window's datasets go with the session
     // The name to go back to: the attached one, or the one the settings name.
-    m_keptConnected = zr_dm->Connected;
     m_kept = zr_dm->db.databaseName();
     if (!zr_dm->db.isAttached() || m_kept.isEmpty())
         m_kept = zr_dm->DatabaseName();
@@ -274,16 +276,15 @@ bool Tz_Progr_bk::TestConnection()
 
 void Tz_Progr_bk::ReattachKept()
 {
-    // Back to the previous database. When that fails too the program is left
-    // unconnected, and says so through its menu.
+    // Back to the previous database. Whether the program counts as connected follows
+    // that session's checks, not what stood before the test: a session lost before the
+    // dialog opened (the server stopped and back) is whole again, and the menus say
+    // so. When the attach fails the program is left unconnected, and says so through
+    // its menu.
     zr_dm->DetachForFileWork();
     try {
-        zr_dm->Connected = m_keptConnected;
         zr_dm->db.attach(m_kept, zr_dm->DbUser, zr_dm->DbPassword);
-        if (dm) {
-            dm->qS_OFF.close();
-            dm->qS_OFF.open();
-        }
+        zr_dm->FollowAttached();
     } catch (const std::exception &e) {
         zr_dm->Connected = false;
         if (Main_fm)
@@ -298,7 +299,7 @@ bool Tz_Progr_bk::WriteSettings()
     const QString host = server ? eDBSrvName->text() : QStringLiteral("127.0.0.1");
     const QString port = server ? eDBSrvPort->text() : QStringLiteral("3050");
 
-    TZRIniFile ini(eProgDir->text() + QLatin1Char('/') + zr_dm->ProgramKey + QStringLiteral(".ini"));
+    TZRIniFile ini(SettingsFilePath());
     ini.WriteString(QStringLiteral("db"), QStringLiteral("mode"), Mode());
     // A server and port the file already gives (as "host/port" in one key, or the
     // port left to its default) stay written as they are.
@@ -308,9 +309,15 @@ bool Tz_Progr_bk::WriteSettings()
     const bool sameServer = server && ini.ReadString(QStringLiteral("db"), QStringLiteral("mode")) == Mode()
                             && fileHost == host
                             && Tzr_dm::ResolvePort(fileServer, ini.ReadString(QStringLiteral("db"), QStringLiteral("port"))) == port;
-    if (!sameServer) {
-        ini.WriteString(QStringLiteral("db"), QStringLiteral("server"), server ? host : QString());
-        ini.WriteString(QStringLiteral("db"), QStringLiteral("port"), server ? port : QString());
+    if (server && !sameServer) {
+        ini.WriteString(QStringLiteral("db"), QStringLiteral("server"), host);
+        ini.WriteString(QStringLiteral("db"), QStringLiteral("port"), port);
+    } else if (!server) {
+        // The embedded engine uses neither: a server the file names stays for the day
+        // the program goes back to it; only keys the file lacks are written, empty.
+        for (const QString key : {QStringLiteral("server"), QStringLiteral("port")})
+            if (!ini.ValueExists(QStringLiteral("db"), key))
+                ini.WriteString(QStringLiteral("db"), key, QString());
     }
     ini.WriteString(QStringLiteral("db"), QStringLiteral("path"), eDBPath->text());
     ini.WriteString(QStringLiteral("sprav"), QStringLiteral("dir"), eSpravDir->text());
@@ -337,6 +344,24 @@ bool Tz_Progr_bk::WriteSettings()
     zr_dm->BufferDirValue = eBuffDir->text();
     zr_dm->EotchDirValue = eEotchDir->text();
     return true;
+}
+
+QString Tz_Progr_bk::SettingsFilePath() const
+{
+    return (eProgDir->text().isEmpty() ? ProgramDir() : eProgDir->text()) + QLatin1Char('/') + zr_dm->ProgramKey
+         + QStringLiteral(".ini");
+}
+
+QString Tz_Progr_bk::SettingsWriteRefusal() const
+{
+    // The file is written anew beside its name and takes it: its folder must take a file.
+    const QString file = SettingsFilePath();
+    const QString folder = QFileInfo(file).absolutePath();
+    errno = 0;
+    if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0)
+        return QString();
+    const int err = errno;
+    return QStringLiteral("Файл %1 не записан: %2").arg(file, FileWriteCause(file, err));
 }
 
 TZREditEh *Tz_Progr_bk::EditOf(const QString &section) const
@@ -383,6 +408,13 @@ void Tz_Progr_bk::BookSave()
         at->setFocus();
         return;
     }
+    // A settings file that cannot be written (a program folder on a read-only disk) is
+    // said before the program lets go of its database: nothing would be saved.
+    const QString unwritable = SettingsWriteRefusal();
+    if (!unwritable.isEmpty()) {
+        ShowError(QStringLiteral("Настройки не сохранены. ") + unwritable);
+        return;
+    }
     if (!TestConnection())
         return;
     if (!WriteSettings()) {
@@ -391,6 +423,7 @@ void Tz_Progr_bk::BookSave()
         ReattachKept();
         return;
     }
+    zr_dm->NoteAttachedFile();
     if (Main_fm) {
         Main_fm->EnableMenu(true);
         Main_fm->SetTitle(dm && dm->qS_OFF.isActive() && !dm->qS_OFF.isEmpty()

@@ -41,6 +41,11 @@ public:
     // Writes the settings file, then takes the values over; false, with the reason
     // shown, when the file could not be written (nothing taken over).
     bool WriteSettings();
+    // The settings file the dialog writes: vertan.ini in the program folder.
+    QString SettingsFilePath() const;
+    // Why the settings file cannot be written where it is (its folder takes no file:
+    // a read-only disk, no right), in the words of a refused save; empty when it can.
+    QString SettingsWriteRefusal() const;
     void BookSave() override;
     // Why a folder typed cannot stand: it is, holds or lies inside another folder the
     // program keeps (ProgramFolderMap); `at`, when given, gets its edit.
@@ -61,7 +66,6 @@ private:
     // The database attached before the test: the program goes back to it when the
     // new values fail, or when they pass but cannot be written down.
     QString m_kept;
-    bool m_keptConnected = false;
     void ReattachKept();
     void BrowseFolder(TZREditEh *edit, QLabel *label);
 };

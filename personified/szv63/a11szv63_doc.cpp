@@ -13,6 +13,7 @@
 #include "core/zrcontrols.h"
 #include "core/zrforms.h"
 #include "core/zrfuncs.h"
+#include "core/zricons.h"
 #include "personified/szv63/a11szv63_dm.h"
 #include "personified/szv63/a11szv63_exp.h"
 #include "personified/szv63/a11szv63_ops.h"
@@ -66,7 +67,9 @@ TA11SZV63_doc::TA11SZV63_doc(QWidget *owner) : TCustom_fm(owner)
     setObjectName(QStringLiteral("A11SZV63_doc"));
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     QLabel *lFio = nullptr;
-    BuildWindowFrame(this, {.tools = {{"tbIns", &tbIns}, {"tbOpe", &tbOpe}, {"tbDel", &tbDel}, {"tbPrn", &tbPrn},
+    // Pictures on the record and print buttons, text on the four menus beside them.
+    BuildWindowFrame(this, {.tools = {{"tbIns", &tbIns, ilEnableZR::Create}, {"tbOpe", &tbOpe, ilEnableZR::Open},
+                                      {"tbDel", &tbDel, ilEnableZR::Delete}, {"tbPrn", &tbPrn, ilEnableZR::Print},
                                       {"tbRab", &tbRab}, {"tbSve", &tbSve}, {"tbPch", &tbPch}, {"tbSpr", &tbSpr}},
                             .rightTools = {{"tbLeft", &tbLeft}, {"tbRight", &tbRight}},
                             .filter = true,
@@ -433,7 +436,8 @@ TA11SZV63A_fm::TA11SZV63A_fm(QWidget *owner) : TCustom_fm(owner)
     setObjectName(QStringLiteral("A11SZV63A_fm"));
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     BuildWindowFrame(this, {.topPanel = false,
-                            .tools = {{"tbIns", &tbIns}, {"tbOpe", &tbOpe}, {"tbDel", &tbDel}},
+                            .tools = {{"tbIns", &tbIns, ilEnableZR::Create}, {"tbOpe", &tbOpe, ilEnableZR::Open},
+                                      {"tbDel", &tbDel, ilEnableZR::Delete}},
                             .leftHints = {{"  Ins", &lIns}, {" Bs"}, {" Del", &lDel}}});
     pmGrid = new QMenu(this);
     for (QAction **a : {&aEsc, &aIns, &aOpe, &aDel, &aLeft, &aRight})

@@ -135,6 +135,29 @@ void makeFault(const QString &fault, const QString &source, const QString &file)
     }
 }
 
+// A program file in the program folder, for the archive copies to copy: one that says
+// where it was started.
+void ensureProgramFile()
+{
+    if (QFileInfo::exists(ProgramFile("vertan")))
+        return;
+    writeFile(ProgramFile("vertan"), "#!/bin/sh\npwd > started.txt\n");
+    QFile::setPermissions(ProgramFile("vertan"), QFile::permissions(ProgramFile("vertan")) | QFile::ExeOwner);
+}
+
+// The dialog that names a new archive copy (`archive`) or backup, and its name's edit.
+std::unique_ptr<Tzr_bk> nameDialog(bool archive, TZREditEh **edit)
+{
+    if (archive) {
+        auto *a = new Tz_Archive_bk;
+        *edit = a->eArchDir;
+        return std::unique_ptr<Tzr_bk>(a);
+    }
+    auto *b = new Tz_Backup_bk;
+    *edit = b->eBackName;
+    return std::unique_ptr<Tzr_bk>(b);
+}
+
 // A copy of a database as "Резерв" leaves it: with the backup's mark.
 void makeBackupOf(const QString &source, const QString &file)
 {
@@ -226,11 +249,14 @@ private slots:
     void earlierBackupsServedOnceMarked();
     void settingsNotWritten_data();
     void settingsNotWritten();
+    void settingsOnAReadOnlyProgramFolder();
     void settingsPassConnectsAnUnconnectedProgram();
     void settingsMakeAReadOnlyDatabaseWritable();
     void settingsFailedReconnectLeavesUnconnected();
     void lossLoggedInTheProgramsWords();
     void settingsCancelledReconnectsALostConnection();
+    void refusedSaveAfterALossThenCancelled_data();
+    void refusedSaveAfterALossThenCancelled();
     void workDate();
     void settingsOkResetsTheWorkDate_data();
     void settingsOkResetsTheWorkDate();
@@ -238,11 +264,15 @@ private slots:
     void folderCheck();
 
     void backupCreateReplaceAndBadNames();
+    void namesKeepThePathLimit_data();
+    void namesKeepThePathLimit();
+    void nestedCopyGoesWithItsCopy();
     void refusedReplacementKeepsTheEarlierBackup_data();
     void refusedReplacementKeepsTheEarlierBackup();
     void restoreRefused_data();
     void restoreRefused();
     void restoreReplacesTheDatabase();
+    void restoreThroughARepointedLinkRefused();
     void restoreConnectsAProgramWithoutItsDatabase();
     void serverNotAnsweringSaysWhy_data();
     void serverNotAnsweringSaysWhy();
@@ -293,6 +323,9 @@ private:
     // Every folder the program keeps with a file of its own kind in it: a classifier
     // database, templates, a real backup and a real archive copy.
     void layKeptFolders();
+    // Connected by the settings as written, then the session ended on the engine's
+    // side and found by a command: the program not connected, its menus grey.
+    void loseTheSession();
     QString dbFile() const { return ProgramFile("data/vertan.fdb"); }
     std::unique_ptr<QTemporaryDir> m_prog;
     std::unique_ptr<TMain_fm> m_fm;
@@ -864,10 +897,7 @@ void TstService::layKeptFolders()
         if (!QFileInfo::exists(ProgramFile(file)))
             writeFile(ProgramFile(file), text);
     }
-    if (!QFileInfo::exists(ProgramFile("vertan"))) {
-        writeFile(ProgramFile("vertan"), "#!/bin/sh\npwd > started.txt\n");
-        QFile::setPermissions(ProgramFile("vertan"), QFile::permissions(ProgramFile("vertan")) | QFile::ExeOwner);
-    }
+    ensureProgramFile();
     QDir().mkpath(ProgramFile("backup"));
     if (!QFileInfo::exists(ProgramFile("backup/real.fdb")))
         makeBackupOf(dbFile(), ProgramFile("backup/real.fdb"));
@@ -1556,6 +1586,53 @@ void TstService::settingsNotWritten()
     QVERIFY(dm->qS_OFF.isActive());
 }
 
+// A program folder that can only be read: "Сохранить" says at once that the settings
+// were not saved and why, the dialog stays, the program works on; once the folder can
+// be written, a save keeps the server the file names ("server=127.0.0.1"), which the
+// embedded engine does not use.
+void TstService::settingsOnAReadOnlyProgramFolder()
+{
+    const QString ini = ProgramFile("vertan.ini");
+    writeIni("server=127.0.0.1\r\nport=3050\r\n");
+    const auto restore = qScopeGuard([this] { writeIni(); });
+    const QByteArray before = readAll(ini);
+    Tzr_dlgAnswers answers;
+    testkit::resetSteps();
+    // Types a backup folder by keys, saves, and closes what stays open.
+    const auto save = [](const QString &backupDir) {
+        testkit::when<Tz_Progr_bk>([backupDir](Tz_Progr_bk *bk) {
+            bk->eBackDir->setFocus(Qt::TabFocusReason);
+            bk->eBackDir->selectAll();
+            testkit::typeText(bk->eBackDir, backupDir);
+            testkit::key(bk, Qt::Key_Return, Qt::ControlModifier);
+            if (bk->isVisible())
+                testkit::key(bk, Qt::Key_Escape);
+        });
+        (*FindMenuCommand(MenuTag::Service, ServiceTag::Settings))();
+        QTRY_COMPARE(testkit::pendingSteps(), 0);
+        QCOMPARE(testkit::failedSteps(), 0);
+    };
+    if (::geteuid() == 0) {
+        testkit::ReadOnlyMount ro(ProgramDir());
+        QVERIFY(ro.readOnly());
+        save("\\bk-ro");
+        QCOMPARE(answers.Seen.size(), 1);
+        QCOMPARE(answers.Seen[0].Text2,
+                 "Настройки не сохранены. Файл " + ini + " не записан: диск открыт только для чтения");
+        QVERIFY(zr_dm->Connected);
+        QVERIFY(m_fm->TopItem(0)->isEnabled());
+        QCOMPARE(zr_dm->BackupDirValue, QString("\\backup"));
+    }
+    QCOMPARE(readAll(ini), before);
+    save("\\bk-rw");
+    QCOMPARE(zr_dm->BackupDirValue, QString("\\bk-rw"));
+    const TZRIniFile written(ini);
+    QCOMPARE(written.ReadString("db", "server"), QString("127.0.0.1"));
+    QCOMPARE(written.ReadString("db", "port"), QString("3050"));
+    QCOMPARE(written.ReadString("backup", "dir"), QString("\\bk-rw"));
+    QVERIFY(zr_dm->Connected);
+}
+
 void TstService::settingsPassConnectsAnUnconnectedProgram()
 {
     // As after a start with a wrong path.
@@ -1609,10 +1686,8 @@ void TstService::settingsMakeAReadOnlyDatabaseWritable()
 
 // The program's session ended under it (found by a command): "Программа" closed by Esc
 // connects again with the settings as they stand, the menus and title back.
-void TstService::settingsCancelledReconnectsALostConnection()
+void TstService::loseTheSession()
 {
-    writeIni();
-    Tzr_dlgAnswers answers;
     QVERIFY(zr_dm->ConnectDatabase());
     {
         const QVariant own = zr_dm->db.selectValue("select CURRENT_CONNECTION from RDB$DATABASE");
@@ -1623,6 +1698,15 @@ void TstService::settingsCancelledReconnectsALostConnection()
     QVERIFY_THROWS_EXCEPTION(std::exception, zr_dm->db.selectValue("select 1 from RDB$DATABASE"));
     QVERIFY(!zr_dm->Connected);
     QVERIFY(!m_fm->TopItem(0)->isEnabled());
+}
+
+void TstService::settingsCancelledReconnectsALostConnection()
+{
+    writeIni();
+    Tzr_dlgAnswers answers;
+    loseTheSession();
+    if (QTest::currentTestFailed())
+        return;
     bool shown = false;
     testkit::when<Tz_Progr_bk>([&shown](Tz_Progr_bk *bk) {
         shown = true;
@@ -1636,6 +1720,71 @@ void TstService::settingsCancelledReconnectsALostConnection()
     QVERIFY(!zr_dm->db.connectionLost());
     QVERIFY(m_fm->TopItem(0)->isEnabled());
     QCOMPARE(m_fm->windowTitle(), QString("  ZR · ПФР  ФСС  НДФЛ    ООО Ромашка"));
+}
+
+void TstService::refusedSaveAfterALossThenCancelled_data()
+{
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("character outside Windows-1251") << "char";
+    QTest::newRow("settings file is a folder") << "folder";
+}
+
+// The session lost and the database back: "Программа" tests the values, passes, cannot
+// write them down (refused with its cause), and Esc leaves it. The program is attached
+// again and checked, so the menus and the title follow that, not the loss before.
+void TstService::refusedSaveAfterALossThenCancelled()
+{
+    QFETCH(QString, cause);
+    writeIni();
+    const QString ini = ProgramFile("vertan.ini");
+    const QByteArray before = readAll(ini);
+    Tzr_dlgAnswers answers;
+    loseTheSession();
+    if (QTest::currentTestFailed())
+        return;
+    if (cause == "folder") {
+        QVERIFY(QFile::remove(ini));
+        QVERIFY(QDir().mkpath(ini));
+    }
+    const auto putIniBack = [&] {
+        if (QFileInfo(ini).isDir()) {
+            QDir().rmdir(ini);
+            writeFile(ini, before);
+        }
+    };
+    auto putBack = qScopeGuard(putIniBack);
+    testkit::resetSteps();
+    bool refusedOpen = false;
+    testkit::when<Tz_Progr_bk>([&](Tz_Progr_bk *bk) {
+        if (cause == "char") {
+            bk->eBackDir->setFocus(Qt::TabFocusReason);
+            testkit::key(bk->eBackDir, Qt::Key_End);
+            testkit::typeText(bk->eBackDir, "-é");
+        }
+        testkit::key(bk, Qt::Key_Return, Qt::ControlModifier);
+        refusedOpen = bk->isVisible();
+        testkit::key(bk, Qt::Key_Escape);
+    });
+    (*FindMenuCommand(MenuTag::Service, ServiceTag::Settings))();
+    QTRY_COMPARE(testkit::pendingSteps(), 0);
+    QCOMPARE(testkit::failedSteps(), 0);
+    QVERIFY(refusedOpen);
+    QCOMPARE(answers.Seen.size(), 1);
+    QVERIFY2(answers.Seen[0].Text2.startsWith("Настройки не сохранены. Файл " + ini + " не записан: "),
+             qPrintable(answers.Seen[0].Text2));
+    QVERIFY(zr_dm->Connected);
+    QVERIFY(!zr_dm->db.connectionLost());
+    // Every family's item, up to "Справочники".
+    int families = 0;
+    for (; m_fm->TopItem(families) && m_fm->TopItem(families)->text() != "Справочники"; ++families)
+        QVERIFY2(m_fm->TopItem(families)->isEnabled(), qPrintable(m_fm->TopItem(families)->text()));
+    QCOMPARE(families, 7);
+    QVERIFY(m_fm->DropDownItem(7, 10)->isEnabled());   // Справочники
+    QCOMPARE(m_fm->windowTitle(), QString("  ZR · ПФР  ФСС  НДФЛ    ООО Ромашка"));
+    putBack.dismiss();
+    putIniBack();
+    QCOMPARE(readAll(ini), before);
+    QCOMPARE(orgName(), QString("ООО Ромашка"));
 }
 
 // A lost connection in the error log: after "Исключение: " the cause as the user
@@ -1793,6 +1942,123 @@ void TstService::folderCheck()
         QCOMPARE(answers.Seen[0].FocusButton, quint8(0));
     }
     QCOMPARE(QFileInfo(folder).isDir(), opens);
+}
+
+void TstService::namesKeepThePathLimit_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("typed");   // a name the old rule let by: its length in bytes
+    QTest::newRow("backup") << "backup" << 245;
+    QTest::newRow("archive copy") << "archive" << 60;
+}
+
+// The backup or archive folder so deep that a name within the file system's 255 bytes
+// makes a path longer than the system's: the name typed in the dialog is refused at
+// once with the true limit, a name of exactly the length said is made and works (a
+// backup listed, a copy whole), and one byte more is refused again.
+void TstService::namesKeepThePathLimit()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, typed);
+    const bool backup = kind == "backup";
+    ensureProgramFile();
+    QTemporaryDir outside;
+    // Folders of 200 bytes until the path leaves less room than the typed name needs.
+    QString deep = outside.path();
+    const long paths = ::pathconf(QFile::encodeName(outside.path()).constData(), _PC_PATH_MAX);
+    while (QFile::encodeName(deep).size() < paths - 1 - typed - (backup ? 12 : 120))
+        deep += "/" + QString(199, QLatin1Char(backup ? 'b' : 'a'));
+    QVERIFY(QDir().mkpath(deep));
+    writeIni(QByteArray(backup ? "[backup]\r\ndir=" : "[archive]\r\ndir=") + QFile::encodeName(deep) + "\r\n");
+    const auto restore = qScopeGuard([this] { writeIni(); });
+    QCOMPARE(backup ? zr_dm->BackupDir() : zr_dm->ArchiveDir(), deep);
+
+    // Types `name` in the dialog by keys and presses Ctrl+Enter: what it says.
+    const auto make = [&](const QString &name) {
+        Tzr_dlgAnswers answers;
+        TZREditEh *edit = nullptr;
+        const std::unique_ptr<Tzr_bk> bk = nameDialog(!backup, &edit);
+        bk->show();
+        edit->setFocus(Qt::TabFocusReason);
+        edit->selectAll();
+        testkit::typeText(edit, name);
+        testkit::key(bk.get(), Qt::Key_Return, Qt::ControlModifier);
+        QStringList said;
+        for (const auto &a : answers.Seen)
+            said << a.Text1 + "|" + a.Text2;
+        return said.join("\n");
+    };
+    const QString refused = make(QString(typed, QLatin1Char('x')));
+    const QRegularExpression room("имя здесь может занимать не больше (\\d+) байт");
+    const QRegularExpressionMatch m = room.match(refused);
+    QVERIFY2(m.hasMatch(), qPrintable(refused));
+    QVERIFY2(refused.startsWith("|Неправильно указано имя: имя слишком длинное для каталога "), qPrintable(refused));
+    QVERIFY2(refused.contains(QString("путь к файлу может занимать не больше %1 байт").arg(paths - 1)), qPrintable(refused));
+    const int longest = m.captured(1).toInt();
+    QVERIFY(longest > 0 && longest < typed);
+    QVERIFY(QDir(deep).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden).isEmpty());
+
+    // The length said is the true one: one byte more is refused, that length works.
+    QVERIFY(make(QString(longest + 1, QLatin1Char('y'))).startsWith("|Неправильно указано имя: "));
+    const QString name(longest, QLatin1Char('z'));
+    const QString made = make(name);
+    if (backup) {
+        QCOMPARE(made, "Резервная копия данных создана|" + name + ".fdb");
+        QStringList listed;
+        Tz_Backup_fm::ListBackups(listed);
+        QCOMPARE(listed, QStringList{name + ".fdb"});
+    } else {
+        QVERIFY2(made.startsWith("Архивная копия программы создана|" + name), qPrintable(made));
+        QVERIFY(IsArchiveCopy(deep + "/" + name));
+        QStringList kept;
+        QVERIFY(DeleteArchiveCopy(deep + "/" + name, &kept));
+    }
+    QVERIFY(zr_dm->Connected);
+}
+
+// An archive copy made by the program of an archive copy lies inside that copy: the
+// outer copy's Del names it in its question and deletes it with the outer copy, whole,
+// by keys; nothing of either stays.
+void TstService::nestedCopyGoesWithItsCopy()
+{
+    QDir(zr_dm->ArchiveDir()).removeRecursively();
+    QDir().mkpath(zr_dm->ArchiveDir());
+    for (const QString &f : QDir(zr_dm->BackupDir()).entryList(QDir::Files))
+        QFile::remove(zr_dm->BackupDir() + "/" + f);
+    ensureProgramFile();
+    const QString outer = zr_dm->ArchiveDir() + "/outer";
+    QString why;
+    QVERIFY2(QDir().mkpath(outer) && Tz_Archive_bk::MakeCopy(outer, &why), qPrintable(why));
+    // The copy's own program makes one in its own archive folder (a copy of the copy,
+    // as its program would make it), with a backup of its own.
+    const QString inner = outer + "/archive/inner";
+    const QString staging = zr_dm->ArchiveDir() + "/staging";
+    QVERIFY(CopyFolderTree(outer + "/", staging, false));
+    QVERIFY(QDir().rename(staging, inner));
+    QFile::remove(inner + "/.vertan-copy");
+    writeFile(inner + "/backup/inner-backup.fdb", "backup of the copy's copy");
+    QVERIFY(MarkArchiveCopy(inner));
+    QVERIFY(IsArchiveCopy(inner));
+
+    Tzr_dlgAnswers answers;
+    testkit::resetSteps();
+    QStringList listed;
+    testkit::when<Tz_Archive_fm>([&](Tz_Archive_fm *fm) {
+        for (int i = 0; i < fm->gList->count(); ++i)
+            listed << fm->gList->item(i)->text();
+        answers.Push(Tzr_dlg::mrYes);   // "Удалить архивную копию программы"
+        testkit::key(fm->gList, Qt::Key_Delete);
+        testkit::key(fm, Qt::Key_Escape);
+    });
+    (*FindMenuCommand(MenuTag::Service, ServiceTag::Archive))();
+    QTRY_COMPARE(testkit::pendingSteps(), 0);
+    QCOMPARE(testkit::failedSteps(), 0);
+    QCOMPARE(listed, QStringList{"outer"});
+    QCOMPARE(answers.Seen.size(), 1);
+    QCOMPARE(answers.Seen[0].Text2, QString("Удалить архивную копию программы"));
+    QCOMPARE(answers.Seen[0].Text3, "Вместе с ней будут удалены сделанные в ней архивные копии программы (1: "
+                                    + QDir::toNativeSeparators("archive/inner") + ")");
+    QVERIFY2(!QFileInfo::exists(outer), qPrintable(QDir(outer).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(",")));
 }
 
 void TstService::backupCreateReplaceAndBadNames()
@@ -2043,6 +2309,57 @@ void TstService::restoreReplacesTheDatabase()
     // The restored database is a file of its own: working on it leaves the backup be.
     zr_dm->db.execute("update S_OFF set ORG = 'После восстановления'");
     QVERIFY(stampOf(backup) == before);
+    QFile::remove(backup);
+}
+
+// The settings reach the database through a link, repointed to another organisation's
+// database while the program works: "Резерв" → "Восстановить" by keys writes over
+// neither file and says why; the program still works on its own.
+void TstService::restoreThroughARepointedLinkRefused()
+{
+    QTemporaryDir outside;
+    for (const char *org : {"own", "other"}) {
+        QVERIFY(QDir().mkpath(outside.path() + "/" + org));
+        QVERIFY(CopyFileTo(dbFile(), outside.path() + "/" + org + "/vertan.fdb"));
+    }
+    onFile(outside.path() + "/other/vertan.fdb", "update S_OFF set ORG = 'Другая организация'");
+    const QString link = outside.path() + "/current";
+    QVERIFY(QFile::link(outside.path() + "/own", link));
+    writeIni();
+    writeFile(ProgramFile("vertan.ini"), "[db]\r\nmode=fbembed\r\npath=" + QFile::encodeName(link) + "/vertan.fdb\r\n");
+    const auto restore = qScopeGuard([this] {
+        zr_dm->DisconnectDatabase();
+        writeIni();
+    });
+    Tzr_dlgAnswers answers;
+    QVERIFY(zr_dm->ConnectDatabase());
+    QDir().mkpath(zr_dm->BackupDir());
+    const QString backup = zr_dm->BackupDir() + "/linked.fdb";
+    QFile::remove(backup);
+    QCOMPARE(Tz_Backup_bk::MakeBackup(backup), QString());
+    zr_dm->db.execute("update S_OFF set ORG = 'Изменено после копии'");
+    // Repointed while the program runs.
+    QVERIFY(QFile::remove(link));
+    QVERIFY(QFile::link(outside.path() + "/other", link));
+    const FileStamp other = stampOf(outside.path() + "/other/vertan.fdb");
+
+    testkit::resetSteps();
+    testkit::when<Tz_Backup_bk>([](Tz_Backup_bk *bk) { testkit::key(bk, Qt::Key_Escape); });
+    testkit::when<Tz_Backup_fm>([&](Tz_Backup_fm *fm) {
+        fm->gList->setCurrentItem(fm->gList->findItems("linked.fdb", Qt::MatchExactly).value(0));
+        answers.Push(Tzr_dlg::mrYes);   // "Восстановить данные из резервной копии"
+        testkit::key(fm->gList, Qt::Key_Backspace);
+        testkit::key(fm, Qt::Key_Escape);
+    });
+    (*FindMenuCommand(MenuTag::Service, ServiceTag::Backup))();
+    QTRY_COMPARE(testkit::pendingSteps(), 0);
+    QCOMPARE(testkit::failedSteps(), 0);
+    QCOMPARE(answers.Seen.size(), 2);
+    QCOMPARE(answers.Seen[1].Text2, Tz_Backup_fm::OtherFileText(link + "/vertan.fdb"));
+    QVERIFY(answers.Seen[1].Text2.startsWith("Восстановление невозможно: путь к базе данных " + link + "/vertan.fdb"));
+    QVERIFY(stampOf(outside.path() + "/other/vertan.fdb") == other);
+    QVERIFY(zr_dm->Connected);
+    QCOMPARE(orgName(), QString("Изменено после копии"));
     QFile::remove(backup);
 }
 
@@ -2545,7 +2862,8 @@ void TstService::archiveCopyWithRoomForTheProgramOnly()
 }
 
 // A backup folder that can only be read: "Резерв" lists its backups and restores one
-// by keys; "Создать" and Del are refused with their cause, and the backups stay.
+// by keys; "Создать" is refused at once with its cause and greyed (Ins opens nothing,
+// even after the restore), Del is refused with its cause, and the backups stay.
 void TstService::readOnlyBackupFolderListsAndRestores()
 {
     if (::geteuid() != 0)
@@ -2561,30 +2879,49 @@ void TstService::readOnlyBackupFolderListsAndRestores()
 
     Tzr_dlgAnswers answers;
     QStringList listed;
-    // The list opens its backup dialog at once: "Создать" is refused with its cause.
-    testkit::when<Tz_Backup_bk>([](Tz_Backup_bk *bk) { testkit::key(bk, Qt::Key_Return); });
+    bool greyed = false, greyedAfterRestore = false;
+    // The list offers no backup dialog (one left open without a step fails the test):
+    // "Создать" is refused at once with its cause.
     testkit::when<Tz_Backup_fm>([&](Tz_Backup_fm *fm) {
+        QTRY_COMPARE(answers.Seen.size(), 1);
         for (int i = 0; i < fm->gList->count(); ++i)
             listed << fm->gList->item(i)->text();
+        greyed = !fm->aIns->isEnabled() && !fm->lIns->isEnabled();
+        testkit::key(fm->gList, Qt::Key_Insert);
         answers.Push(Tzr_dlg::mrYes);   // "Восстановить данные из резервной копии"
         testkit::key(fm->gList, Qt::Key_Backspace);
+        greyedAfterRestore = !fm->aIns->isEnabled() && !fm->lIns->isEnabled();
+        testkit::key(fm->gList, Qt::Key_Insert);
         answers.Push(Tzr_dlg::mrYes);   // "Удалить резервную копию данных"
         testkit::key(fm->gList, Qt::Key_Delete);
         testkit::key(fm, Qt::Key_Escape);
     });
     m_fm->DropDownItem(8, 10)->trigger();
     QCOMPARE(listed, QStringList{"kept.fdb"});
+    QVERIFY(greyed);
+    QVERIFY(greyedAfterRestore);
     QStringList said;
     for (const auto &a : answers.Seen)
         said << a.Text1 + "|" + a.Text2 + "|" + a.Text3;
     QCOMPARE(said.size(), 5);
-    QVERIFY2(said[0].startsWith("|Резервная копия данных НЕ создана:") && said[0].contains("только для чтения"),
-             qPrintable(said[0]));
+    QCOMPARE(said[0], "|Резервная копия данных НЕ создана:\nВ каталог резервных копий " + zr_dm->BackupDir()
+                          + " нельзя записать файл: диск открыт только для чтения|");
     QVERIFY2(said[2].startsWith("База данных восстановлена из резервной копии|kept.fdb"), qPrintable(said[2]));
     QVERIFY2(said[4].contains("Не удалось удалить") && said[4].contains("только для чтения"), qPrintable(said[4]));
     dm->qS_OFF.close();
     dm->qS_OFF.open();
     QCOMPARE(dm->qS_OFF.fieldByName("ORG")->asString(), QString("ООО Ромашка"));
+    // The dialog itself, opened over the folder by another way: a name taken by a
+    // backup is refused with the cause, never offered for replacing first.
+    {
+        Tz_Backup_bk bk;
+        bk.show();
+        bk.eBackName->setText("kept");
+        Tzr_dlgAnswers refusal;
+        bk.BookSave();
+        QCOMPARE(refusal.Seen.size(), 1);
+        QVERIFY2(refusal.Seen[0].Text2.contains("диск открыт только для чтения"), qPrintable(refusal.Seen[0].Text2));
+    }
     QCOMPARE(testkit::treeDigest(zr_dm->BackupDir()), backups);
     QCOMPARE(testkit::failedSteps(), 0);
     QCOMPARE(testkit::pendingSteps(), 0);
@@ -2888,17 +3225,8 @@ void TstService::badNamesSayTheirRule()
     QVERIFY(QDir().mkpath(folder));
     const auto before = testkit::treeDigest(folder);
     Tzr_dlgAnswers answers;
-    std::unique_ptr<Tzr_bk> bk;
-    QLineEdit *edit = nullptr;
-    if (archive) {
-        auto *a = new Tz_Archive_bk;
-        edit = a->eArchDir;
-        bk.reset(a);
-    } else {
-        auto *b = new Tz_Backup_bk;
-        edit = b->eBackName;
-        bk.reset(b);
-    }
+    TZREditEh *edit = nullptr;
+    const std::unique_ptr<Tzr_bk> bk = nameDialog(archive, &edit);
     bk->show();
     testkit::activate(bk.get());
     edit->setFocus(Qt::TabFocusReason);

@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <QTest>
+#include <QTextLayout>
 #include <QThread>
 #include <functional>
 #include <stdexcept>
@@ -80,6 +81,7 @@ private slots:
     void infoAndErrorCloseWithEscAndButton_data();
     void infoAndErrorCloseWithEscAndButton();
     void singleLineFillsPanel();
+    void commandOptionsStayWhole();
     void longTextsStayReadable_data();
     void longTextsStayReadable();
     void longLinesWrapWithinTheMainWindow_data();
@@ -210,6 +212,37 @@ void TstZrDlg::singleLineFillsPanel()
     d.ShowTexts();
     QCOMPARE(d.lText2->geometry(), QRect(6, 27, 370, 17));
     QCOMPARE(d.size(), QSize(388, 108));
+}
+
+// A cause that names a command ("chattr -i") never breaks at the option's hyphen,
+// before it or after it, wherever the text puts it on its line: the folder's name
+// moves it letter by letter across the label's width.
+void TstZrDlg::commandOptionsStayWhole()
+{
+    for (int n = 0; n < 90; ++n) {
+        Tzr_dlg d;
+        d.Mode = 2;
+        d.Text2 = "Архивная копия программы /tmp/" + QString(n, QLatin1Char('x'))
+                + " удалена не вся: не удалось удалить data/ (каталог защищен от изменения и удаления: снять защиту "
+                  "может администратор компьютера (chattr -i)). Копия остается в списке: когда причина будет "
+                  "устранена, удалите ее снова";
+        d.ShowTexts();
+        // The lines as the label wraps its text at its width.
+        QTextLayout layout(d.lText2->text(), d.lText2->font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QStringList lines;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(d.lText2->contentsRect().width());
+            lines << d.lText2->text().mid(line.textStart(), line.textLength()).remove(QChar(0x2060)).remove(QChar(0x200B)).trimmed();
+        }
+        layout.endLayout();
+        QVERIFY(lines.size() > 1);
+        for (const QString &line : lines)
+            QVERIFY2(!line.endsWith("-") && !line.startsWith("-"), qPrintable(lines.join(" | ")));
+    }
 }
 
 namespace {

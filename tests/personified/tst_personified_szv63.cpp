@@ -125,6 +125,7 @@ private slots:
     void duplicateRecordRefused();
     void recordCardWaitsForARefusedFigure();
     void formedGreysTheHintsOfLockedActions();
+    void toolButtonsShowTheirPictures();
     void formBatchWindowAndUnformThroughTheWindow();
     void menuDownAgainListStays();
     void templatesPrepare_data();
@@ -701,6 +702,38 @@ void TestSzv63::formedGreysTheHintsOfLockedActions()
     fm.Prms->SetValue(QStringLiteral("INS_"), ivanov);
     fm.exec();
     QCOMPARE(hints, (QStringList{"  Ins (off)", " Bs", " Del (off)"}));
+}
+
+// The record and print buttons of the report window and of an employee's records show
+// their pictures, the menus beside them their captions; the records list is opened by
+// Enter on the employee, as the user opens it.
+void TestSzv63::toolButtonsShowTheirPictures()
+{
+    QStringList report, records;
+    when<TA11SZV63_doc>([&](TA11SZV63_doc *w) {
+        report = testkit::toolButtonStates(w);
+        when<TA11SZV63A_fm>([&](TA11SZV63A_fm *fm) {
+            records = testkit::toolButtonStates(fm);
+            testkit::key(fm, Qt::Key_Escape);
+        });
+        testkit::key(w->g, Qt::Key_Return);
+        testkit::key(w, Qt::Key_Escape);
+    });
+    TA11SZV63_doc doc;
+    doc.Prms->SetValue(QStringLiteral("NMR_"), nmr);
+    doc.exec();
+    // Each button as it shows; a narrow window puts the last ones of a bar behind its
+    // "››", so every button shown is checked and the four pictures must be there.
+    const QMap<QString, QString> shown = {{"tbIns", "picture"}, {"tbOpe", "picture"}, {"tbDel", "picture"},
+                                          {"tbPrn", "picture"}, {"tbRab", "Работник"}, {"tbSve", "Отчет"},
+                                          {"tbPch", "Пачки"}, {"tbSpr", "Справочники"}, {"tbLeft", "Сдвиг влево"},
+                                          {"tbRight", "Сдвиг вправо"}};
+    for (const QString &state : report) {
+        const QString name = state.section(QStringLiteral(": "), 0, 0);
+        QCOMPARE(state, name + QStringLiteral(": ") + shown.value(name));
+    }
+    QCOMPARE(report.mid(0, 4), (QStringList{"tbIns: picture", "tbOpe: picture", "tbDel: picture", "tbPrn: picture"}));
+    QCOMPARE(records, (QStringList{"tbIns: picture", "tbOpe: picture", "tbDel: picture"}));
 }
 
 // Forming through the report window (first number 10000), the batch list opening the

@@ -212,8 +212,10 @@ void TestServerRestore::unconnectedProgramAsksTheServerFirst()
     m_dm->DbPassword = QStringLiteral("wrong") + password;
     // The server answered: the words name the password, not a server that did not answer.
     const QString why = QStringLiteral("ервер Firebird отказал в подключении: неправильное имя пользователя (SYSDBA) "
-                                       "или пароль в настройках программы («Сервис» → «Программа»), поэтому "
-                                       "неизвестно, работают ли с базой данных другие пользователи");
+                                       "или пароль в файле настроек ")
+                      + m_dm->SettingsFilePath()
+                      + QStringLiteral(" (раздел [db], ключи user и password; окно «Сервис» → «Программа» их не "
+                                       "меняет), поэтому неизвестно, работают ли с базой данных другие пользователи");
     QCOMPARE(Tz_Backup_bk::MakeBackup(target), QStringLiteral("С") + why);
     QCOMPARE(Tz_Backup_fm::RestoreFrom(backup), QStringLiteral("Восстановление невозможно: с") + why);
     QVERIFY(!QFile::exists(target));
