@@ -1,6 +1,7 @@
 #include "core/pfr700/pfr700_read.h"
 
 #include "core/zrchecks.h"
+#include "platform/common/formats.h"
 
 #include <QVector>
 #include <QXmlStreamReader>
@@ -17,13 +18,6 @@ int storedLimit(const QString &element)
         if (element == QString::fromUtf8(f.element))
             limit = limit > 0 ? qMin(limit, f.limit) : f.limit;
     return limit;
-}
-
-// A refusal quotes the start of a long value, never all of it.
-QString ValueStart(const QString &value)
-{
-    constexpr int kShown = 40;
-    return value.size() <= kShown ? value : value.left(kShown) + QStringLiteral("…");
 }
 
 // The file as a tree of elements, read by the XML tokenizer (encoding, entities, empty
@@ -167,7 +161,7 @@ public:
             return t;
         const int limit = storedLimit(m_nodes.at(i).name);
         if (limit > 0 && t.size() > limit)
-            fail(i, QStringLiteral("«%1» длиннее %2 знаков").arg(ValueStart(t)).arg(limit));
+            fail(i, QStringLiteral("%1 длиннее %2 знаков").arg(Fmt::quotedStart(t)).arg(limit));
         return t;
     }
     QString stored(int i, std::initializer_list<const char *> names) const { return stored(path(i, names)); }

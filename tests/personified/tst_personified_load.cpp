@@ -775,7 +775,7 @@ private slots:
             QFAIL("loaded");
         } catch (const pfr700::LoadError &e) {
             QVERIFY2(e.text().startsWith(path + QStringLiteral(", строка ")), qPrintable(e.text()));
-            QVERIFY2(e.text().endsWith(QStringLiteral("<ПозицияСписка>: «%1» длиннее %2 знаков")
+            QVERIFY2(e.text().endsWith(QStringLiteral("<ПозицияСписка>: \"%1\" длиннее %2 знаков")
                                            .arg(over.longest)
                                            .arg(over.length)),
                      qPrintable(e.text()));
@@ -789,7 +789,7 @@ private slots:
             avertan::LoadAdv62Packs(tmp.path(), names, filesIn(tmp.path()), 12301, options());
             QFAIL("loaded");
         } catch (const pfr700::LoadError &e) {
-            QVERIFY2(e.text().endsWith(QStringLiteral("<ПозицияСписка>: «%1…» длиннее %2 знаков")
+            QVERIFY2(e.text().endsWith(QStringLiteral("<ПозицияСписка>: \"%1…\" (5000 знаков) длиннее %2 знаков")
                                            .arg(QString(40, QChar(0x0416)))
                                            .arg(over.length)),
                      qPrintable(e.text().left(300)));
