@@ -109,11 +109,13 @@ QString reportState(qint64 nmr)
     return out.join(QStringLiteral(" | "));
 }
 
-int employee(const QString &fm)
+// An employee whose card holds the SNILS the report's rows copy: a card left without
+// it would be a change forming offers to take (the report's copy cleared).
+int employee(const QString &fm, const QString &nst = QStringLiteral("112-233-445 95"))
 {
     const int ins = int(db().nextId());
-    db().execute(QStringLiteral("insert into PASPO (INS, FM, IM, OT) values (:I, :F, 'Иван', 'Петрович')"),
-                 {{"I", ins}, {"F", fm}});
+    db().execute(QStringLiteral("insert into PASPO (INS, FM, IM, OT, NST) values (:I, :F, 'Иван', 'Петрович', :S)"),
+                 {{"I", ins}, {"F", fm}, {"S", nst}});
     return ins;
 }
 
@@ -176,8 +178,8 @@ void fillSection6(qint64 nmr, int nmp, int n)
         const QString fm = QStringLiteral("Лицо%1").arg(i + 1);
         db().execute(QStringLiteral("insert into A14R6B (NMB, NMR, NMP, INS, SVE, FM, IM, OT, NST) values "
                                     "(:B, :N, :P, :I, '3', :F, 'Иван', 'Петрович', :S)"),
-                     {{"B", nmb}, {"N", nmr}, {"P", nmp}, {"I", employee(fm)}, {"F", fm},
-                      {"S", QStringLiteral("112-233-44%1 9%1").arg(i + 1)}});
+                     {{"B", nmb}, {"N", nmr}, {"P", nmp}, {"I", employee(fm, QStringLiteral("112-233-44%1 9%1").arg(i + 1))},
+                      {"F", fm}, {"S", QStringLiteral("112-233-44%1 9%1").arg(i + 1)}});
         db().execute(QStringLiteral("insert into A14R6C (NMC, NMB, KAT, OPN, OPM1, OPM2, OPM3, VPN, VPM1, VPM2, VPM3, "
                                     "SVN) values (gen_id(NMR_ID, 1), :B, 'НР', 1000, 100, 200.50, 300.25, 1000, "
                                     "100, 200.50, 300.25, 132.17)"),
@@ -608,18 +610,26 @@ void TestRsv1Report::formingStopsAtTheLastPack()
 
 void TestRsv1Report::formingRefusesWhatTheFilesWould_data()
 {
-    QTest::addColumn<QString>("change");   // on report :N
+    QTest::addColumn<QString>("change");   // on report :N, statements a line each
     QTest::addColumn<QString>("reason");
     // A copy of the organisation card's details: refused before the pack number is asked.
     QTest::addColumn<bool>("copied");
     QTest::newRow("phone of 15") << "update A14RSV1 set TLF = '849512345678901' where NMR = :N"
                                  << "Расчет: телефон \"849512345678901\" длиннее 14 знаков" << true;
     QTest::newRow("no OKVED") << "update A14RSV1 set OKVED = '' where NMR = :N" << "Расчет: не указан код по ОКВЭД" << true;
-    QTest::newRow("section 6 person without SNILS") << "update A14R6B set NST = '' where NMR = :N"
-                                                    << "(раздел 6): СНИЛС \"\" неверен (нужно 999-999-999 99) "
-                                                       "(исправьте: закройте окно отчета, затем Справочники → Работники, "
-                                                       "поле «СНИЛС»)"
-                                                    << true;
+    // Without a SNILS in the report and on the card: the card is where it is mended.
+    QTest::newRow("section 6 person without SNILS")
+        << "update PASPO set NST = '' where INS in (select INS from A14R6B where NMR = :N);\n"
+           "update A14R6B set NST = '' where NMR = :N"
+        << "(раздел 6): СНИЛС \"\" неверен (нужно 999-999-999 99) "
+           "(исправьте: закройте окно отчета, затем Справочники → Работники, поле «СНИЛС»)"
+        << true;
+    // The card holding the SNILS the report lost, declined: the report's own copy is why.
+    QTest::newRow("section 6 SNILS of the card declined")
+        << "update A14R6B set NST = '' where NMR = :N"
+        << "(раздел 6): СНИЛС \"\" неверен (нужно 999-999-999 99) (отчет хранит свою копию; значение карточки "
+           "будет взято ответом «Да» при следующем формировании)"
+        << true;
 }
 
 // The calculation and its packs formed and read by the files' writer in one
@@ -631,7 +641,8 @@ void TestRsv1Report::formingRefusesWhatTheFilesWould()
     QFETCH(QString, reason);
     QFETCH(bool, copied);
     const qint64 nmr = newReport(15402, 1, true, 1, 0);
-    db().execute(change, {{"N", nmr}});
+    for (const QString &statement : change.split(QLatin1Char('\n')))
+        db().execute(statement, {{"N", nmr}});
     const QString before = reportState(nmr);
     Fixture f(nmr);
     Tzr_dlgAnswers answers;
