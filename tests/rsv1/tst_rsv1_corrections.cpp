@@ -94,7 +94,8 @@ QStringList statedInFiles(qint64 nmr, int form, const QString &dir, QStringList 
 {
     const rsv1xml::ExportData d = rsv1xml::LoadExport(db(), nmr, form);
     QStringList refusals;
-    for (const TRefusal &x : rsv1xml::Problems(d).Items())
+    const TRefusals problems = rsv1xml::Problems(d);   // Items() is a view into it
+    for (const TRefusal &x : problems.Items())
         refusals << x.Line();
     if (!refusals.isEmpty())
         return refusals;
