@@ -262,15 +262,6 @@ void MergeDateField(Ndfl2Employee &employee, QString &Part, bool Update, const Q
 
 namespace {
 
-QString personName(const QString &fm, const QString &im, const QString &ot)
-{
-    QStringList parts;
-    for (const QString &p : {fm, im, ot})
-        if (!p.trimmed().isEmpty())
-            parts << p.trimmed();
-    return parts.join(QLatin1Char(' '));
-}
-
 // What the log says of the numbers the register stored: each number of the file that
 // another person of the scope holds (another register of the year, agent and territory,
 // or this file), and each person the program sent under another number. Keyed by the
