@@ -212,8 +212,23 @@ void TA10NDFL2_bk::BookSave()
         SaveReportCard(Ndfl2Register(), head(), dDAT, [this] { return WriteNewRegister(); },
                        QStringLiteral("Принято в ИФНС  \"   .   .   \"  ?"));
     } catch (const std::exception &e) {
-        SaySaveRefusal(e, QStringLiteral("UNQ$ANDFL2"));
+        SaySaveRefusal(e, QStringLiteral("UNQ$ANDFL2"), [this] { SayNumberTaken(); });
     }
+}
+
+void TA10NDFL2_bk::SayNumberTaken()
+{
+    ::DataSet *r = Ndfl2Register();
+    const QVariant nmp = r->value(QStringLiteral("NMP"));
+    const QVariant free = zr_dm->db.selectValue(QStringLiteral("select coalesce(max(DOK), 0) + 1 from ANDFL2 where NMP = :NMP"),
+                                                {{QStringLiteral("NMP"), nmp}});
+    ShowError(QStringLiteral("Повтор: «№» %1 — реестр 2-НДФЛ с этим номером за %2 год уже есть. Укажите в поле «№» "
+                             "другой номер (свободен %3)")
+                  .arg(r->value(QStringLiteral("DOK")).toInt())
+                  .arg(nmp.toInt() / 1000 + 2000)
+                  .arg(free.toInt()));
+    if (QWidget *dok = Editor<TZRNumberEditEh>("eDOK"))
+        dok->setFocus();
 }
 
 void TA10NDFL2_bk::BookCancel()

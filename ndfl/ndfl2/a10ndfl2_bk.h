@@ -34,6 +34,8 @@ protected:
 private:
     bool WriteNewRegister();
     void ShowTerritory();
+    // "Повтор" of a register number taken in the period: the field, and a free number.
+    void SayNumberTaken();
     bool m_setUp = false;
 };
 

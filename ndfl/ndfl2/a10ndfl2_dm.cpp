@@ -5,6 +5,7 @@
 #include "core/zr_dm.h"
 #include "core/zrfuncs.h"
 #include "ndfl/ndfl2/andfl2_dm.h"
+#include "ndfl/ndfl2/ndfl2numbers.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
@@ -227,7 +228,7 @@ void TA10NDFL2_dm::CopyCertificates(qint64 source, qint64 target)
                       {{QStringLiteral("SRC_"), source}, {QStringLiteral("DST_"), target}});
 }
 
-bool TA10NDFL2_dm::FormRegister(DataSet &reg, DataSet &head)
+bool TA10NDFL2_dm::FormRegister(DataSet &reg, DataSet &head, TRefusals *refused)
 {
     Database &db = zr_dm->db;
     const QVariant nmr = reg.value(QStringLiteral("NMR"));
@@ -237,7 +238,16 @@ bool TA10NDFL2_dm::FormRegister(DataSet &reg, DataSet &head)
         return false;
     try {
         WriteScope scope(db);
+        // The scope's numbers are read and given by one user at a time.
+        ndfl2numbers::TakeScope(db, nmr.toLongLong());
         db.execute(QStringLiteral("execute procedure A10NDFL2_SPN(:NMR_)"), {{QStringLiteral("NMR_"), nmr}});
+        // Numbers given before that already name two of its persons (a received file,
+        // an earlier release) keep the register unformed: nothing is written.
+        if (const TRefusals twice = ndfl2numbers::CarriedTwice(db, nmr.toLongLong()); !twice.isEmpty()) {
+            if (refused)
+                *refused = twice;
+            return false;
+        }
         if (head.isEditing())
             head.post();
         reg.edit();
@@ -249,6 +259,10 @@ bool TA10NDFL2_dm::FormRegister(DataSet &reg, DataSet &head)
         reg.setValue(QStringLiteral("STS"), QStringLiteral("*"));
         reg.post();
         scope.commit();
+    } catch (const Ndfl2NumbersBusy &e) {
+        if (refused)
+            *refused << e.text();
+        return false;
     } catch (...) {
         if (reg.isEditing())
             reg.cancel();

@@ -6,6 +6,7 @@
 // with the certificate totals rule and the multi-row commands that must succeed or
 // fail whole.
 #include "core/base_dm.h"
+#include "core/zrexport.h"
 #include "platform/common/decimal.h"
 
 #include <QObject>
@@ -62,9 +63,12 @@ public:
     // the caller's transaction.
     static void CopyCertificates(qint64 source, qint64 target);
     // Forms the register row current in `reg` with its header `head`: the persons
-    // numbered, FNM1 "NO_NDFL2", FNM2 from the header, FNM3 a new GUID, STS "*"; one
-    // transaction. False ("Нет данных") when the register has no certificate.
-    static bool FormRegister(DataSet &reg, DataSet &head);
+    // numbered under the lock of the numbers' scope, FNM1 "NO_NDFL2", FNM2 from the
+    // header, FNM3 a new GUID, STS "*"; one transaction. False when nothing was formed:
+    // with `refused` empty ("Нет данных") when the register has no certificate; else
+    // `refused` says why (a number two of its persons would carry, the scope held by
+    // another user past the wait).
+    static bool FormRegister(DataSet &reg, DataSet &head, TRefusals *refused = nullptr);
     // The rows of a dataset's select with its current parameters, counted by the
     // database.
     static int CountRows(const DataSet &ds);

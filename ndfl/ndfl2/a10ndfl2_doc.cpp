@@ -468,8 +468,12 @@ void TA10NDFL2_doc::ToggleForming()
             return;
         ::DataSet *h = A10NDFL2_dm->qA10NDFL2;
         OpenScope head(*h, {{QStringLiteral("NMR_"), r->value(QStringLiteral("NMR"))}});
-        if (!TA10NDFL2_dm::FormRegister(*r, *h)) {
-            ShowInfo(QString(), QStringLiteral("= Запрет ="), QStringLiteral("Нет данных"), g);
+        TRefusals refused;
+        if (!TA10NDFL2_dm::FormRegister(*r, *h, &refused)) {
+            if (refused.isEmpty())
+                ShowInfo(QString(), QStringLiteral("= Запрет ="), QStringLiteral("Нет данных"), g);
+            else
+                ShowRefusals(QStringLiteral("Реестр не сформирован"), refused, g);
             return;
         }
         ReopenList(ins);

@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QHash>
+#include <QMap>
 #include <QRegularExpression>
 #include <algorithm>
 #include <tuple>
@@ -568,6 +569,30 @@ TRefusals TA10NDFL2_exp_class::Problems(const Ndfl2FileData &d, Stage stage)
             }
             for (const TRefusal &r : person.Items())
                 out.Add(r.Reason, whom, r.Field);
+        }
+    }
+    // A number names one person's certificate: two persons of the file under one
+    // number (numbers given twice before, kept by a register formed then) are refused,
+    // naming both.
+    if (stage == Stage::Writing) {
+        QMap<int, QList<const Ndfl2Certificate *>> holders;
+        for (const Ndfl2Person &p : d.documents)
+            if (p.spn > 0 && !p.certificates.isEmpty()) {
+                QList<const Ndfl2Certificate *> &h = holders[p.spn];
+                if (std::none_of(h.begin(), h.end(), [&p](const Ndfl2Certificate *c) { return c->ins == p.ins; }))
+                    h << &p.certificates.first();
+            }
+        for (auto it = holders.cbegin(); it != holders.cend(); ++it) {
+            if (it.value().size() < 2)
+                continue;
+            QStringList names;
+            for (const Ndfl2Certificate *c : it.value())
+                names << QStringList{c->fm.trimmed(), c->im.trimmed(), c->ot.trimmed()}.join(QLatin1Char(' ')).trimmed();
+            out << QStringLiteral("НомСпр %1: один номер у справок разных работников — %2; в файле номер справки не "
+                                  "повторяется: расформируйте реестр, уберите справку одного из них (Del на его "
+                                  "строке в окне реестра) и подайте ее в другом реестре")
+                       .arg(it.key())
+                       .arg(names.join(QStringLiteral(" и ")));
         }
     }
     return out;

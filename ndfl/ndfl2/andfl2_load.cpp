@@ -2,6 +2,7 @@
 
 #include "core/certificatenumbers.h"
 #include "core/zr_dm.h"
+#include "ndfl/ndfl2/ndfl2numbers.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
@@ -259,6 +260,56 @@ void MergeDateField(Ndfl2Employee &employee, QString &Part, bool Update, const Q
     Part += QStringLiteral("; ");
 }
 
+namespace {
+
+// What the log says of the numbers the register stored: each number of the file that
+// another person of the scope holds (another register of the year, agent and territory,
+// or this file), and each person the program sent under another number. Keyed by the
+// person; `collisions` counts the numbers said.
+QHash<qint64, QStringList> numberNotes(Database &db, qint64 nmr, int &collisions)
+{
+    QHash<qint64, QStringList> out;
+    collisions = 0;
+    QSet<QPair<qint64, int>> said;
+    for (const ndfl2numbers::SharedNumber &s : ndfl2numbers::SharedNumbers(db, nmr)) {
+        const QString whose = s.second.nmr == nmr
+                                  ? QStringLiteral("%1 в этом же файле").arg(s.second.name())
+                                  : QStringLiteral("%1 (%2)").arg(s.second.name(),
+                                                                  ndfl2numbers::RegisterText(s.second.dok, s.second.kor,
+                                                                                             s.second.dat));
+        out[s.first.ins] << QStringLiteral("     № %1: этот номер того же года, налогового агента и ОКТМО уже у "
+                                           "другого работника — %2; справка хранит номер файла, новым справкам года "
+                                           "он не дается")
+                                .arg(s.spn)
+                                .arg(whose);
+        if (!said.contains({s.first.ins, s.spn})) {
+            said.insert({s.first.ins, s.spn});
+            ++collisions;
+        }
+    }
+    // The program's own certificate of the person, sent under another number: its
+    // corrections follow that one.
+    Query q(db, QStringLiteral(
+                    "select A.INS, A.SPN, X.SPN, R.DOK, R.KOR, R.DAT from A10NDFL2A A "
+                    "join A10NDFL2_YEAR(:N) C on 1 = 1 join ANDFL2 R on R.NMR = C.NMR "
+                    "join A10NDFL2A X on X.NMR = C.NMR and X.INS = A.INS "
+                    "where A.NMR = :N and C.NMR <> :N and A.SPN > 0 and X.SPN > 0 and X.SPN <> A.SPN and R.DOK > 0 "
+                    "and R.SPS = (R.NMP / 1000) || '|' || TRIM(COALESCE(R.OKATO, '')) "
+                    "group by A.INS, A.SPN, X.SPN, R.DOK, R.KOR, R.DAT order by A.INS, R.DAT, R.DOK, R.KOR"));
+    q.setParam(QStringLiteral("N"), nmr);
+    q.open();
+    while (q.next())
+        out[q.value(0).toLongLong()]
+            << QStringLiteral("     № %1 в файле, а программа отправила справку этого работника под № %2 (%3): ее "
+                              "корректировки идут под № %2")
+                   .arg(q.value(1).toInt())
+                   .arg(q.value(2).toInt())
+                   .arg(ndfl2numbers::RegisterText(q.value(3).toInt(), q.value(4).toInt(), q.value(5).toDate()));
+    return out;
+}
+
+} // namespace
+
 Ndfl2LoadResult WriteNdfl2Load(const Ndfl2ParsedFile &file, const Ndfl2LoadTarget &target, bool update,
                                const QString &sourceName)
 {
@@ -298,12 +349,21 @@ Ndfl2LoadResult WriteNdfl2Load(const Ndfl2ParsedFile &file, const Ndfl2LoadTarge
     const bool cancellation = correction == 99;
     const int year = file.Header.Year.toInt();
     const bool computedTaxes = target.Spp.trimmed() == QLatin1String("1");
-    db.execute(QStringLiteral("insert into ANDFL2 (NMR, DAT, DOK, NMP, KOR, OKATO, SPP, STS, STR, PRM, FNM1, FNM2, FNM3) "
-                              "values (:NMR, :DAT, 0, :NMP, :KOR, :OKATO, :SPP, '*', :STR, '', 'NO_NDFL2', '', '')"),
+    // The register holds the numbers its file gives, in its scope (year and territory).
+    const QString numbersScope = QString::number(target.Nmp / 1000) + QLatin1Char('|') + target.Okato.trimmed();
+    db.execute(QStringLiteral("insert into ANDFL2 (NMR, DAT, DOK, NMP, KOR, OKATO, SPP, STS, STR, PRM, FNM1, FNM2, FNM3, "
+                              "SPS) values (:NMR, :DAT, 0, :NMP, :KOR, :OKATO, :SPP, '*', :STR, '', 'NO_NDFL2', '', '', "
+                              ":SPS)"),
                {{"NMR", nmr}, {"DAT", dateValue(target.Dat)}, {"NMP", target.Nmp}, {"KOR", correction},
-                {"OKATO", target.Okato.trimmed()}, {"SPP", target.Spp.trimmed()}, {"STR", target.Str}});
-    db.execute(QStringLiteral("insert into A10NDFL2 (NMR, IFNS1, IFNS2) values (:NMR, :I1, :I2)"),
-               {{"NMR", nmr}, {"I1", target.Ifns1.trimmed()}, {"I2", target.Ifns2.trimmed()}});
+                {"OKATO", target.Okato.trimmed()}, {"SPP", target.Spp.trimmed()}, {"STR", target.Str},
+                {"SPS", numbersScope}});
+    // The agent the file is of: its numbers are that agent's (a branch's КПП apart from
+    // the head office's).
+    db.execute(QStringLiteral("insert into A10NDFL2 (NMR, IFNS1, IFNS2, LIC, INN, KPP) values (:NMR, :I1, :I2, :LIC, "
+                              ":INN, :KPP)"),
+               {{"NMR", nmr}, {"I1", target.Ifns1.trimmed()}, {"I2", target.Ifns2.trimmed()},
+                {"LIC", file.Header.AgentKind}, {"INN", file.Header.AgentInn.trimmed()},
+                {"KPP", file.Header.AgentKpp.trimmed()}});
 
     EmployeeBook book;
     book.load(db);
@@ -324,13 +384,64 @@ Ndfl2LoadResult WriteNdfl2Load(const Ndfl2ParsedFile &file, const Ndfl2LoadTarge
                                  ":UIFNS)"));
     LineWriter lines(db);
     QSet<QPair<qint64, int>> rates;   // (employee, rate) of the certificates written
+    QVector<QStringList> said;        // the log's lines of each Документ, in file order
+    QHash<qint64, int> saidOf;        // the first Документ stored of each person
+    int refusedDocuments = 0;
 
     for (const TA2NDFLA &a : file.Documents) {
+        ++n.DocumentsRead;
+        QStringList &out = said.emplace_back();
+        // A cancellation's Документ, which has no block, keeps the person's certificate
+        // without figures.
+        QVector<TA2NDFLB> blocks = a.Rates;
+        if (blocks.isEmpty() && cancellation) {
+            TA2NDFLB kept;
+            kept.Rate = kept.Sta = rateOfStatus(a.Status);
+            blocks.append(kept);
+        }
+
+        // A Документ is stored whole or not at all: each block the register's unique
+        // constraints would refuse as a repeat (a second certificate of the person at
+        // that rate, in this Документ or an earlier one; a repeated line) is found before
+        // anything is written, and then neither the employee book nor the register takes
+        // anything of it. One " [-] " line names every cause, rate and line.
+        const int found = book.find(a.INN, a.FM, a.IM, a.OT);
+        const qint64 knownIns = found < 0 ? 0 : book.rows.at(found).INS;
+        QStringList refusals;
+        QHash<int, qint64> ratesOfDocument;   // the stored rate of each block read, and its line
+        for (const TA2NDFLB &b : std::as_const(blocks)) {
+            QString refusal;
+            if (ratesOfDocument.contains(b.Sta))
+                // Two blocks at one rate are two certificates of one rate: never the two
+                // stored as something else, nor the first alone as if it were the whole.
+                refusal = QStringLiteral("второй блок сведений о доходах по той же ставке в справке, первый в строке %1")
+                              .arg(ratesOfDocument.value(b.Sta));
+            else if (knownIns != 0 && rates.contains({knownIns, b.Sta}))
+                refusal = QStringLiteral("уже есть сведения по работнику");
+            else
+                refusal = repeatsALine(b);
+            if (!ratesOfDocument.contains(b.Sta))
+                ratesOfDocument.insert(b.Sta, b.Line);
+            if (!refusal.isEmpty())
+                refusals << refusal + QStringLiteral(" (ставка %1, строка %2)").arg(rateText(b.Sta, year)).arg(b.Line);
+        }
+        if (!refusals.isEmpty()) {
+            ++refusedDocuments;
+            out << QStringLiteral(" [-] ") + a.INN + QStringLiteral("    ; ") + a.FM + QStringLiteral("; ") + a.IM
+                       + QStringLiteral("; ") + a.OT + QStringLiteral("; ") + refusals.join(QStringLiteral("; "))
+                       + QStringLiteral(": справка не загружена");
+            out << QStringLiteral("     справка № %1 (строка %2): не записано ничего — ни сведений о доходах, ни данных "
+                                  "работника в справочник")
+                       .arg(a.Number)
+                       .arg(a.Line);
+            out << QString();
+            continue;
+        }
+
         // The recipient: found or added, then reconciled; his line shows and counts
         // every change to the book.
         QString line;
-        Ndfl2LoadCounters marks;
-        int at = book.find(a.INN, a.FM, a.IM, a.OT);
+        int at = found;
         if (at < 0) {
             Ndfl2Employee e;
             nextSpn.execute();
@@ -349,7 +460,7 @@ Ndfl2LoadResult WriteNdfl2Load(const Ndfl2ParsedFile &file, const Ndfl2LoadTarge
             e.DR = a.DR;
             addEmployee.setParam(QStringLiteral("DR"), dateValue(a.DR));
             addEmployee.execute();
-            ++marks.EmployeesAdded;
+            ++n.EmployeesAdded;
             at = book.add(e);
             const Ndfl2Employee &x = book.rows.at(at);
             auto t = [&x](const char *c) { return x.Texts.value(QLatin1String(c)); };
@@ -369,20 +480,20 @@ Ndfl2LoadResult WriteNdfl2Load(const Ndfl2ParsedFile &file, const Ndfl2LoadTarge
                                         e.Texts.insert(QStringLiteral("INN"), a.INN);
                                         e.Changed = true;
                                     },
-                                    marks, QStringLiteral("    "));
+                                    n, QStringLiteral("    "));
             }
             line += QStringLiteral("; ");
             QString part;
             for (const auto &[column, value] :
                  QList<QPair<const char *, QString>>{{"FM", a.FM}, {"IM", a.IM}, {"OT", a.OT}}) {
-                MergeTextField(value, e, part, update, QLatin1String(column), marks);
+                MergeTextField(value, e, part, update, QLatin1String(column), n);
                 line += part;
             }
-            MergeDateField(e, part, update, a.DR, marks);
+            MergeDateField(e, part, update, a.DR, n);
             line += part;
             for (const auto &[column, value] : QList<QPair<const char *, QString>>{
                      {"GRA", a.GRA}, {"KUDL", a.KUDL}, {"NUDL", a.NUDL}, {"ADR_P", a.ADRRF}}) {
-                MergeTextField(value, e, part, update, QLatin1String(column), marks);
+                MergeTextField(value, e, part, update, QLatin1String(column), n);
                 line += part;
             }
             if (e.Changed) {
@@ -395,72 +506,33 @@ Ndfl2LoadResult WriteNdfl2Load(const Ndfl2ParsedFile &file, const Ndfl2LoadTarge
             }
         }
         const qint64 ins = book.rows.at(at).INS;
+        out << line;
 
-        // One certificate per rate block, with its lines. A block the register's unique
-        // constraints would refuse as a repeat (a second certificate of the person at
-        // that rate, a repeated line) is found before anything of it is written, so it
-        // leaves none of its rows; the certificate's own refusal by the database is
-        // taken the same way (the failed statement leaves nothing, and its lines are
-        // not written yet). A cancellation's Документ, which has no block, keeps the
-        // person's certificate without figures.
-        QVector<TA2NDFLB> blocks = a.Rates;
-        if (blocks.isEmpty() && cancellation) {
-            TA2NDFLB kept;
-            kept.Rate = kept.Sta = rateOfStatus(a.Status);
-            blocks.append(kept);
-        }
-        QStringList notes;
-        QHash<int, qint64> ratesOfDocument;   // the stored rate of each block read, and its line
+        // One certificate per rate block, with its lines.
+        QStringList stored;
         for (const TA2NDFLB &b : std::as_const(blocks)) {
-            QString refusal;
-            if (ratesOfDocument.contains(b.Sta))
-                // Two blocks at one rate are two certificates of one rate: the first is kept
-                // as the file gives it, never the two stored as something else.
-                refusal = QStringLiteral("второй блок сведений о доходах по той же ставке в справке, первый в строке %1")
-                              .arg(ratesOfDocument.value(b.Sta));
-            else if (rates.contains({ins, b.Sta}))
-                refusal = QStringLiteral("уже есть сведения по работнику");
-            else
-                refusal = repeatsALine(b);
-            if (!ratesOfDocument.contains(b.Sta))
-                ratesOfDocument.insert(b.Sta, b.Line);
             const qint64 nma = nextKey++;
-            if (refusal.isEmpty()) {
-                // The taxes follow the computed ones ("a") where the figures agree, as a
-                // new certificate of a register of sign 1 starts; typed by hand otherwise.
-                const bool followsComputed = computedTaxes && b.SNU == b.SNI;
-                const bool followsWithheld = computedTaxes && year >= 2011 && b.SNO == b.SNU;
-                try {
-                    addCertificate.setParams({{"NMA", nma},        {"NMR", nmr},         {"INS", ins},
-                                              {"SPN", a.Number},   {"STA", b.Sta},       {"FM", a.FM},
-                                              {"IM", a.IM},        {"OT", a.OT},         {"INN", a.INN},
-                                              {"DR", dateValue(a.DR)}, {"GRA", a.GRA},   {"KUDL", a.KUDL},
-                                              {"NUDL", a.NUDL},    {"ADRRF", a.ADRRF},   {"KODIN", a.KODIN},
-                                              {"ADRIN", a.ADRIN},
-                                              {"AVT1", followsComputed ? QStringLiteral("a") : QString()},
-                                              {"AVT2", followsWithheld ? QStringLiteral("a") : QString()},
-                                              {"SDO", b.SDO.toVariant()}, {"SNB", b.SNB.toVariant()},
-                                              {"SNI", b.SNI},      {"SNU", b.SNU},       {"SNO", b.SNO},
-                                              {"SNL", b.SNL},      {"SNN", b.SNN},       {"UDATA", dateValue(b.UDATA)},
-                                              {"UDOKU", b.UDOKU},  {"UIFNS", b.UIFNS}});
-                    addCertificate.execute();
-                } catch (const DbError &e) {
-                    if (!e.violates(QStringLiteral("UNQ$A10NDFL2A")))
-                        throw;
-                    refusal = QStringLiteral("уже есть сведения по работнику");
-                }
-            }
-            if (!refusal.isEmpty()) {
-                notes << QStringLiteral(" [-] ") + a.INN + QStringLiteral("    ; ") + a.FM + QStringLiteral("; ") + a.IM
-                             + QStringLiteral("; ") + a.OT + QStringLiteral("; ") + refusal
-                             + QStringLiteral(" (ставка %1, строка %2): справка не загружена")
-                                   .arg(rateText(b.Sta, year))
-                                   .arg(b.Line);
-                continue;
-            }
+            // The taxes follow the computed ones ("a") where the figures agree, as a
+            // new certificate of a register of sign 1 starts; typed by hand otherwise.
+            const bool followsComputed = computedTaxes && b.SNU == b.SNI;
+            const bool followsWithheld = computedTaxes && year >= 2011 && b.SNO == b.SNU;
+            addCertificate.setParams({{"NMA", nma},        {"NMR", nmr},         {"INS", ins},
+                                      {"SPN", a.Number},   {"STA", b.Sta},       {"FM", a.FM},
+                                      {"IM", a.IM},        {"OT", a.OT},         {"INN", a.INN},
+                                      {"DR", dateValue(a.DR)}, {"GRA", a.GRA},   {"KUDL", a.KUDL},
+                                      {"NUDL", a.NUDL},    {"ADRRF", a.ADRRF},   {"KODIN", a.KODIN},
+                                      {"ADRIN", a.ADRIN},
+                                      {"AVT1", followsComputed ? QStringLiteral("a") : QString()},
+                                      {"AVT2", followsWithheld ? QStringLiteral("a") : QString()},
+                                      {"SDO", b.SDO.toVariant()}, {"SNB", b.SNB.toVariant()},
+                                      {"SNI", b.SNI},      {"SNU", b.SNU},       {"SNO", b.SNO},
+                                      {"SNL", b.SNL},      {"SNN", b.SNN},       {"UDATA", dateValue(b.UDATA)},
+                                      {"UDOKU", b.UDOKU},  {"UIFNS", b.UIFNS}});
+            addCertificate.execute();
             rates.insert({ins, b.Sta});
             ++n.CertificatesAdded;
-            notes << blockNotes(b, year);
+            stored << rateText(b.Sta, year);
+            out << blockNotes(b, year);
             const QVariant none(QMetaType(QMetaType::LongLong));
             for (const TA2NDFLC &c : b.Lines) {
                 const qint64 nmb = nextKey++;
@@ -469,24 +541,39 @@ Ndfl2LoadResult WriteNdfl2Load(const Ndfl2ParsedFile &file, const Ndfl2LoadTarge
                     lines.add(nextKey++, nma, v, nmb);
             }
         }
-        // The person's line says what the book took whether or not a certificate was
-        // refused; each refused certificate has a line of its own after it.
-        n.EmployeesAdded += marks.EmployeesAdded;
-        n.FieldsFilled += marks.FieldsFilled;
-        n.FieldsDiffering += marks.FieldsDiffering;
-        log << line;
-        log << notes;
-        ++n.DocumentsRead;
-        log << QString();
+        out << QStringLiteral("     справка № %1 загружена: %2 %3")
+                   .arg(a.Number)
+                   .arg(stored.size() == 1 ? QStringLiteral("ставка") : QStringLiteral("ставки"),
+                        stored.join(QStringLiteral(", ")));
+        if (!saidOf.contains(ins))
+            saidOf.insert(ins, int(said.size()) - 1);
+        out << QString();
     }
+
+    // The numbers the file gives are said against what the scope holds, under the
+    // scope's lock: no forming of the year gives a number meanwhile that the log would
+    // not see.
+    ndfl2numbers::TakeScope(db, nmr);
+    int collisions = 0;
+    const QHash<qint64, QStringList> notes = numberNotes(db, nmr, collisions);
+    for (auto it = notes.cbegin(); it != notes.cend(); ++it)
+        if (const auto at = saidOf.constFind(it.key()); at != saidOf.cend()) {
+            QStringList &out = said[*at];
+            out.insert(out.size() - 1, it.value().join(QLatin1Char('\n')));
+        }
+    for (const QStringList &l : std::as_const(said))
+        for (const QString &x : l)
+            log << x.split(QLatin1Char('\n'));
 
     log << QStringLiteral("Обработано сведений о доходах: %1").arg(n.DocumentsRead)
         << QStringLiteral("Добавлено сведений о доходах: %1").arg(n.CertificatesAdded)
+        << QStringLiteral("Отказано в загрузке справок [-]: %1").arg(refusedDocuments)
         << QStringLiteral("Добавлено новых работников [+]: %1").arg(n.EmployeesAdded)
         << QStringLiteral("Добавлено данных по работникам [*]: %1").arg(n.FieldsFilled)
         << (update ? QStringLiteral("Обновлено данных по работникам [#]: %1")
                    : QStringLiteral("Несовпадений по данным работников [#]: %1"))
                .arg(n.FieldsDiffering)
+        << QStringLiteral("Номеров справок, которые уже у других работников года: %1").arg(collisions)
         << QString();
     scope.commit();
     numbers.keep();

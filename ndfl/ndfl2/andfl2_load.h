@@ -1,22 +1,27 @@
 #pragma once
 // Writing a read 2-NDFL file (ndfl/ndfl2/andfl2_parse.h) into a new formed register: the
-// register row and its header, the recipients found in the employee book (by INN,
-// else by name among those without INN) or added to it and reconciled with the file,
-// one certificate per rate block with its lines, and the log of it all.
+// register row and its header with the agent the file is of (INN, КПП, kind), the
+// recipients found in the employee book (by INN, else by name among those without INN)
+// or added to it and reconciled with the file, one certificate per rate block with its
+// lines, and the log of it all.
 //
 // Everything happens in one transaction: an error that ends the load leaves nothing.
-// Only a rate block the register's unique constraints would refuse as a repeat (a
-// second certificate of the person at that rate, a repeated line) is skipped alone,
-// leaving none of its rows: it is found before any of its rows is written (a
-// statement the database refuses leaves nothing either), and logged on a " [-] "
-// line of its own with its cause, rate and line, after the person's line, which shows
-// and counts what the employee book took all the same; so is the second of two
-// blocks at one rate in one Документ. The register keeps the file's correction
-// number; each certificate its stored rate (ResolveNdfl2Rates), the notice, and the
-// taxes' automatic signs where the figures agree. A block stored at another rate than
-// the file's («д13») and each notice a certificate does not keep (a second property
-// notice, a social one) have a line of their own after the person's. The employee book
-// is read once and looked up in maps; the inserts are prepared once.
+// A Документ is stored whole or not at all: when the register's unique constraints
+// would refuse one of its blocks as a repeat (a second certificate of the person at
+// that rate, in it or in an earlier Документ; a repeated line; the second of two
+// blocks at one rate), it is found before anything of the Документ is written, and
+// neither the register nor the employee book takes anything of it. Its " [-] " line
+// names every cause with its rate and line; a stored Документ has the person's line,
+// which shows and counts what the employee book took, and a line saying which
+// certificates were stored. The register keeps the file's correction number and
+// numbers, and holds them in its scope (SPS); the numbers are then said against the
+// scope under its lock: each one another person of the year, agent and territory holds
+// (naming whose: which register, which person), and each person the program sent under
+// another number. Each certificate keeps its stored rate (ResolveNdfl2Rates), the
+// notice, and the taxes' automatic signs where the figures agree. A block stored at
+// another rate than the file's («д13») and each notice a certificate does not keep (a
+// second property notice, a social one) have a line of their own after the person's.
+// The employee book is read once and looked up in maps; the inserts are prepared once.
 #include "ndfl/ndfl2/andfl2_parse.h"
 
 #include <QDate>

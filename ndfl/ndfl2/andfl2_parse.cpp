@@ -94,7 +94,7 @@ public:
                     readRequisites(a, file.Header);
                 } else if ((name == QStringLiteral("СвЮЛ") || name == QStringLiteral("СвФЛ"))
                            && parent == QStringLiteral("СвРекв")) {
-                    file.Header.AgentInn = attr(name == QStringLiteral("СвЮЛ") ? "ИННЮЛ" : "ИННФЛ");
+                    readAgent(name == QStringLiteral("СвЮЛ"), file.Header);
                 } else if (name == QStringLiteral("Документ") && parent == QStringLiteral("Файл")) {
                     file.Documents.append(TA2NDFLA());
                     doc = &file.Documents.last();
@@ -107,7 +107,7 @@ public:
                            && parent == QStringLiteral("СвНА")) {
                     // 5.01 names the agent here alone.
                     if (file.Header.AgentInn.isEmpty())
-                        file.Header.AgentInn = attr(name == QStringLiteral("СвНАЮЛ") ? "ИННЮЛ" : "ИННФЛ");
+                        readAgent(name == QStringLiteral("СвНАЮЛ"), file.Header);
                 } else if (doc && name == QStringLiteral("ПолучДох") && parent == QStringLiteral("Документ")) {
                     recipient = true;
                     doc->INN = text(name, "ИННФЛ");
@@ -240,6 +240,19 @@ private:
     [[noreturn]] void failAt(qint64 line, const QString &message) { throw Ndfl2ParseError(m_name, line, message); }
 
     QString attr(const char *name) const { return a.value(QString::fromUtf8(name)).toString(); }
+
+    // The agent the file is of: an organisation's INN and КПП, or an entrepreneur's INN.
+    // Kept with the register as the file gives them, never cut.
+    void readAgent(bool organisation, Ndfl2FileHeader &h)
+    {
+        h.AgentKind = organisation ? QStringLiteral("ul") : QStringLiteral("fl");
+        h.AgentInn = attr(organisation ? "ИННЮЛ" : "ИННФЛ");
+        h.AgentKpp = organisation ? attr("КПП") : QString();
+        if (h.AgentInn.size() > 12)
+            fail(QStringLiteral("ИНН налогового агента %1: длиннее 12 знаков").arg(Fmt::quotedStart(h.AgentInn)));
+        if (h.AgentKpp.size() > 9)
+            fail(QStringLiteral("КПП %1: длиннее 9 знаков").arg(Fmt::quotedStart(h.AgentKpp)));
+    }
 
     // An attribute of `element` stored in its column (Ndfl2TextFields): never cut.
     // A value past its width is quoted by its start, never copied whole.

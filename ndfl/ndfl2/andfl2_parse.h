@@ -79,6 +79,10 @@ struct Ndfl2FileHeader {
     // ИННЮЛ of СвЮЛ or ИННФЛ of СвФЛ in СвРекв; a file of 5.01, which names the agent
     // only in each Документ, gives the first Документ's (СвНАЮЛ or СвНАФЛ of СвНА).
     QString AgentInn;
+    // The agent's КПП (of СвЮЛ, or of the first СвНАЮЛ in 5.01; a branch files with its
+    // own) and kind: "ul" for an organisation (СвЮЛ, СвНАЮЛ), "fl" for an entrepreneur.
+    QString AgentKpp;
+    QString AgentKind;
 };
 
 struct Ndfl2ParsedFile {

@@ -253,6 +253,7 @@ private slots:
     void cancelledPeriodStoresNothing();
     void numberOneThenTwo();
     void numberTakenMeanwhileIsRepeat();
+    void repeatedNumberNamesTheFieldAndAFreeOne();
     void copyRepointsDeductionsAndKeepsSource();
     void copyFailingPartWayLeavesNothing();
     void deleteCascades();
@@ -597,6 +598,34 @@ void TestNdfl2Windows::numberTakenMeanwhileIsRepeat()
     db().executeScript(QStringLiteral("DROP TRIGGER T_NDFL2_RACE;\n"));
     QCOMPARE(count("select count(*) from ANDFL2"), 1);
     QCOMPARE(count("select count(*) from A10NDFL2"), 1);
+}
+
+// A register number its period holds already, typed on the card of another register:
+// «Повтор» names the field and a number that is free; the card stays open with the
+// keyboard in «№», and the register keeps its own number.
+void TestNdfl2Windows::repeatedNumberNamesTheFieldAndAFreeOne()
+{
+    makeRegister(2016, 1);
+    makeRegister(2016, 4);
+    const qint64 second = makeRegister(2016, 2);
+    Register r(second);
+    Tzr_dlgAnswers answers;
+    when<TA10NDFL2_bk>([&](TA10NDFL2_bk *bk) {
+        auto *dok = bk->findChild<TZRNumberEditEh *>(QStringLiteral("eDOK"));
+        QVERIFY(dok);
+        dok->setFocus();
+        dok->selectAll();
+        testkit::typeText(dok, QStringLiteral("1"));
+        testkit::key(bk, Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(answers.Seen.size(), 1);
+        QCOMPARE(answers.Seen.first().Text2, QStringLiteral("Повтор: «№» 1 — реестр 2-НДФЛ с этим номером за 2016 год уже "
+                                                            "есть. Укажите в поле «№» другой номер (свободен 5)"));
+        QVERIFY(bk->isVisible());
+        QCOMPARE(bk->focusWidget(), static_cast<QWidget *>(dok));
+        bk->aCancel->trigger();
+    });
+    r.mf.aOpeExecute();
+    QCOMPARE(count(QStringLiteral("select DOK from ANDFL2 where NMR = :N"), {{"N", second}}), 2);
 }
 
 void TestNdfl2Windows::copyRepointsDeductionsAndKeepsSource()

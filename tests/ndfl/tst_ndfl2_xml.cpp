@@ -25,6 +25,7 @@
 #include "ndfl/ndfl2/andfl2_load.h"
 #include "ndfl/ndfl2/andfl2_mf.h"
 #include "ndfl/ndfl2/andfl2_parse.h"
+#include "ndfl/ndfl2/ndfl2numbers.h"
 #include "ndfl2_sample.h"
 #include "platform/common/decimal.h"
 #include "platform/db/database.h"
@@ -42,6 +43,8 @@
 #include "testkit/xsdcheck.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -49,6 +52,9 @@
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 #include <QTest>
+
+#include <future>
+#include <thread>
 
 #ifndef Q_MOC_RUN
 namespace { namespace tst_ndfl2_xml {
@@ -88,15 +94,15 @@ void writeFile(const QString &path, const QByteArray &bytes)
 
 // A 5.04 file of the organisation with the given Документ elements.
 QByteArray file504(const QString &documents, const QString &year = QStringLiteral("2016"),
-                   const QString &inn = QString::fromLatin1(kOrgInn))
+                   const QString &inn = QString::fromLatin1(kOrgInn), const QString &kpp = QStringLiteral("770101001"))
 {
     return cp1251(QStringLiteral("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n"
                                  "<Файл xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" ИдФайл=\"x\" "
                                  "ВерсПрог=\"t\" ВерсФорм=\"5.04\">\r\n"
                                  "   <СвРекв ОКТМО=\"45383000\" ОтчетГод=\"%1\" ПризнакФ=\"1\">\r\n"
-                                 "      <СвЮЛ ИННЮЛ=\"%2\" КПП=\"770101001\"/>\r\n"
+                                 "      <СвЮЛ ИННЮЛ=\"%2\" КПП=\"%4\"/>\r\n"
                                  "   </СвРекв>\r\n%3</Файл>\r\n")
-                      .arg(year, inn, documents));
+                      .arg(year, inn, documents, kpp));
 }
 
 // One Документ: the recipient, then the given rate blocks (each "rate|lines").
@@ -213,6 +219,12 @@ private slots:
     void secondRegisterContinuesTheYearsNumbers();
     void registerFormedAgainKeepsItsNumbers();
     void loadedRegisterKeepsTheFilesNumbers();
+    void yearInTheOrderUsersMeetIt_data();
+    void yearInTheOrderUsersMeetIt();
+    void receivedFilesNumberedFromOne();
+    void twoSessionsFormOneYearAtOnce();
+    void sentNumbersKeptAfterTheUpdate_data();
+    void sentNumbersKeptAfterTheUpdate();
 
     void scan_data();
     void scan();
@@ -901,7 +913,11 @@ void TestNdfl2Xml::loadedRegisterKeepsTheFilesNumbers()
                          + document(3, QStringLiteral("Ахмедова"), QString(), {QStringLiteral("13|")})),
                  false, log, quiet));
     const qint64 loaded = db().selectValue(QStringLiteral("select max(NMR) from ANDFL2")).toLongLong();
-    db().executeScriptFile(testkit::sourceDir() + QStringLiteral("/db/update/20190819_ndfl2_year_numbers.sql"));
+    // As an earlier release loaded it (no agent, no scope of its numbers), then updated.
+    db().execute(QStringLiteral("update ANDFL2 set SPS = null where NMR = :N"), {{"N", loaded}});
+    db().execute(QStringLiteral("update A10NDFL2 set LIC = '', INN = '', KPP = '' where NMR = :N"), {{"N", loaded}});
+    for (const char *script : {"20190819_ndfl2_year_numbers.sql", "20190826_ndfl2_number_owners.sql"})
+        db().executeScriptFile(testkit::sourceDir() + QStringLiteral("/db/update/") + QLatin1String(script));
     // The tax office codes, as the register card takes them.
     db().execute(QStringLiteral("update A10NDFL2 set IFNS1 = '7700', IFNS2 = '7701' where NMR = :N"), {{"N", loaded}});
     // Unform; "Взять значения из карточек?" (the header the file did not carry); form.
@@ -911,6 +927,298 @@ void TestNdfl2Xml::loadedRegisterKeepsTheFilesNumbers()
     const qint64 second = registerOf({QStringLiteral("Новикова")}, 2, 0, persons);
     QCOMPARE(numbersShown(second, {Tzr_dlg::mrYes}), sayFiveTimes({{QStringLiteral("Новикова"), 8}}));
     QCOMPARE(sharedNumbers(), QStringList());
+}
+
+namespace {
+
+// Numbers that two persons hold among the registers the program itself sends (a
+// received file may collide with them: the load names that).
+QStringList sentSharedNumbers()
+{
+    QStringList out;
+    Query q(db(), QStringLiteral("select A.SPN, count(distinct A.INS) from A10NDFL2A A join ANDFL2 R on R.NMR = A.NMR "
+                                 "where R.NMP / 1000 = 16 and R.DOK > 0 and A.SPN > 0 group by A.SPN "
+                                 "having count(distinct A.INS) > 1"));
+    q.open();
+    while (q.next())
+        out << QStringLiteral("№ %1: %2 persons").arg(q.value(0).toInt()).arg(q.value(1).toInt());
+    return out;
+}
+
+// The persons a load added to the employee book, known by surname from now on.
+void knowBook(QHash<QString, qint64> &known)
+{
+    Query q(db(), QStringLiteral("select FM, INS from PASPO"));
+    q.open();
+    while (q.next())
+        if (!known.contains(q.value(0).toString()))
+            known.insert(q.value(0).toString(), q.value(1).toLongLong());
+}
+
+QString lineOfLog(const QStringList &log, const QString &start)
+{
+    const QStringList found = log.filter(start);
+    return found.isEmpty() ? QStringLiteral("(no line with \"%1\" in the log:\n%2)").arg(start, log.join(QLatin1Char('\n')))
+                           : found.first();
+}
+
+} // namespace
+
+void TestNdfl2Xml::yearInTheOrderUsersMeetIt_data()
+{
+    QTest::addColumn<bool>("receivedFirst");
+    QTest::newRow("sent, then a received file that collides") << false;
+    QTest::newRow("received first, then own registers") << true;
+}
+
+// A year of one agent and territory as users meet it: the program's 00 register
+// (Жукова, Лукьянов, Федосеев) and another program's file (Федосеев № 1, Зайцев № 2),
+// in either order; then the sent register formed again, a new 00 register and a
+// correction 01. No number the program sends names two persons, none sent changes (the
+// database, the list, the card, the paper, the file), the load names each collision
+// and whose, and the correction follows the program's own sent numbers.
+void TestNdfl2Xml::yearInTheOrderUsersMeetIt()
+{
+    QFETCH(bool, receivedFirst);
+    QHash<QString, qint64> persons;
+    const qint64 sent = registerOf({QStringLiteral("Жукова"), QStringLiteral("Лукьянов"), QStringLiteral("Федосеев")},
+                                   1, 0, persons);
+    const QByteArray received = file504(document(1, QStringLiteral("Федосеев"), QString(), {QStringLiteral("13|")})
+                                        + document(2, QStringLiteral("Зайцев"), QString(), {QStringLiteral("13|")}));
+    QStringList log;
+    Tzr_dlgAnswers quiet;
+    const QMap<QString, int> sentWith = receivedFirst
+                                            ? QMap<QString, int>{{QStringLiteral("Жукова"), 3},
+                                                                 {QStringLiteral("Лукьянов"), 4},
+                                                                 {QStringLiteral("Федосеев"), 1}}
+                                            : QMap<QString, int>{{QStringLiteral("Жукова"), 1},
+                                                                 {QStringLiteral("Лукьянов"), 2},
+                                                                 {QStringLiteral("Федосеев"), 3}};
+    if (receivedFirst) {
+        QVERIFY(load(received, false, log, quiet, QStringLiteral("other.xml")));
+        QVERIFY2(log.contains(QStringLiteral("Номеров справок, которые уже у других работников года: 0")),
+                 qPrintable(joined(log)));
+        // Федосеев keeps the number the file gave him, his alone; the rest continue.
+        QCOMPARE(numbersShown(sent, {Tzr_dlg::mrYes}), sayFiveTimes(sentWith));
+    } else {
+        QCOMPARE(numbersShown(sent, {Tzr_dlg::mrYes}), sayFiveTimes(sentWith));
+        QVERIFY(load(received, false, log, quiet, QStringLiteral("other.xml")));
+        // Each number of the file another person holds, and whose; the person the
+        // program sent under another number.
+        const QString taken = QStringLiteral("     № %1: этот номер того же года, налогового агента и ОКТМО уже у другого "
+                                             "работника — %2 Иван Иванович (реестр 001 от 01.03.2017, корр 00); справка "
+                                             "хранит номер файла, новым справкам года он не дается");
+        QCOMPARE(lineOfLog(log, QStringLiteral("     № 1: ")), taken.arg(1).arg(QStringLiteral("Жукова")));
+        QCOMPARE(lineOfLog(log, QStringLiteral("     № 2: ")), taken.arg(2).arg(QStringLiteral("Лукьянов")));
+        QCOMPARE(lineOfLog(log, QStringLiteral("     № 1 в файле")),
+                 QStringLiteral("     № 1 в файле, а программа отправила справку этого работника под № 3 (реестр 001 от "
+                                "01.03.2017, корр 00): ее корректировки идут под № 3"));
+        QVERIFY2(log.contains(QStringLiteral("Номеров справок, которые уже у других работников года: 2")),
+                 qPrintable(joined(log)));
+    }
+    // The sent register, unformed and formed again, keeps every number it was sent with.
+    QCOMPARE(numbersShown(sent, {Tzr_dlg::mrYes, Tzr_dlg::mrYes}, true), sayFiveTimes(sentWith));
+    // A new 00 register: Федосеев keeps the number the program sent him with; Зайцев
+    // keeps the file's № 2 only while no other person holds it; Новикова continues
+    // after every number of the year.
+    knowBook(persons);
+    const qint64 next = registerOf({QStringLiteral("Зайцев"), QStringLiteral("Новикова"), QStringLiteral("Федосеев")}, 2,
+                                   0, persons);
+    const int zaitsev = receivedFirst ? 2 : 4;
+    QCOMPARE(numbersShown(next, {Tzr_dlg::mrYes}),
+             sayFiveTimes({{QStringLiteral("Зайцев"), zaitsev},
+                           {QStringLiteral("Новикова"), 5},
+                           {QStringLiteral("Федосеев"), sentWith.value(QStringLiteral("Федосеев"))}}));
+    // A correction carries the numbers the program sent them with.
+    const qint64 correction = registerOf({QStringLiteral("Зайцев"), QStringLiteral("Федосеев")}, 3, 1, persons);
+    QCOMPARE(numbersShown(correction, {Tzr_dlg::mrYes}),
+             sayFiveTimes({{QStringLiteral("Зайцев"), zaitsev},
+                           {QStringLiteral("Федосеев"), sentWith.value(QStringLiteral("Федосеев"))}}));
+    QCOMPARE(sentSharedNumbers(), QStringList());
+}
+
+// Two received files of one year, each numbered from 1, and a file of a branch (the
+// same INN, another КПП): the second file's log names the numbers the first holds and
+// whose; the branch keeps its own agent (its numbers are not the head office's); the
+// next own register's file carries every number once, none a received file gave
+// another person.
+void TestNdfl2Xml::receivedFilesNumberedFromOne()
+{
+    Tzr_dlgAnswers quiet;
+    QStringList first, second, branch;
+    QVERIFY(load(file504(document(1, QStringLiteral("Иванов"), QString(), {QStringLiteral("13|")})
+                         + document(2, QStringLiteral("Петров"), QString(), {QStringLiteral("13|")})),
+                 false, first, quiet, QStringLiteral("a.xml")));
+    QVERIFY(load(file504(document(1, QStringLiteral("Сидоров"), QString(), {QStringLiteral("13|")})
+                         + document(2, QStringLiteral("Козлов"), QString(), {QStringLiteral("13|")})),
+                 false, second, quiet, QStringLiteral("b.xml")));
+    QVERIFY(load(file504(document(1, QStringLiteral("Орлов"), QString(), {QStringLiteral("13|")}), QStringLiteral("2016"),
+                         QString::fromLatin1(kOrgInn), QStringLiteral("770102001")),
+                 false, branch, quiet, QStringLiteral("branch.xml")));
+    const QString taken = QStringLiteral("     № %1: этот номер того же года, налогового агента и ОКТМО уже у другого "
+                                         "работника — %2 Иван Иванович (полученный файл от 01.03.2017, корр 00); справка "
+                                         "хранит номер файла, новым справкам года он не дается");
+    QCOMPARE(lineOfLog(second, QStringLiteral("     № 1: ")), taken.arg(1).arg(QStringLiteral("Иванов")));
+    QCOMPARE(lineOfLog(second, QStringLiteral("     № 2: ")), taken.arg(2).arg(QStringLiteral("Петров")));
+    QVERIFY2(second.contains(QStringLiteral("Номеров справок, которые уже у других работников года: 2")),
+             qPrintable(joined(second)));
+    QVERIFY2(branch.contains(QStringLiteral("Номеров справок, которые уже у других работников года: 0")),
+             qPrintable(joined(branch)));
+    QCOMPARE(count(QStringLiteral("select count(*) from A10NDFL2 where INN = :INN and KPP = '770102001' and LIC = 'ul'"),
+                   {{"INN", QString::fromLatin1(kOrgInn)}}),
+             1);
+
+    QHash<QString, qint64> persons;
+    knowBook(persons);
+    const qint64 own = registerOf({QStringLiteral("Иванов"), QStringLiteral("Новиков"), QStringLiteral("Орлов"),
+                                   QStringLiteral("Сидоров")},
+                                  1, 0, persons);
+    QCOMPARE(numbersShown(own, {Tzr_dlg::mrYes}),
+             sayFiveTimes({{QStringLiteral("Иванов"), 3}, {QStringLiteral("Новиков"), 4}, {QStringLiteral("Орлов"), 5},
+                           {QStringLiteral("Сидоров"), 6}}));
+    QCOMPARE(sentSharedNumbers(), QStringList());
+}
+
+// Two users forming registers of one year at the same moment, each in a session of its
+// own: the first one's forming holds the year's numbers until it commits. The second
+// waits for it and continues after its numbers; held past the wait, it is refused in
+// words and numbers nothing. No number twice.
+void TestNdfl2Xml::twoSessionsFormOneYearAtOnce()
+{
+    QHash<QString, qint64> persons;
+    const qint64 theirs = registerOf({QStringLiteral("Андреев"), QStringLiteral("Борисов"), QStringLiteral("Власов")}, 1,
+                                     0, persons);
+    const qint64 ours = registerOf({QStringLiteral("Гусев"), QStringLiteral("Дёмин"), QStringLiteral("Ершов")}, 2, 0,
+                                   persons);
+    std::promise<void> numbered, go;
+    std::future<void> goSaid = go.get_future();
+    std::thread other([&, path = db().databaseName()] {
+        Database session;
+        session.attach(path);
+        {
+            Transaction t(session, Transaction::ReadWrite);
+            Query spn(session, QStringLiteral("execute procedure A10NDFL2_SPN(:N)"));
+            spn.setParam(QStringLiteral("N"), theirs);
+            spn.execute(&t);
+            numbered.set_value();
+            goSaid.wait();
+            QThread::msleep(300);
+            t.commit();
+        }
+        session.detach();
+    });
+    bool released = false;
+    const auto release = [&] {
+        if (!released)
+            go.set_value();
+        released = true;
+    };
+    const auto joinOther = qScopeGuard([&] {
+        release();
+        if (other.joinable())
+            other.join();
+    });
+    numbered.get_future().wait();
+    const int wait = ndfl2numbers::WaitMs;
+    const auto restore = qScopeGuard([wait] { ndfl2numbers::WaitMs = wait; });
+
+    // Held past the wait: refused in words, nothing numbered.
+    ndfl2numbers::WaitMs = 200;
+    Tzr_dlgAnswers answers;
+    answers.Push(Tzr_dlg::mrYes);   // "Сформировать отчет"
+    inRegisterWindow(ours, [&](TA10NDFL2_doc *w) {
+        w->ToggleForming();
+        QVERIFY(!w->Formed);
+    });
+    QVERIFY2(saidOf(answers).contains(QStringLiteral("Номера справок 2-НДФЛ 2016 года, ОКТМО 45383000 сейчас дает другой "
+                                                     "пользователь")),
+             qPrintable(saidOf(answers)));
+    QCOMPARE(count(QStringLiteral("select max(SPN) from A10NDFL2A where NMR = :N"), {{"N", ours}}), 0);
+
+    // The other commits while this one waits: this one continues after its numbers.
+    ndfl2numbers::WaitMs = 20000;
+    QElapsedTimer took;
+    took.start();
+    release();
+    const QMap<QString, QString> shown = numbersShown(ours, {Tzr_dlg::mrYes});
+    other.join();
+    QVERIFY(took.elapsed() >= 250);
+    QCOMPARE(shown, sayFiveTimes({{QStringLiteral("Гусев"), 4}, {QStringLiteral("Дёмин"), 5}, {QStringLiteral("Ершов"), 6}}));
+    QCOMPARE(count(QStringLiteral("select max(SPN) from A10NDFL2A where NMR = :N"), {{"N", theirs}}), 3);
+    QCOMPARE(sharedNumbers(), QStringList());
+}
+
+void TestNdfl2Xml::sentNumbersKeptAfterTheUpdate_data()
+{
+    QTest::addColumn<int>("formedAgainFirst");   // the register formed again first (1 or 2)
+    QTest::newRow("register 1 formed again first") << 1;
+    QTest::newRow("register 2 formed again first") << 2;
+}
+
+// A year the previous release left: register 1 sent with Васильев № 1 and Жуков № 2,
+// register 2 sent later with Егорова under № 1 again. After the update the duplicate is
+// listed (A10NDFL2_SPN_DUP); forming either register again keeps each person's sent
+// number, whichever comes first. A register of that release holding both under № 1 is
+// refused at the export and, unformed, at forming, naming both persons.
+void TestNdfl2Xml::sentNumbersKeptAfterTheUpdate()
+{
+    QFETCH(int, formedAgainFirst);
+    QHash<QString, qint64> persons;
+    const qint64 one = registerOf({QStringLiteral("Васильев"), QStringLiteral("Жуков")}, 1, 0, persons);
+    const qint64 two = registerOf({QStringLiteral("Егорова")}, 2, 0, persons);
+    formBySql(one);
+    formBySql(two);
+    // What the previous release stored: numbers given twice, no scope of them.
+    db().execute(QStringLiteral("update A10NDFL2A set SPN = 1 where INS in (:V, :E)"),
+                 {{"V", persons.value(QStringLiteral("Васильев"))}, {"E", persons.value(QStringLiteral("Егорова"))}});
+    db().execute(QStringLiteral("update A10NDFL2A set SPN = 2 where INS = :J"), {{"J", persons.value(QStringLiteral("Жуков"))}});
+    db().execute(QStringLiteral("update ANDFL2 set SPS = null"));
+    db().executeScriptFile(testkit::sourceDir() + QStringLiteral("/db/update/20190826_ndfl2_number_owners.sql"));
+
+    QStringList listed;
+    Query q(db(), QStringLiteral("select SPN, NMR, FM, NMR2, FM2 from A10NDFL2_SPN_DUP(null)"));
+    q.open();
+    while (q.next())
+        listed << QStringLiteral("%1 %2/%3 %4/%5")
+                      .arg(q.value(0).toInt())
+                      .arg(q.value(1).toLongLong() == one ? 1 : 2)
+                      .arg(q.value(2).toString())
+                      .arg(q.value(3).toLongLong() == one ? 1 : 2)
+                      .arg(q.value(4).toString());
+    QCOMPARE(listed, QStringList{QStringLiteral("1 1/Васильев 2/Егорова")});
+
+    const QMap<QString, QString> sentOne = sayFiveTimes({{QStringLiteral("Васильев"), 1}, {QStringLiteral("Жуков"), 2}});
+    const QMap<QString, QString> sentTwo = sayFiveTimes({{QStringLiteral("Егорова"), 1}});
+    if (formedAgainFirst == 1) {
+        QCOMPARE(numbersShown(one, {Tzr_dlg::mrYes, Tzr_dlg::mrYes}, true), sentOne);
+        QCOMPARE(numbersShown(two, {Tzr_dlg::mrYes, Tzr_dlg::mrYes}, true), sentTwo);
+    } else {
+        QCOMPARE(numbersShown(two, {Tzr_dlg::mrYes, Tzr_dlg::mrYes}, true), sentTwo);
+        QCOMPARE(numbersShown(one, {Tzr_dlg::mrYes, Tzr_dlg::mrYes}, true), sentOne);
+    }
+
+    // A register carrying one number twice: refused by the export, then by forming.
+    const qint64 both = registerOf({QStringLiteral("Васильев"), QStringLiteral("Егорова")}, 3, 0, persons);
+    formBySql(both);
+    db().execute(QStringLiteral("update A10NDFL2A set SPN = 1 where NMR = :N"), {{"N", both}});
+    resetDir(outDir());
+    const TRefusals exported = TA10NDFL2_exp_class(outDir(), TA10NDFL2_exp_class::Load(both)).CheckAndRun();
+    QVERIFY2(exported.Text().contains(QStringLiteral("НомСпр 1: один номер у справок разных работников — Васильев Иван "
+                                                     "Иванович и Егорова Иван Иванович")),
+             qPrintable(exported.Text()));
+    QVERIFY(QDir(outDir()).entryList(QDir::Files).isEmpty());
+    db().execute(QStringLiteral("update ANDFL2 set STS = '' where NMR = :N"), {{"N", both}});
+    Tzr_dlgAnswers answers;
+    answers.Push(Tzr_dlg::mrYes);   // "Сформировать отчет"
+    inRegisterWindow(both, [&](TA10NDFL2_doc *w) {
+        w->ToggleForming();
+        QVERIFY(!w->Formed);
+    });
+    const QString refused = saidOf(answers);
+    QVERIFY2(refused.contains(QStringLiteral("НомСпр 1: один номер у двух работников реестра — Васильев Иван Иванович и "
+                                             "Егорова Иван Иванович")),
+             qPrintable(refused));
+    QCOMPARE(db().selectValue(QStringLiteral("select STS from ANDFL2 where NMR = :N"), {{"N", both}}).toString(), QString());
 }
 
 // ------------------------------------------------------------------- the import
@@ -988,22 +1296,27 @@ void TestNdfl2Xml::loaderAccepts_data()
                             {QStringLiteral("13|") + incomeWithDeductions, QStringLiteral("30|")}))
         << 2 << 4
         << QStringList{" [+] 771234567859    ; Иванов; Иван; Иванович; 06.05.1980; 643; 21; 45 01 123456; 101000,77,,Москва г,,,,,",
+                       "     справка № 1 загружена: ставки 13, 30",
                        "Обработано сведений о доходах: 1", "Добавлено сведений о доходах: 2",
                        "Добавлено новых работников [+]: 1"};
-    QTest::newRow("repeated rate block leaves none of its rows")
+    // A certificate is stored whole or not at all: a block refused refuses the person's
+    // whole Документ, the employee book included.
+    QTest::newRow("repeated rate block refuses the whole certificate")
         << file504(document(1, QStringLiteral("Иванов"), QString(), {QStringLiteral("30|"), QStringLiteral("30|") + incomeWithDeductions}))
-        << 1 << 1
-        << QStringList{" [+]     ; Иванов; Иван; Иванович; 06.05.1980; 643; 21; 45 01 123456; 101000,77,,Москва г,,,,,",
-                       " [-]     ; Иванов; Иван; Иванович; второй блок сведений о доходах по той же ставке в справке, "
+        << 0 << 0
+        << QStringList{" [-]     ; Иванов; Иван; Иванович; второй блок сведений о доходах по той же ставке в справке, "
                        "первый в строке 12 (ставка 30, строка 18): справка не загружена",
-                       "Добавлено сведений о доходах: 1", "Добавлено новых работников [+]: 1"};
-    QTest::newRow("repeated line refuses its block alone")
+                       "     справка № 1 (строка 6): не записано ничего — ни сведений о доходах, ни данных работника в "
+                       "справочник",
+                       "Добавлено сведений о доходах: 0", "Отказано в загрузке справок [-]: 1",
+                       "Добавлено новых работников [+]: 0"};
+    QTest::newRow("repeated line refuses the whole certificate")
         << file504(document(1, QStringLiteral("Иванов"), QString(),
                             {QStringLiteral("13|") + incomeWithDeductions + incomeWithDeductions, QStringLiteral("30|")}))
-        << 1 << 1
+        << 0 << 0
         << QStringList{" [-]     ; Иванов; Иван; Иванович; повторяется доход 2300 за месяц 02 (ставка 13, строка 12): "
                        "справка не загружена",
-                       "Добавлено сведений о доходах: 1", "Добавлено новых работников [+]: 1"};
+                       "Добавлено сведений о доходах: 0", "Добавлено новых работников [+]: 0"};
     QTest::newRow("entities decoded")
         << file504(document(1, QStringLiteral("О&apos;Нил &amp; &quot;Ко&quot;"), QString(), {QStringLiteral("13|")}))
         << 1 << 1 << QStringList{"О'Нил & \"Ко\""};
@@ -1035,6 +1348,7 @@ void TestNdfl2Xml::loaderAccepts()
     QCOMPARE(count(QStringLiteral("select count(*) from A10NDFL2")), 1);
     QCOMPARE(count(QStringLiteral("select count(*) from A10NDFL2A")), certificates);
     QCOMPARE(count(QStringLiteral("select count(*) from A10NDFL2B")), lines);
+    QCOMPARE(count(QStringLiteral("select count(*) from PASPO")), certificates == 0 ? 0 : 1);
     // Totals as the file gives them; attached deductions point at their income.
     QCOMPARE(count(QStringLiteral("select count(*) from A10NDFL2A where SDO = 1000 and SNI = 130")), certificates);
     QCOMPARE(count(QStringLiteral("select count(*) from A10NDFL2B D join A10NDFL2B I on I.NMB = D.NBB "
@@ -1383,13 +1697,16 @@ void TestNdfl2Xml::loadThroughImportWindow()
     mf.aImpExecute();
     QCOMPARE(answers.Seen.first().Text2 + answers.Seen.first().Text3, QStringLiteral("Принято в ИФНС  \"   .   .   \"  ?"));
     // Formed, with no number, correction, note or file name of its own but "NO_NDFL2",
-    // whatever the file was called, and a header row with the tax offices alone.
+    // whatever the file was called, and a header row with the tax offices and the agent
+    // the file is of (its INN and КПП) alone.
     QCOMPARE(count(QStringLiteral("select count(*) from ANDFL2 where STS = '*' and STR = '*' and DAT = '2017-03-02' "
                                   "and NMP = 16101 and DOK = 0 and KOR = 0 and PRM = '' and FNM1 = 'NO_NDFL2' "
                                   "and FNM2 = '' and FNM3 = ''")),
              1);
-    QCOMPARE(count(QStringLiteral("select count(*) from A10NDFL2 where IFNS1 = '7700' and IFNS2 = '7701' "
-                                  "and coalesce(INN, '') = '' and coalesce(ORG, '') = '' and coalesce(FMO, '') = ''")),
+    QCOMPARE(count(QStringLiteral("select count(*) from A10NDFL2 where IFNS1 = '7700' and IFNS2 = '7701' and LIC = 'ul' "
+                                  "and INN = :INN and KPP = '770101001' and coalesce(ORG, '') = '' "
+                                  "and coalesce(FMO, '') = ''"),
+                   {{"INN", QString::fromLatin1(kOrgInn)}}),
              1);
     QCOMPARE(count(QStringLiteral("select count(*) from A10NDFL2A")), 1);
     QVERIFY(QFile::exists(bufferDir() + QLatin1Char('/') + name));   // the buffer is left as it was
@@ -1600,9 +1917,11 @@ void TestNdfl2Xml::blocksStoredAsTheFileSays_data()
     const QString moreWages = QStringLiteral("13|") + income("02", "2000", "50001.00");
     const QString mixed = QStringLiteral("13|") + income("04", "1010", "5000.00") + income("05", "1530", "10000.00");
     const QString dividends = QStringLiteral("13|") + income("04", "1010", "1000.00");
-    QTest::newRow("two blocks of wages at 13") << QStringList{wages, moreWages} << "13:2000" << 1 << -1;
-    QTest::newRow("dividends mixed with 1530 before the wages") << QStringList{mixed, wages} << "13:1010 13:1530" << 1 << -1;
-    QTest::newRow("the wages before a mixed block") << QStringList{wages, mixed} << "13:2000" << 1 << -1;
+    // A refused block refuses the certificate whole: nothing of it is stored or counted,
+    // never its first block as if it were the whole (50 001,00 of 80 001,00).
+    QTest::newRow("two blocks of wages at 13") << QStringList{wages, moreWages} << "" << 1 << -1;
+    QTest::newRow("dividends mixed with 1530 before the wages") << QStringList{mixed, wages} << "" << 1 << -1;
+    QTest::newRow("the wages before a mixed block") << QStringList{wages, mixed} << "" << 1 << -1;
     QTest::newRow("a mixed block alone") << QStringList{mixed} << "13:1010 13:1530" << -1 << -1;
     QTest::newRow("dividends after the wages") << QStringList{wages, dividends} << "13:2000 9:1010" << -1 << 1;
 }
@@ -1635,8 +1954,16 @@ void TestNdfl2Xml::blocksStoredAsTheFileSays()
                            : QStringList{QStringLiteral("     строка %1: СведДох по ставке 13, все доходы с кодом 1010: "
                                                         "загружен как справка по ставке д13")
                                              .arg(lineOf(file, QStringLiteral("<СведДох"), dividends))});
-    QVERIFY2(log.contains(QStringLiteral("Добавлено сведений о доходах: %1").arg(blocks.size() - (refused < 0 ? 0 : 1))),
-             qPrintable(text));
+    // The log and the register agree: what it says stored is stored, what it says refused
+    // left nothing, in the register or the employee book.
+    const int certificates = refused < 0 ? int(blocks.size()) : 0;
+    QCOMPARE(count(QStringLiteral("select count(*) from A10NDFL2A")), certificates);
+    QCOMPARE(count(QStringLiteral("select count(*) from PASPO")), refused < 0 ? 1 : 0);
+    QVERIFY2(log.contains(QStringLiteral("Добавлено сведений о доходах: %1").arg(certificates)), qPrintable(text));
+    QVERIFY2(log.contains(QStringLiteral("Отказано в загрузке справок [-]: %1").arg(refused < 0 ? 0 : 1)), qPrintable(text));
+    QCOMPARE(log.filter(QStringLiteral("справка № 1 загружена")).size(), refused < 0 ? 1 : 0);
+    QCOMPARE(log.filter(QStringLiteral("справка № 1 (строка %1): не записано ничего").arg(lineOf(file, QStringLiteral("<Документ")))).size(),
+             refused < 0 ? 0 : 1);
 }
 
 // Two property notices and a social one in one block: the certificate keeps the first
