@@ -5,6 +5,7 @@
 // both drive one TInstaller; InstallProgram and UpdateProgram may run on a worker
 // thread (they show no message box: every line goes to Memo).
 #include "setup/setupini.h"
+#include "setup/updatefigures.h"
 
 #include <QDate>
 #include <QMap>
@@ -116,6 +117,12 @@ private:
     // An update's journal with the paths it stands for (read with the copy's settings).
     QMap<QString, QString> updateJournal(const QString &file);
     void finishUpdate(const QString &journal);
+    // After an update: the formed reports the new release writes differently and the
+    // findings of the checks, in the memo (its first kFigureLines changes) and whole in
+    // a log in the program's folder, given `owner`'s owner and group.
+    static constexpr int kFigureLines = 40;
+    void reportFigures(const QList<updatefigures::Change> &changes, const updatefigures::Figures &after,
+                       const QStringList &failed, const QString &stampText, const QString &owner);
     void rollbackUpdate(const QString &journal);
 };
 
