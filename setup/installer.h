@@ -68,6 +68,8 @@ public:
 
     // --- operations --------------------------------------------------------------------
     std::function<void(const QString &)> Memo;   // one progress line
+    // The changes of formed reports an update shows in the memo; the log has them all.
+    static constexpr int kFigureLines = 40;
     // Told the name of each update script as it starts (the command line shows it;
     // the wizard's memo keeps to its steps).
     std::function<void(const QString &)> ScriptStarts;
@@ -120,7 +122,6 @@ private:
     // After an update: the formed reports the new release writes differently and the
     // findings of the checks, in the memo (its first kFigureLines changes) and whole in
     // a log in the program's folder, given `owner`'s owner and group.
-    static constexpr int kFigureLines = 40;
     void reportFigures(const QList<updatefigures::Change> &changes, const updatefigures::Figures &after,
                        const QStringList &failed, const QString &stampText, const QString &owner);
     void rollbackUpdate(const QString &journal);

@@ -90,8 +90,8 @@ bool ReadRules(const QString &folder, QList<Rule> &rules, QString *error)
         Rule *current = nullptr;
         for (int i = 0; i < lines.size(); ++i) {
             const QString line = lines.at(i).trimmed();
-            if (line.startsWith(QLatin1String("--"))
-                && (line.contains(QLatin1String("figure")) || line.contains(QLatin1String("check")))) {
+            static const QRegularExpression marked(QStringLiteral("^--\\s*(figure|check)\\b"));
+            if (marked.match(line).hasMatch()) {
                 const auto m = header.match(line);
                 Rule r;
                 r.File = name;

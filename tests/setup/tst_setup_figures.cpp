@@ -463,6 +463,28 @@ private slots:
         QCOMPARE(more.last(), QStringLiteral(" · ") + in.copy + QStringLiteral("/") + logs.first());
     }
 
+    // More changes than the memo shows: the first ones there, then how many more the
+    // log holds; the log has every one.
+    void manyChangesGoToTheLog()
+    {
+        previousRelease(QStringLiteral("figures-many"));
+        const QString figures = newDir(QStringLiteral("many"));
+        writeFile(figures + QStringLiteral("/many.sql"),
+                  "-- figure many ..2019-08-12\n"
+                  "SELECT FIRST 45 'Отчет', 'строка ' || (1000 + NMP), NMP, CAST(NMP AS NUMERIC(18,2)) FROM V_PER;\n"
+                  "-- figure many 2019-08-19..\n"
+                  "SELECT FIRST 45 'Отчет', 'строка ' || (1000 + NMP), NMP, CAST(NMP + 1 AS NUMERIC(18,2)) FROM V_PER;\n");
+        const Installed in = install(QStringLiteral("many"), figures);
+        const QStringList memo = update(in);
+        const QStringList more = memo.mid(plainLength(memo));
+        const int limit = TInstaller::kFigureLines;
+        QVERIFY2(more.size() == 3 + limit + 1 + 3, qPrintable(more.join(QLatin1Char('\n'))));
+        QCOMPARE(more.at(3 + limit), QStringLiteral("     … и еще %1 — в журнале").arg(45 - limit));
+        const QStringList logged = QString::fromUtf8(readFile(more.last().mid(3))).split(QLatin1Char('\n'));
+        QCOMPARE(logged.filter(QStringLiteral(": было ")).size(), 45);
+        QVERIFY(logged.filter(QStringLiteral("в журнале")).isEmpty());
+    }
+
 private:
     static QVariant scalarOf(const Installed &in, const QString &sql)
     {
