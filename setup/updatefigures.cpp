@@ -84,13 +84,22 @@ bool ReadRules(const QString &folder, QList<Rule> &rules, QString *error)
         if (!f.open(QIODevice::ReadOnly)) {
             if (error)
                 *error = name + QStringLiteral(": ") + f.errorString();
+            rules.clear();
             return false;
         }
         const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
-        Rule *current = nullptr;
+        const qsizetype first = rules.size();
+        // The file's defines: a text its rules take where they name it as {{NAME}}.
+        QMap<QString, QString> defines;
+        QString *current = nullptr;
         for (int i = 0; i < lines.size(); ++i) {
             const QString line = lines.at(i).trimmed();
+            static const QRegularExpression define(QStringLiteral("^--\\s*define\\s+(\\w+)\\s*$"));
             static const QRegularExpression marked(QStringLiteral("^--\\s*(figure|check)\\b"));
+            if (const auto d = define.match(line); d.hasMatch()) {
+                current = &defines[d.captured(1)];
+                continue;
+            }
             if (marked.match(line).hasMatch()) {
                 const auto m = header.match(line);
                 Rule r;
@@ -99,21 +108,33 @@ bool ReadRules(const QString &folder, QList<Rule> &rules, QString *error)
                 if (!m.hasMatch() || !rangeEnd(m.captured(3), r.From) || !rangeEnd(m.captured(4), r.To)) {
                     if (error)
                         *error = QStringLiteral("%1, строка %2: %3").arg(name).arg(i + 1).arg(line);
+                    rules.clear();
                     return false;
                 }
                 r.Check = m.captured(1) == QLatin1String("check");
                 r.Id = m.captured(2);
                 r.Title = m.captured(5).trimmed();
                 rules.append(r);
-                current = &rules.last();
+                current = &rules.last().Sql;
                 continue;
             }
             if (current)
-                current->Sql += lines.at(i) + QLatin1Char('\n');
+                *current += lines.at(i) + QLatin1Char('\n');
+        }
+        for (qsizetype k = first; k < rules.size(); ++k) {
+            Rule &r = rules[k];
+            r.Sql = statement(r.Sql);
+            for (auto d = defines.cbegin(); d != defines.cend(); ++d)
+                r.Sql.replace(QStringLiteral("{{") + d.key() + QStringLiteral("}}"), statement(d.value()));
+            if (r.Sql.contains(QLatin1String("{{"))) {
+                if (error)
+                    *error = QStringLiteral("%1, строка %2: %3 — нет такого define")
+                                 .arg(name).arg(r.Line).arg(r.Sql.mid(r.Sql.indexOf(QLatin1String("{{"))).section(QLatin1String("}}"), 0, 0) + QLatin1String("}}"));
+                rules.clear();
+                return false;
+            }
         }
     }
-    for (Rule &r : rules)
-        r.Sql = statement(r.Sql);
     return true;
 }
 

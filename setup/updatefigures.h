@@ -36,8 +36,9 @@ struct Rule {
     bool StandsFor(const QDate &release) const;
 };
 
-// The rules of every *.sql in `folder`, in name order. False with the file and line
-// of a header it cannot read in `error`. A missing folder holds no rules.
+// The rules of every *.sql in `folder`, in name order. False, and no rules, with the
+// file and line of a header or {{NAME}} it cannot read in `error`: a set of rules
+// with a fault in it is not run at all. A missing folder holds no rules.
 bool ReadRules(const QString &folder, QList<Rule> &rules, QString *error);
 
 struct Row {

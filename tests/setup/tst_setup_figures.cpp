@@ -427,6 +427,10 @@ private slots:
             << QByteArray("-- figure broken 2019-13-01..\nSELECT 1 FROM RDB$DATABASE;\n")
             << QStringList{QString(), QStringLiteral("Отчеты до и после обновления не сравнены по правилам:"),
                            QStringLiteral(" · mine.sql, строка 1: -- figure broken 2019-13-01..")};
+        QTest::newRow("a define it does not have")
+            << QByteArray("-- define ONE\n1;\n-- figure broken ..\nSELECT {{ONE}}, {{TWO}} FROM RDB$DATABASE;\n")
+            << QStringList{QString(), QStringLiteral("Отчеты до и после обновления не сравнены по правилам:"),
+                           QStringLiteral(" · mine.sql, строка 3: {{TWO}} — нет такого define")};
     }
     void nothingChangedNothingSaid()
     {
