@@ -6,11 +6,13 @@
 
 #include "setup/desktopentry.h"
 #include "setup/setupfiles.h"
+#include "setup/updatefigures.h"
 
 #include "core/dberrortext.h"
 #include "core/inifile.h"
 #include "core/zrfileutils.h"
 #include "platform/db/database.h"
+#include "platform/common/ownfiles.h"
 #include "platform/db/query.h"
 
 #include <QCoreApplication>
@@ -954,6 +956,10 @@ bool TInstaller::UpdateProgram()
         QDir(TargetDir).rmdir(n);   // only when empty: an earlier run's switch left nothing aside
 
     const QString journal = TargetDir + QLatin1Char('/') + kUpdateJournal;
+    // What the update changes in the reports formed before it (read around the scripts).
+    updatefigures::Figures figuresAfter;
+    QList<updatefigures::Change> figureChanges;
+    QStringList figuresFailed;
     // The outermost folder the archive copy's folder is made with (the archive folder
     // itself when the copy has none yet): a failed run removes it again.
     QString made = QDir::cleanPath(archive);
@@ -1098,8 +1104,21 @@ bool TInstaller::UpdateProgram()
         try {
             Database db;
             db.attach(workFile, ProgIni.User, ProgIni.Password);
+            // The formed reports' figures as the installed release writes them, then
+            // as the new one does: what the update changes in what was sent is said.
+            QList<updatefigures::Rule> rules;
+            QString unread;
+            if (!updatefigures::ReadRules(updateDir + QStringLiteral("/figures"), rules, &unread))
+                figuresFailed << unread;
+            const updatefigures::Figures before = updatefigures::Read(db, rules, InstalledVersion, false);
             if (!RunUpdateScripts(db, updateDir, due))
                 return rollback(QString());
+            const updatefigures::Figures after = updatefigures::Read(db, rules, SetupVersion, true);
+            figuresAfter = after;
+            figureChanges = updatefigures::Compare(before, after);
+            for (const QString &f : before.Failed + after.Failed)
+                if (!figuresFailed.contains(f))
+                    figuresFailed << f;
             const QDate ver = db.selectValue(QStringLiteral("select VER from S_OFF")).toDate();
             db.detach();
             if (ver != SetupVersion)
@@ -1156,7 +1175,32 @@ bool TInstaller::UpdateProgram()
         return rollback(error);
     finishUpdate(journal);
     finishShortcut(false);
+    reportFigures(figureChanges, figuresAfter, figuresFailed, stampText, local ? dbFile : TargetDir);
     return true;
+}
+
+void TInstaller::reportFigures(const QList<updatefigures::Change> &changes, const updatefigures::Figures &after,
+                               const QStringList &failed, const QString &stampText, const QString &owner)
+{
+    // Nothing differs, nothing to name: the memo says nothing more.
+    if (updatefigures::Lines(changes, after, failed, QString(), 0).isEmpty())
+        return;
+    // The whole list goes to a log in the program's folder; the memo names it and
+    // shows the first lines.
+    const QString log = TargetDir + QStringLiteral("/update-") + stampText + QStringLiteral(".log");
+    QStringList text{QStringLiteral("Обновление программы %1 в каталоге %2").arg(Caption().trimmed(), TargetDir),
+                     QStringLiteral("Версия базы данных до обновления %1, после %2")
+                         .arg(SetupDateText(InstalledVersion), SetupDateText(SetupVersion))};
+    text << updatefigures::Lines(changes, after, failed, QString(), 0);
+    ownfiles::OwnSaveFile f(log);
+    const QByteArray bytes = (text.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
+    const bool written = f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit();
+    if (written)
+        GiveTreeLike(log, owner, false);
+    for (const QString &l : updatefigures::Lines(changes, after, failed, written ? log : QString(), kFigureLines))
+        line(l);
+    if (!written)
+        fail(QStringLiteral("Журнал сравнения отчетов не записан: ") + log + QStringLiteral(": ") + f.errorString());
 }
 
 QMap<QString, QString> TInstaller::updateJournal(const QString &file)

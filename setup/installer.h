@@ -5,6 +5,7 @@
 // both drive one TInstaller; InstallProgram and UpdateProgram may run on a worker
 // thread (they show no message box: every line goes to Memo).
 #include "setup/setupini.h"
+#include "setup/updatefigures.h"
 
 #include <QDate>
 #include <QMap>
@@ -67,6 +68,8 @@ public:
 
     // --- operations --------------------------------------------------------------------
     std::function<void(const QString &)> Memo;   // one progress line
+    // The changes of formed reports an update shows in the memo; the log has them all.
+    static constexpr int kFigureLines = 40;
     // Told the name of each update script as it starts (the command line shows it;
     // the wizard's memo keeps to its steps).
     std::function<void(const QString &)> ScriptStarts;
@@ -116,6 +119,11 @@ private:
     // An update's journal with the paths it stands for (read with the copy's settings).
     QMap<QString, QString> updateJournal(const QString &file);
     void finishUpdate(const QString &journal);
+    // After an update: the formed reports the new release writes differently and the
+    // findings of the checks, in the memo (its first kFigureLines changes) and whole in
+    // a log in the program's folder, given `owner`'s owner and group.
+    void reportFigures(const QList<updatefigures::Change> &changes, const updatefigures::Figures &after,
+                       const QStringList &failed, const QString &stampText, const QString &owner);
     void rollbackUpdate(const QString &journal);
 };
 

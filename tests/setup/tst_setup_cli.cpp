@@ -449,6 +449,12 @@ void TestSetupCli::distVersionAndFirstStart()
     if (!all.isEmpty())
         QCOMPARE(SetupDateText(all.last().Date), vers);
     QCOMPARE(QDir(dist + QStringLiteral("/vertan/update")).entryList({QStringLiteral("*.sql")}, QDir::Files), names);
+    // The rules by which the update compares the formed reports go with them.
+    const QStringList figures = QDir(testkit::sourceDir() + QStringLiteral("/db/update/figures"))
+                                    .entryList({QStringLiteral("*.sql")}, QDir::Files);
+    QVERIFY(!figures.isEmpty());
+    QCOMPARE(QDir(dist + QStringLiteral("/vertan/update/figures")).entryList({QStringLiteral("*.sql")}, QDir::Files),
+             figures);
 
     // Installed from that distribution, the menu entry starts the program on its
     // database: it connects and stamps the installation time the installer cleared.
