@@ -406,7 +406,6 @@ private slots:
         QCOMPARE(ndfl2File(first, out.path()), QStringList{"ВАСИЛЬЕВ 1"});
         db().execute("update ANDFL2 set STS = '' where NMR = :N", {{"N", first}});
         formNdfl2(first);
-        QEXPECT_FAIL("", "forming again keeps the number sent once the 2-NDFL numbering does (A10NDFL2_SPN)", Continue);
         QCOMPARE(ndfl2File(first, out.path()), QStringList{"ВАСИЛЬЕВ 1"});
         QCOMPARE(ndfl2File(second, out.path()), QStringList{"ЕГОРОВА 1"});
         db().detach();
