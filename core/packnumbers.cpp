@@ -220,7 +220,7 @@ QStringList LoadLogLines(Database &db, qint64 nmr)
                                    "отчетов откажет, пока номер у обоих):")};
     for (const QString &c : clashes)
         out << QStringLiteral(" [!] ") + c;
-    out << QString();
+    out << QString() << QString();
     return out;
 }
 

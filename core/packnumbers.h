@@ -90,8 +90,8 @@ void Claim(Database &db, qint64 nmr, const QString &field);
 // report holds ("пачка № N уже у отчета <other report>"); nothing is written then.
 void AddExportRefusals(TRefusals &out, Database &db, qint64 nmr);
 
-// A loaded report's log lines: each number its files give that the year already
-// gives another report, and whose; empty when none.
+// The head of a loaded report's log: each number its files give that the year
+// already gives another report, and whose, then two empty lines; empty when none.
 QStringList LoadLogLines(Database &db, qint64 nmr);
 
 // The pack number a file's name gives ("...-DCK-00012-DPT-..."), 0 when it gives none.

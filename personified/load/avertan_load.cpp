@@ -364,7 +364,7 @@ Adv62LoadResult LoadAdv62Packs(const QString &dir, const QStringList &names, con
         });
         // Formed last, when everything else stands.
         FinishLoadedReport(LoadedForm::Adv62, res.nmr, InventoryNumber(dir, o.inventory, found));
-        log << packnumbers::LoadLogLines(db(), res.nmr);
+        log = packnumbers::LoadLogLines(db(), res.nmr) + log;
         scope.commit();
         numbers.keep();
         res.log = log.join(QLatin1Char('\n')) + QLatin1Char('\n');

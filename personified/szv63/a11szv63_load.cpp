@@ -137,7 +137,7 @@ Adv62LoadResult LoadSzv63Packs(const QString &dir, const QStringList &names, con
         Loader loader(res.nmr, o.update);
         LoadReceivedFiles(dir, names, found, loader.log, [&](const QString &path) { loader.loadFile(path); });
         FinishLoadedReport(LoadedForm::Szv63, res.nmr);
-        loader.log << packnumbers::LoadLogLines(szv63Db(), res.nmr);
+        loader.log = packnumbers::LoadLogLines(szv63Db(), res.nmr) + loader.log;
         scope.commit();
         numbers.keep();
         res.log = loader.log.join(QLatin1Char('\n')) + QLatin1Char('\n');

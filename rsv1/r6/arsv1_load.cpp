@@ -426,14 +426,16 @@ LoadResult LoadSection6Packs(const QString &dir, const QStringList &names, const
                                   {{QStringLiteral("ST1"), entry->CountPages(res.nmr)}, {QStringLiteral("NMR"), res.nmr}});
             // Formed last, when everything else stands. The register row keeps the
             // calculation's own number (its file's name gives it) and the highest of
-            // the report's numbers, as forming sets them: the next report's proposal
-            // and the report's own export read them there.
+            // the report's numbers, as forming sets them: the report's export names its
+            // file by it. Packs no calculation names leave both 0 (the packs' range is
+            // the section 6 register row's).
             const int calc = packnumbers::NumberOfFileName(o.calculation);
-            zr_dm->db.execute(QStringLiteral("update ARSV1 set STS = '*', PCH = :PCH, PCH2 = maxvalue(cast(:PCH as integer), "
-                                             "coalesce((select max(PCH) from A10ADV62D where NMR = :NMR), 0)) "
+            zr_dm->db.execute(QStringLiteral("update ARSV1 set STS = '*', PCH = :PCH, PCH2 = iif(cast(:PCH as integer) = 0, 0, "
+                                             "maxvalue(cast(:PCH as integer), "
+                                             "coalesce((select max(PCH) from A10ADV62D where NMR = :NMR), 0))) "
                                              "where NMR = :NMR"),
                               {{QStringLiteral("NMR"), res.nmr}, {QStringLiteral("PCH"), calc}});
-            loader.log << packnumbers::LoadLogLines(zr_dm->db, res.nmr);
+            loader.log = packnumbers::LoadLogLines(zr_dm->db, res.nmr) + loader.log;
             scope.commit();
             numbers.keep();
         }
