@@ -161,14 +161,30 @@ QStringList Clashes(Database &db, qint64 nmr)
     return out;
 }
 
+bool HeldByAnother(Database &db, const QString &year, int pch, qint64 nmr)
+{
+    return db.selectValue(QStringLiteral("select first 1 1 from PFR_PCH_SEL(:GOD_) where PCH = :P and NMR <> :NMR"),
+                          {{QStringLiteral("GOD_"), year}, {QStringLiteral("P"), pch}, {QStringLiteral("NMR"), nmr}})
+        .isValid();
+}
+
 int Proposal(Database &db, const QString &year, bool rsv1, qint64 nmr)
 {
-    const int from = rsv1 ? 1 : FirstPersonifiedPack, till = rsv1 ? FirstPersonifiedPack - 1 : LastPackNumber;
-    const QVariant highest = db.selectValue(QStringLiteral("select max(PCH) from PFR_PCH_SEL(:GOD_) "
-                                                           "where PCH between :F and :T and NMR <> :NMR"),
-                                            {{QStringLiteral("GOD_"), year}, {QStringLiteral("F"), from},
-                                             {QStringLiteral("T"), till}, {QStringLiteral("NMR"), nmr}});
-    return highest.isNull() ? from : std::max(from, highest.toInt() + 1);
+    if (nmr != 0) {
+        const int before = db.selectValue(rsv1 ? QStringLiteral("select PCHF from ARSV1 where NMR = :NMR")
+                                               : QStringLiteral("select PCHF from AVERTAN where NMR = :NMR"),
+                                          {{QStringLiteral("NMR"), nmr}})
+                               .toInt();
+        if (before > 0 && !HeldByAnother(db, year, before, nmr))
+            return before;
+    }
+    Query q(db, QStringLiteral("execute procedure PFR_PCH_NXT(:GOD_, :F, :T, :NMR)"));
+    q.setParam(QStringLiteral("GOD_"), year);
+    q.setParam(QStringLiteral("F"), rsv1 ? 1 : FirstPersonifiedPack);
+    q.setParam(QStringLiteral("T"), rsv1 ? FirstPersonifiedPack - 1 : LastPackNumber);
+    q.setParam(QStringLiteral("NMR"), nmr != 0 ? QVariant(nmr) : QVariant());
+    q.execute(readIn(db) ? readIn(db) : &db.readTransaction());
+    return q.value(QStringLiteral("PCH1")).toInt();
 }
 
 void Claim(Database &db, qint64 nmr, const QString &field)

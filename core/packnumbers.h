@@ -74,9 +74,15 @@ QString ReportText(Database &db, const Held &h);
 // one line per number and other report, in number order.
 QStringList Clashes(Database &db, qint64 nmr);
 
-// The first number a report of `year` would be offered now, leaving report `nmr`'s
-// own numbers aside: one more than the highest the year holds in the report's range
-// (RSV-1 from 1, the personified reports from FirstPersonifiedPack).
+// Whether a report of `year` other than `nmr` holds number `pch`.
+bool HeldByAnother(Database &db, const QString &year, int pch, qint64 nmr);
+
+// The first number report `nmr` of `year` would be offered now: the first number it
+// was last formed with (a report sent, unformed and formed again goes out as it was
+// sent) while no other report of the year holds it; else, leaving the report's own
+// numbers aside, one more than the highest the year holds in the report's range (RSV-1
+// from 1, the personified reports from FirstPersonifiedPack), the numbers unformed
+// reports were last formed with counted as held.
 int Proposal(Database &db, const QString &year, bool rsv1, qint64 nmr = 0);
 
 // Inside the forming's transaction, after report `nmr` got its numbers: takes its

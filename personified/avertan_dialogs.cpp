@@ -84,7 +84,7 @@ void TAVERTAN_pch::FormShow()
                              ? r->fieldByName(QStringLiteral("GODP"))->asString().trimmed()
                              : r->fieldByName(QStringLiteral("GOD"))->asString().trimmed();
     WaitCursorScope wait;
-    ePCH->setText(QString::number(FirstBatchNumber(year)));
+    ePCH->setText(QString::number(packnumbers::Proposal(zr_dm->db, year, false, r->value(QStringLiteral("NMR")).toLongLong())));
 }
 
 void TAVERTAN_pch::BookSave()

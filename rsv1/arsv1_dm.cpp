@@ -104,7 +104,7 @@ QVariant TARSV1_dm::PreviousAccepted(int nmp, const QString &ind)
     return reportrows::PreviousAccepted(zr_dm->db, QStringLiteral("ARSV1"), nmp, ind);
 }
 
-int TARSV1_dm::ProposedPack(const QString &year)
+int TARSV1_dm::ProposedPack(const QString &year, qint64 nmr)
 {
-    return packnumbers::Proposal(zr_dm->db, year, true);
+    return packnumbers::Proposal(zr_dm->db, year, true, nmr);
 }

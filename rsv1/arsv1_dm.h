@@ -46,7 +46,9 @@ public:
     // than the highest number below the personified reports' range that the year's
     // formed and loaded reports hold (calculations, section 6 packs, received ones
     // too: packnumbers::Proposal), 1 when there is none.
-    static int ProposedPack(const QString &year);
+    // Report `nmr` formed again is offered the number it was last formed with, while
+    // no other report of the year holds it.
+    static int ProposedPack(const QString &year, qint64 nmr = 0);
 };
 
 extern TARSV1_dm *ARSV1_dm;

@@ -34,8 +34,9 @@ int TARSV1_pch::Proposal()
     const QString year = q->fieldByName(QStringLiteral("GOD"))->asString().trimmed();
     WaitCursorScope wait;
     // The register shows what the database holds now, on the same row.
+    const qint64 nmr = q->fieldByName(QStringLiteral("NMR"))->asString().toLongLong();
     q->reopen();
-    return TARSV1_dm::ProposedPack(year);
+    return TARSV1_dm::ProposedPack(year, nmr);
 }
 
 void TARSV1_pch::FormShow()

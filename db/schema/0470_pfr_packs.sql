@@ -13,6 +13,16 @@ CREATE TABLE PFR_PCH_LOCK (
   CONSTRAINT PK_PFR_PCH_LOCK PRIMARY KEY (GOD)
 );
 
+/* The first and last numbers a report was last formed with, kept when it is
+   unformed: formed again, it is offered the same first number while no other report of
+   the year holds it, so that a report sent and formed again goes out as it was sent,
+   and a new report is offered numbers after them. A copy of a register row does not
+   take them. */
+ALTER TABLE AVERTAN ADD PCHF INTEGER;
+ALTER TABLE AVERTAN ADD PCHL INTEGER;
+ALTER TABLE ARSV1 ADD PCHF INTEGER;
+ALTER TABLE ARSV1 ADD PCHL INTEGER;
+
 SET TERM ^ ;
 
 /* Every pack number that a formed or loaded report of year GOD_ holds: the
@@ -91,16 +101,28 @@ BEGIN
   END
 END^
 
-/* The first number proposed for a report of year GOD_ whose numbers run from FROM_
-   to TILL_: one more than the highest number of that range the year holds
-   (PFR_PCH_SEL, every kind of report, own and received), FROM_ when it holds none.
-   The personified reports number from 10000, the RSV-1 calculations from 1. */
-CREATE PROCEDURE PFR_PCH_NXT (GOD_ VARCHAR(4), FROM_ INTEGER, TILL_ INTEGER)
+/* The first number proposed for report NMR_ (null: a new one) of year GOD_ whose
+   numbers run from FROM_ to TILL_: one more than the highest number of that range the
+   year's other reports hold (PFR_PCH_SEL, every kind of report, own and received) or
+   were last formed with while unformed (PCHL, kept for them to be formed again
+   with), FROM_ when there is none. The personified reports number from 10000, the
+   RSV-1 calculations from 1. */
+CREATE PROCEDURE PFR_PCH_NXT (GOD_ VARCHAR(4), FROM_ INTEGER, TILL_ INTEGER, NMR_ INTEGER)
 RETURNS (PCH1 INTEGER)
 AS
 DECLARE VARIABLE M INTEGER;
 BEGIN
-  SELECT MAX(PCH) FROM PFR_PCH_SEL(:GOD_) WHERE PCH BETWEEN :FROM_ AND :TILL_ INTO :M;
+  SELECT MAX(P) FROM (
+    SELECT PCH AS P FROM PFR_PCH_SEL(:GOD_) WHERE NMR IS DISTINCT FROM :NMR_
+    UNION ALL
+    SELECT A.PCHL FROM AVERTAN A LEFT JOIN V_PER V ON V.NMP = A.NMP
+    WHERE A.STS IS DISTINCT FROM '*' AND A.NMR IS DISTINCT FROM :NMR_
+      AND TRIM(COALESCE(V.GOD, A.GODP)) = TRIM(:GOD_)
+    UNION ALL
+    SELECT R.PCHL FROM ARSV1 R JOIN V_PER V ON V.NMP = R.NMP
+    WHERE R.STS IS DISTINCT FROM '*' AND R.NMR IS DISTINCT FROM :NMR_ AND TRIM(V.GOD) = TRIM(:GOD_))
+  WHERE P BETWEEN :FROM_ AND :TILL_
+  INTO :M;
   PCH1 = MAXVALUE(FROM_, COALESCE(M, 0) + 1);
 END^
 
@@ -109,7 +131,7 @@ CREATE PROCEDURE AVERTAN_PCH_NXT (GOD_ VARCHAR(4))
 RETURNS (PCH1 INTEGER)
 AS
 BEGIN
-  EXECUTE PROCEDURE PFR_PCH_NXT(:GOD_, 10000, 99999) RETURNING_VALUES :PCH1;
+  EXECUTE PROCEDURE PFR_PCH_NXT(:GOD_, 10000, 99999, NULL) RETURNING_VALUES :PCH1;
 END^
 
 /* The RSV-1 calculations' proposal ("Пачка №"). */
@@ -117,7 +139,7 @@ CREATE PROCEDURE ARSV1_PCH_NXT (GOD_ VARCHAR(4))
 RETURNS (PCH1 INTEGER)
 AS
 BEGIN
-  EXECUTE PROCEDURE PFR_PCH_NXT(:GOD_, 1, 9999) RETURNING_VALUES :PCH1;
+  EXECUTE PROCEDURE PFR_PCH_NXT(:GOD_, 1, 9999, NULL) RETURNING_VALUES :PCH1;
 END^
 
 /* Takes the year's numbering for the calling transaction (report NMR_ gives them):
@@ -137,6 +159,25 @@ BEGIN
       END
     END
   UPDATE PFR_PCH_LOCK SET NMR = :NMR_ WHERE GOD = TRIM(:GOD_);
+END^
+
+
+CREATE TRIGGER AVERTAN_PCHF FOR AVERTAN BEFORE INSERT OR UPDATE AS
+BEGIN
+  IF (NEW.STS = '*' AND COALESCE(NEW.PCH1, 0) <> 0) THEN
+  BEGIN
+    NEW.PCHF = NEW.PCH1;
+    NEW.PCHL = MAXVALUE(NEW.PCH1, COALESCE(NEW.PCH2, 0));
+  END
+END^
+
+CREATE TRIGGER ARSV1_PCHF FOR ARSV1 BEFORE INSERT OR UPDATE AS
+BEGIN
+  IF (NEW.STS = '*' AND COALESCE(NEW.PCH, 0) <> 0) THEN
+  BEGIN
+    NEW.PCHF = NEW.PCH;
+    NEW.PCHL = MAXVALUE(NEW.PCH, COALESCE(NEW.PCH2, 0));
+  END
 END^
 
 SET TERM ; ^

@@ -335,8 +335,13 @@ void FinishLoadedReport(LoadedForm form, qint64 nmr, int inventory)
             p2 = p2.isNull() ? inventory : qMax(p2.toLongLong(), qint64(inventory));
             p1 = inventory;
         } else if (!p1.isNull()) {
+            // Packs no inventory names: their inventory is made here, under a number
+            // the year gives no other report.
             const qint64 first = p1.toLongLong(), last = p2.toLongLong();
             p1 = first > 1 ? first - 1 : last + 1;
+            const QString year = packnumbers::YearOf(db(), nmr);
+            if (packnumbers::HeldByAnother(db(), year, p1.toInt(), nmr))
+                p1 = qMax<qint64>(last + 1, packnumbers::Proposal(db(), year, false, nmr));
             p2 = qMax(last, p1.toLongLong());
         }
         // The counts of initial and other packs the inventory and its print give.

@@ -17,7 +17,12 @@
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
+#include "core/prms.h"
+#include "core/zrcontrols.h"
+#include "core/zrforms.h"
+#include "testkit/modal.h"
 #include "testkit/program.h"
+#include "testkit/typing.h"
 #include "testkit/suite.h"
 #include "testkit/testkit.h"
 #include "testkit/xsdcheck.h"
@@ -97,6 +102,26 @@ QString listed(qint64 nmr)
     r->close();
     r->open();
     return r->locate(QStringLiteral("NMR"), nmr) ? r->value(QStringLiteral("PCH_G")).toString() : QStringLiteral("?");
+}
+
+// What «Первая пачка №» offers when report `nmr` is formed: its dialog shown over the
+// register on that row, read and left with Esc.
+QString offered(qint64 nmr)
+{
+    DataSet *r = AVERTAN_dm->qAVERTAN;
+    r->close();
+    r->open();
+    if (!r->locate(QStringLiteral("NMR"), nmr))
+        return QStringLiteral("?");
+    QString text;
+    testkit::when<TAVERTAN_pch>([&text](TAVERTAN_pch *d) {
+        text = d->ePCH->text();
+        testkit::key(d, Qt::Key_Escape);
+    });
+    TPrms bag;
+    TAVERTAN_pch *dialog = nullptr;
+    ShowBook(dialog, 0, nullptr, &bag);
+    return text;
 }
 
 // Numbers of the year that two reports hold.
@@ -203,6 +228,19 @@ private slots:
         }
         QCOMPARE(range(r.nmr), QStringLiteral("10010-10014"));
         QCOMPARE(twice(QStringLiteral("2012")), QStringList{QStringLiteral("10000")});
+
+        // Sent, then unformed: a new report is offered numbers after the ones it went
+        // out with, and the dialog formed again on it offers its own first number.
+        adv62::UnformReport(db(), r.nmr);
+        QCOMPARE(TAVERTAN_pch::FirstBatchNumber(QStringLiteral("2012")), 10015);
+        QCOMPARE(offered(r.nmr), QStringLiteral("10010"));
+        {
+            WriteScope w(db());
+            adv62::FormReport(db(), r.nmr, offered(r.nmr).toInt());
+            packnumbers::Claim(db(), r.nmr, QStringLiteral("Первая пачка №"));
+            w.commit();
+        }
+        QCOMPARE(range(r.nmr), QStringLiteral("10010-10014"));
         // The SZV-K sent keeps its number.
         QCOMPARE(range(szvk), QStringLiteral("10000-10000"));
     }
@@ -242,8 +280,8 @@ private slots:
             packnumbers::Claim(other, second, QStringLiteral("Первая пачка №"));
             theirs.commit();
         }
-        QCOMPARE(range(first), QStringLiteral("10000-10004"));
-        QCOMPARE(range(second), QStringLiteral("10005-10009"));
+        QCOMPARE(range(first), QStringLiteral("%1-%2").arg(offered).arg(offered + 4));
+        QCOMPARE(range(second), QStringLiteral("%1-%2").arg(offered + 5).arg(offered + 9));
         QVERIFY(twice(QStringLiteral("2012")).isEmpty());
     }
 };
