@@ -66,10 +66,9 @@ TAVERTAN_pch::~TAVERTAN_pch() = default;
 
 int TAVERTAN_pch::FirstBatchNumber(const QString &year)
 {
-    Query q(zr_dm->db, QStringLiteral("execute procedure AVERTAN_PCH_NXT(:GOD_)"));
-    q.setParam(QStringLiteral("GOD_"), year);
-    q.execute();
-    return q.value(QStringLiteral("PCH1")).toInt();
+    // Every number the year holds, RSV-1 and received reports' too (forming checks the
+    // number again, with the year's numbering held).
+    return packnumbers::Proposal(zr_dm->db, year, false);
 }
 
 void TAVERTAN_pch::FormShow()
@@ -85,7 +84,7 @@ void TAVERTAN_pch::FormShow()
                              ? r->fieldByName(QStringLiteral("GODP"))->asString().trimmed()
                              : r->fieldByName(QStringLiteral("GOD"))->asString().trimmed();
     WaitCursorScope wait;
-    ePCH->setText(QString::number(FirstBatchNumber(year)));
+    ePCH->setText(QString::number(packnumbers::Proposal(zr_dm->db, year, false, r->value(QStringLiteral("NMR")).toLongLong())));
 }
 
 void TAVERTAN_pch::BookSave()
@@ -305,12 +304,16 @@ bool RunFormingCommand(QWidget *parent, DataSet *reg, bool &formed, const QStrin
         // refused is left as it was.
         WriteScope whole(zr_dm->db);
         steps.form(bag.GetValue(QStringLiteral("PCH1")).toInt());
+        // The number chosen when the dialog opened is checked now, with the year's
+        // numbering held: another workstation may have given it meanwhile.
+        packnumbers::Claim(zr_dm->db, steps.nmr, QStringLiteral("Первая пачка №"));
         if (steps.problems)
             refused = LeadPersonRefusals(steps.problems(), copies, steps.nmr);
         if (refused.isEmpty())
             whole.commit();
     } catch (const PackNumberRefused &e) {
-        // Planned before anything was written: nothing was formed.
+        // Refused before the transaction committed: nothing was formed.
+        reg->refresh();
         ShowError(NotFormedText(e));
         return false;
     } catch (const DbError &e) {

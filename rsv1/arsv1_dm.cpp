@@ -1,5 +1,6 @@
 #include "rsv1/arsv1_dm.h"
 
+#include "core/packnumbers.h"
 #include "core/report_rows.h"
 #include "core/zr_dm.h"
 #include "core/zrfuncs.h"
@@ -103,16 +104,7 @@ QVariant TARSV1_dm::PreviousAccepted(int nmp, const QString &ind)
     return reportrows::PreviousAccepted(zr_dm->db, QStringLiteral("ARSV1"), nmp, ind);
 }
 
-int TARSV1_dm::ProposedPack(const QList<PackRow> &rows, const QString &year)
+int TARSV1_dm::ProposedPack(const QString &year, qint64 nmr)
 {
-    int proposal = 1;
-    for (const PackRow &r : rows) {
-        if (r.god != year || r.sts != QLatin1String("*"))
-            continue;
-        if (r.pch != 0 && r.pch >= proposal)
-            proposal = r.pch + 1;
-        if (r.pch2 != 0 && r.pch2 >= proposal)
-            proposal = r.pch2 + 1;
-    }
-    return proposal;
+    return packnumbers::Proposal(zr_dm->db, year, true, nmr);
 }

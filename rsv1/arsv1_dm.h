@@ -43,13 +43,12 @@ public:
     static QVariant PreviousAccepted(int nmp, const QString &ind);
 
     // The first pack number proposed when a report of `year` is formed: one more
-    // than the highest first or last pack number of the year's formed reports, 1
-    // when there is none.
-    struct PackRow {
-        QString god, sts;
-        int pch = 0, pch2 = 0;
-    };
-    static int ProposedPack(const QList<PackRow> &rows, const QString &year);
+    // than the highest number below the personified reports' range that the year's
+    // formed and loaded reports hold (calculations, section 6 packs, received ones
+    // too: packnumbers::Proposal), 1 when there is none.
+    // Report `nmr` formed again is offered the number it was last formed with, while
+    // no other report of the year holds it.
+    static int ProposedPack(const QString &year, qint64 nmr = 0);
 };
 
 extern TARSV1_dm *ARSV1_dm;

@@ -31,15 +31,12 @@ TARSV1_pch::~TARSV1_pch() = default;
 int TARSV1_pch::Proposal()
 {
     ::DataSet *q = ARSV1_dm->qARSV1;
-    const QString year = q->fieldByName(QStringLiteral("GOD"))->asString();
+    const QString year = q->fieldByName(QStringLiteral("GOD"))->asString().trimmed();
     WaitCursorScope wait;
+    // The register shows what the database holds now, on the same row.
+    const qint64 nmr = q->fieldByName(QStringLiteral("NMR"))->asString().toLongLong();
     q->reopen();
-    QList<TARSV1_dm::PackRow> rows;
-    for (int i = 0; i < q->recordCount(); ++i) {
-        auto at = [q, i](const char *f) { return q->valueAt(i, q->fieldByName(QLatin1String(f))->index()); };
-        rows.append({at("GOD").toString(), at("STS").toString(), at("PCH").toInt(), at("PCH2").toInt()});
-    }
-    return TARSV1_dm::ProposedPack(rows, year);
+    return TARSV1_dm::ProposedPack(year, nmr);
 }
 
 void TARSV1_pch::FormShow()

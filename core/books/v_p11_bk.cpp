@@ -58,28 +58,29 @@ void setField(DataSet *ds, const QString &field, const QString &value)
 TV_P11_bk::TV_P11_bk(QWidget *parent) : Tzr_bk(parent)
 {
     setObjectName(QStringLiteral("V_P11_bk"));
-    resize(399, 240);
+    resize(425, 240);
     QWidget *p = pBlank;
 
     lSTS = new QLabel(p);
     lSTS->setObjectName(QStringLiteral("lSTS"));
-    lSTS->setGeometry(290, 2, 100, 16);
+    lSTS->setGeometry(316, 2, 100, 16);
     lSTS->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lSTS->setStyleSheet(QStringLiteral("color: red"));
 
     eNAM = new TZREditEh(p);
     eNAM->setObjectName(QStringLiteral("eNAM"));
-    eNAM->setGeometry(6, 24, 385, 20);
+    eNAM->setGeometry(6, 24, 411, 20);
     eNAM->Caption()->CaptionField = false;
     eNAM->Caption()->setCaption(QStringLiteral("Льготные условия стажа"));
     eNAM->Caption()->setAnchor(TZRCaption::AnchorTop);
 
     label(p, QStringLiteral("основание"), 160, 54, 80);
     eP11 = codeEdit(p, "eP11", QStringLiteral("Особые условия труда:"), 72);
-    label(p, QStringLiteral("код позиции списка"), 250, 54, 141);
+    // The list position shows its 20 characters whole.
+    label(p, QStringLiteral("код позиции списка"), 250, 54, 165);
     eP11A = new TZREditEh(p);
     eP11A->setObjectName(QStringLiteral("eP11A"));
-    eP11A->setGeometry(250, 72, 141, 20);
+    eP11A->setGeometry(250, 72, 165, 20);
     eP11A->Caption()->CaptionField = false;
     eP11A->Caption()->setAnchor(TZRCaption::AnchorNone);
 

@@ -28,7 +28,7 @@ void TV_P11_fm::FormShow()
     for (const Page &pg : pages) {
         AddGridColumn(g, tag, QStringLiteral("NAM"), 0, 0, QStringLiteral("Льготные условия стажа"), QString());
         AddGridColumn(g, tag, QString::fromLatin1(pg.code), 70, 0, QString::fromUtf8(pg.codeTitle), QString());
-        AddGridColumn(g, tag, QString::fromLatin1(pg.detail), 141, pg.detailAlign,
+        AddGridColumn(g, tag, QString::fromLatin1(pg.detail), 160, pg.detailAlign,
                       QString::fromUtf8(pg.detailTitle), QString());
         AddGridColumn(g, tag, QStringLiteral("STS"), 16, 1, QString(), QString());
         ++tag;

@@ -96,21 +96,4 @@ BEGIN
   DO SUSPEND;
 END^
 
-/* The first batch number proposed when a document of year GOD_ is formed:
-   one more than the highest batch number of that year's formed documents of
-   every kind (a row belongs to the year by its period's year or by GODP),
-   and never below 10000. */
-CREATE PROCEDURE AVERTAN_PCH_NXT (GOD_ VARCHAR(4))
-RETURNS (PCH1 INTEGER)
-AS
-DECLARE VARIABLE M INTEGER;
-BEGIN
-  SELECT MAX(MAXVALUE(COALESCE(A.PCH1, 0), COALESCE(A.PCH2, 0)))
-  FROM AVERTAN A LEFT JOIN V_PER V ON V.NMP = A.NMP
-  WHERE A.STS = '*'
-    AND (TRIM(V.GOD) = TRIM(:GOD_) OR TRIM(A.GODP) = TRIM(:GOD_))
-  INTO :M;
-  PCH1 = MAXVALUE(10000, COALESCE(M, 0) + 1);
-END^
-
 SET TERM ; ^

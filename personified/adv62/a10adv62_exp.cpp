@@ -1,5 +1,6 @@
 #include "personified/adv62/a10adv62_exp.h"
 
+#include "core/packnumbers.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
 #include "personified/adv62/a10adv62_dm.h"
@@ -44,7 +45,9 @@ TRefusals TA10ADV62_exp::RefusalsBeforeWriting()
         WaitCursorScope wait;
         m_data = adv62::LoadExport(zr_dm->db, AVERTAN_dm->qAVERTAN->value(QStringLiteral("NMR")).toLongLong());
     }
-    return adv62::Problems(m_data);
+    TRefusals out = adv62::Problems(m_data);
+    packnumbers::AddExportRefusals(out, zr_dm->db, AVERTAN_dm->qAVERTAN->value(QStringLiteral("NMR")).toLongLong());
+    return out;
 }
 
 bool TA10ADV62_exp::ConfirmReplace(const QString &folder)

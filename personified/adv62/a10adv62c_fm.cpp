@@ -88,8 +88,8 @@ void TA10ADV62C_fm::FormShow()
     AddGridColumn(g, 0, QStringLiteral("STAG"), 150, 1, QStringLiteral("Страховой стаж"), QString());
     AddGridColumn(g, 1, QStringLiteral("P10"), 80, 1, QStringLiteral("Прерван"), QString());
     AddGridColumn(g, 1, QStringLiteral("P11"), 70, 1, QStringLiteral("Особые условия труда|основание"), QString());
-    AddGridColumn(g, 1, QStringLiteral("P11A"), 141, 1, QStringLiteral("Особые условия труда|код позиции списка"), QString());
-    AddGridColumn(g, 1, QString(), 80, 1, QStringLiteral("Особые условия труда|"), QString());
+    AddGridColumn(g, 1, QStringLiteral("P11A"), 160, 1, QStringLiteral("Особые условия труда|код позиции списка"), QString());
+    AddGridColumn(g, 1, QString(), 61, 1, QStringLiteral("Особые условия труда|"), QString());
     AddGridColumn(g, 2, QStringLiteral("P10"), 80, 1, QStringLiteral("Прерван"), QString());
     AddGridColumn(g, 2, QStringLiteral("P12"), 70, 1, QStringLiteral("Исчисление стажа|основание"), QString());
     AddGridColumn(g, 2, QStringLiteral("P12A_G"), 70, 1, QStringLiteral("Исчисление стажа|мес/час"), QString());

@@ -25,6 +25,7 @@ avertan::Adv62LoadOptions loadOptions(const TPrms &options, const QString &accep
     o.date = options.GetValue(QStringLiteral("DAT")).toDate();
     o.accepted = accepted;
     o.update = update;
+    o.inventory = options.GetValue(QStringLiteral("FNM")).toString();
     return o;
 }
 

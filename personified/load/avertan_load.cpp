@@ -3,6 +3,7 @@
 #include "core/address.h"
 #include "core/certificatenumbers.h"
 #include "core/dbrefusal.h"
+#include "core/packnumbers.h"
 #include "core/zr_dm.h"
 #include "core/pfr700/pfr700_read.h"
 #include "platform/common/decimal.h"
@@ -299,7 +300,22 @@ void LoadReceivedFiles(const QString &dir, const QStringList &names, const QStri
     }
 }
 
-void FinishLoadedReport(LoadedForm form, qint64 nmr)
+int InventoryNumber(const QString &dir, const QString &name, const QStringList &found)
+{
+    if (name.isEmpty())
+        return 0;
+    const QString path = ReceivedFilePath(QDir(dir), name, found);
+    if (path.isEmpty())
+        return packnumbers::NumberOfFileName(name);
+    try {
+        const qint64 n = ReadFileHeader(ReadReceivedFile(path), path).packNumber;
+        return n > 0 ? int(n) : packnumbers::NumberOfFileName(name);
+    } catch (...) {
+        RethrowAsLoadError(path);
+    }
+}
+
+void FinishLoadedReport(LoadedForm form, qint64 nmr, int inventory)
 {
     Query q(db(), form == LoadedForm::Adv62 ? QStringLiteral("select min(PCH), max(PCH) from A10ADV62D where NMR = :NMR")
                                             : QStringLiteral("select min(PCH), max(PCH) from A11SZV63B where NMR = :NMR"));
@@ -312,12 +328,20 @@ void FinishLoadedReport(LoadedForm form, qint64 nmr)
     }
     q.close();
     if (form == LoadedForm::Adv62) {
-        // The inventory is a file of its own beside the packs: its number is one no
-        // pack of the report has, the one before the first pack as forming numbers
-        // them, else the one after the last.
-        if (!p1.isNull()) {
+        // The inventory is a file of its own beside the packs, its number the one its
+        // file gives: the report sends it again under that number and the year's
+        // numbering counts it as given.
+        if (inventory > 0) {
+            p2 = p2.isNull() ? inventory : qMax(p2.toLongLong(), qint64(inventory));
+            p1 = inventory;
+        } else if (!p1.isNull()) {
+            // Packs no inventory names: their inventory is made here, under a number
+            // the year gives no other report.
             const qint64 first = p1.toLongLong(), last = p2.toLongLong();
             p1 = first > 1 ? first - 1 : last + 1;
+            const QString year = packnumbers::YearOf(db(), nmr);
+            if (packnumbers::HeldByAnother(db(), year, p1.toInt(), nmr))
+                p1 = qMax<qint64>(last + 1, packnumbers::Proposal(db(), year, false, nmr));
             p2 = qMax(last, p1.toLongLong());
         }
         // The counts of initial and other packs the inventory and its print give.
@@ -344,7 +368,8 @@ Adv62LoadResult LoadAdv62Packs(const QString &dir, const QStringList &names, con
             loader.loadPack(ReadAdv62Pack(ReadReceivedFile(path), path), path, log);
         });
         // Formed last, when everything else stands.
-        FinishLoadedReport(LoadedForm::Adv62, res.nmr);
+        FinishLoadedReport(LoadedForm::Adv62, res.nmr, InventoryNumber(dir, o.inventory, found));
+        log = packnumbers::LoadLogLines(db(), res.nmr) + log;
         scope.commit();
         numbers.keep();
         res.log = log.join(QLatin1Char('\n')) + QLatin1Char('\n');

@@ -27,6 +27,9 @@ struct Adv62LoadOptions {
     QDate date;             // the report's date (the options dialog's)
     QString accepted;       // "*" or " "
     bool update = false;    // overwrite differing employee data
+    // The file of the ADV-6-2 inventory that names the packs (empty for packs no
+    // inventory names): the report keeps its number as the file gives it.
+    QString inventory;
 };
 
 struct Adv62LoadResult {
@@ -83,9 +86,14 @@ qint64 NewLoadedReport(LoadedForm form, int nmp, const Adv62LoadOptions &options
 // pfr700::LoadError naming the file.
 void LoadReceivedFiles(const QString &dir, const QStringList &names, const QStringList &found, QStringList &log,
                        const std::function<void(const QString &)> &loadFile);
-// The report's pack-number range (for ADV-6-2 from the inventory's own number, one
-// no pack has, and the counts of initial and other packs), then the formed mark: the
-// last write of a load.
-void FinishLoadedReport(LoadedForm form, qint64 nmr);
+// The report's pack-number range (for ADV-6-2 from the inventory's own number,
+// `inventory` as its file gives it, and the counts of initial and other packs), then
+// the formed mark: the last write of a load. Packs no inventory names (`inventory` 0)
+// get one no pack has, the one before the first pack as forming numbers them, else
+// the one after the last.
+void FinishLoadedReport(LoadedForm form, qint64 nmr, int inventory = 0);
+// The number of the inventory `name` as its file gives it ("НомерПачки"), read only
+// when the scan found the file in `dir`; 0 for no name.
+int InventoryNumber(const QString &dir, const QString &name, const QStringList &found);
 
 }

@@ -455,6 +455,11 @@ void TPfr700_bufPacks::aImpExecute()
         // own: the packs' date stands in for it, so the dialog never opens blank.
         const QVariant dat = Prms->GetValue(QStringLiteral("DAT"));
         bag.SetValue(QStringLiteral("DAT"), dat.toDate().isValid() || !made.isValid() ? dat : QVariant(made));
+        // The calculation or inventory that names the packs: the report keeps its number.
+        const QVariant calc = Prms->GetValue(QStringLiteral("NMR_"));
+        for (const pfr700::ScanCalc &c : std::as_const(m_scan->calcs))
+            if (!calc.isNull() && c.nmr == calc)
+                bag.SetValue(QStringLiteral("FNM"), c.fnm);
         TAVERTAN_imp *dlg = nullptr;
         if (ShowBook(dlg, 0, g, &bag) != Tzr_bk::mrOk)
             return;

@@ -1,5 +1,6 @@
 #include "personified/szv63/a11szv63_exp.h"
 
+#include "core/packnumbers.h"
 #include "core/zr_dm.h"
 #include "personified/szv63/a11szv63_dm.h"
 #include "personified/avertan_dm.h"
@@ -39,7 +40,9 @@ QStringList TA11SZV63_exp::BatchFileNames() const
 
 TRefusals TA11SZV63_exp::RefusalsBeforeWriting()
 {
-    return szv63::Problems(m_data);
+    TRefusals out = szv63::Problems(m_data);
+    packnumbers::AddExportRefusals(out, zr_dm->db, AVERTAN_dm->qAVERTAN->value(QStringLiteral("NMR")).toLongLong());
+    return out;
 }
 
 bool TA11SZV63_exp::ConfirmReplace(const QString &folder)

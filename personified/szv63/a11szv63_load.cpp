@@ -1,5 +1,6 @@
 #include "personified/szv63/a11szv63_load.h"
 
+#include "core/packnumbers.h"
 #include "core/certificatenumbers.h"
 #include "core/dbrefusal.h"
 #include "core/zr_dm.h"
@@ -136,6 +137,7 @@ Adv62LoadResult LoadSzv63Packs(const QString &dir, const QStringList &names, con
         Loader loader(res.nmr, o.update);
         LoadReceivedFiles(dir, names, found, loader.log, [&](const QString &path) { loader.loadFile(path); });
         FinishLoadedReport(LoadedForm::Szv63, res.nmr);
+        loader.log = packnumbers::LoadLogLines(szv63Db(), res.nmr) + loader.log;
         scope.commit();
         numbers.keep();
         res.log = loader.log.join(QLatin1Char('\n')) + QLatin1Char('\n');

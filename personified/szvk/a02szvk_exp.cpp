@@ -1,5 +1,6 @@
 #include "personified/szvk/a02szvk_exp.h"
 
+#include "core/packnumbers.h"
 #include "core/zr_dm.h"
 #include "personified/szvk/a02szvk_dm.h"
 #include "personified/avertan_dm.h"
@@ -24,7 +25,9 @@ bool TA02SZVK_exp::HasData()
 
 TRefusals TA02SZVK_exp::RefusalsBeforeWriting()
 {
-    return szvk::Problems(m_data);
+    TRefusals out = szvk::Problems(m_data);
+    packnumbers::AddExportRefusals(out, zr_dm->db, AVERTAN_dm->qAVERTAN->value(QStringLiteral("NMR")).toLongLong());
+    return out;
 }
 
 bool TA02SZVK_exp::ConfirmReplace(const QString &folder)

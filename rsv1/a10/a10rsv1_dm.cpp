@@ -1,5 +1,6 @@
 #include "rsv1/a10/a10rsv1_dm.h"
 
+#include "core/packnumbers.h"
 #include "core/zr_dm.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
@@ -109,6 +110,7 @@ void rsv1::a10::FormReport(qint64 nmr, int pch1, int pages)
     // The register row last: a report is marked formed only with its page count.
     a10Db().execute(QStringLiteral("update ARSV1 set STS = '*', PCH = :PCH where NMR = :NMR"),
                     {{QStringLiteral("PCH"), pch1}, {QStringLiteral("NMR"), nmr}});
+    packnumbers::Claim(a10Db(), nmr, QStringLiteral("Пачка №"));
     scope.commit();
 }
 

@@ -1,6 +1,7 @@
 #include "rsv1/a13/a13rsv1_doc.h"
 
 #include "core/mainwindow.h"
+#include "core/packnumbers.h"
 #include "core/windowframe.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
@@ -53,6 +54,7 @@ void rsv1::a13::FormReport(const FormYear &year, qint64 nmr, int pch1, int pages
                  {{QStringLiteral("ST1"), pages}, {QStringLiteral("NMR"), nmr}});
     zr_dm->db.execute(QStringLiteral("update ARSV1 set STS = '*', PCH = :PCH where NMR = :NMR"),
                  {{QStringLiteral("PCH"), pch1}, {QStringLiteral("NMR"), nmr}});
+    packnumbers::Claim(zr_dm->db, nmr, QStringLiteral("Пачка №"));
     scope.commit();
 }
 
@@ -470,7 +472,14 @@ void TA13RSV1_doc::FormReport()
                 ShowInfo(QString(), QStringLiteral("= Запрет ="), QStringLiteral("Форма РСВ-1 ПФР не подготовлена"), g);
                 return;
             }
-            m_form.formReport(nmr, pch1, pages);
+            try {
+                m_form.formReport(nmr, pch1, pages);
+            } catch (const PackNumberRefused &e) {
+                // Rolled back whole: nothing was formed.
+                r->refresh();
+                ShowError(NotFormedText(e));
+                return;
+            }
             Formed = true;
         }
         r->refresh();

@@ -2,6 +2,7 @@
 
 #include "rsv1/a13/a13rsv1_year.h"
 
+#include "core/packnumbers.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
 #include "core/zrcontrols.h"
@@ -968,7 +969,9 @@ TRefusals TRsv1File_exp::RefusalsBeforeWriting()
         WaitCursorScope wait;
         Load(ARSV1_dm->qARSV1->value(QStringLiteral("NMR")).toLongLong());
     }
-    return Problems();
+    TRefusals out = Problems();
+    packnumbers::AddExportRefusals(out, zr_dm->db, ARSV1_dm->qARSV1->value(QStringLiteral("NMR")).toLongLong());
+    return out;
 }
 
 bool TRsv1File_exp::ConfirmReplace(const QString &folder)

@@ -505,6 +505,11 @@ void TA14RSV1_doc::FormReport()
                               return rsv1xml::Problems(rsv1xml::LoadExport(zr_dm->db, nmr, m_year.form),
                                                        CheckStage::Forming);
                           }).refused;
+            } catch (const PackNumberRefused &e) {
+                r->refresh();
+                Reread();
+                ShowError(NotFormedText(e));
+                return;
             } catch (const DbError &e) {
                 // Rolled back whole: said as every forming of packs says it.
                 ShowError(NotFormedText(e), &e);

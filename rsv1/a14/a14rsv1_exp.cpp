@@ -1,5 +1,6 @@
 #include "rsv1/a14/a14rsv1_exp.h"
 
+#include "core/packnumbers.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
 #include "core/zrcontrols.h"
@@ -53,7 +54,9 @@ TRefusals TA14RSV1_exp::RefusalsBeforeWriting()
         WaitCursorScope wait;
         m_data = rsv1xml::LoadExport(zr_dm->db, ARSV1_dm->qARSV1->value(QStringLiteral("NMR")).toLongLong(), Form);
     }
-    return rsv1xml::Problems(m_data);
+    TRefusals out = rsv1xml::Problems(m_data);
+    packnumbers::AddExportRefusals(out, zr_dm->db, ARSV1_dm->qARSV1->value(QStringLiteral("NMR")).toLongLong());
+    return out;
 }
 
 bool TA14RSV1_exp::ConfirmReplace(const QString &folder)

@@ -1,5 +1,6 @@
 #include "rsv1/a14/a14rsv1_form.h"
 
+#include "core/packnumbers.h"
 #include "core/zr_dm.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
@@ -61,6 +62,7 @@ FormedNumbers FormReport(qint64 nmr, int pch1, const std::function<int()> &count
                  {{QStringLiteral("PCH"), out.pch1}, {QStringLiteral("PCH2"), out.pch2}, {QStringLiteral("NMR"), nmr}});
     zr_dm->db.execute(QStringLiteral("update ARSV1 set STS = '*', PCH = :PCH, PCH2 = :PCH2 where NMR = :NMR"),
                  {{QStringLiteral("PCH"), out.pch1}, {QStringLiteral("PCH2"), out.pch2}, {QStringLiteral("NMR"), nmr}});
+    packnumbers::Claim(zr_dm->db, nmr, QStringLiteral("Пачка №"));
     if (problems) {
         out.refused = problems();
         if (!out.refused.isEmpty())

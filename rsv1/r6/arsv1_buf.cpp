@@ -22,6 +22,7 @@ void TARSV1_bufRZD6::Load(const QStringList &names, const QStringList &found, in
     o.date = options.GetValue(QStringLiteral("DAT")).toDate();
     o.accepted = Accepted(options);
     o.update = UpdateEmployees(options);
+    o.calculation = options.GetValue(QStringLiteral("FNM")).toString();
     rsv1::LoadSection6Packs(zr_dm->BufferDir(), names, found, nmp, o);
 }
 

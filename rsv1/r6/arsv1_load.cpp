@@ -1,5 +1,6 @@
 #include "rsv1/r6/arsv1_load.h"
 
+#include "core/packnumbers.h"
 #include "core/certificatenumbers.h"
 #include "core/dbrefusal.h"
 #include "core/zr_dm.h"
@@ -423,11 +424,18 @@ LoadResult LoadSection6Packs(const QString &dir, const QStringList &names, const
             if (const Rsv1FormEntry *entry = FindRsv1Form(form); entry && entry->CountPages)
                 zr_dm->db.execute(QStringLiteral("update A14RSV1 set ST1 = :ST1 where NMR = :NMR"),
                                   {{QStringLiteral("ST1"), entry->CountPages(res.nmr)}, {QStringLiteral("NMR"), res.nmr}});
-            // Formed last, when everything else stands. The calculation's own number
-            // (its file's) is none of its packs' numbers and received packs do not
-            // give it: the register row keeps 0, the packs' range is the section 6
-            // register row's.
-            zr_dm->db.execute(QStringLiteral("update ARSV1 set STS = '*' where NMR = :NMR"), key);
+            // Formed last, when everything else stands. The register row keeps the
+            // calculation's own number (its file's name gives it) and the highest of
+            // the report's numbers, as forming sets them: the report's export names its
+            // file by it. Packs no calculation names leave both 0 (the packs' range is
+            // the section 6 register row's).
+            const int calc = packnumbers::NumberOfFileName(o.calculation);
+            zr_dm->db.execute(QStringLiteral("update ARSV1 set STS = '*', PCH = :PCH, PCH2 = iif(cast(:PCH as integer) = 0, 0, "
+                                             "maxvalue(cast(:PCH as integer), "
+                                             "coalesce((select max(PCH) from A10ADV62D where NMR = :NMR), 0))) "
+                                             "where NMR = :NMR"),
+                              {{QStringLiteral("NMR"), res.nmr}, {QStringLiteral("PCH"), calc}});
+            loader.log = packnumbers::LoadLogLines(zr_dm->db, res.nmr) + loader.log;
             scope.commit();
             numbers.keep();
         }

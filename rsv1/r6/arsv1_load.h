@@ -44,6 +44,9 @@ struct LoadOptions {
     QDate date;             // the date of the report and its section 6 register row (the dialog's)
     QString accepted;       // "*" or " "
     bool update = false;    // overwrite differing employee data
+    // The file of the calculation that names the packs (empty for packs no calculation
+    // names): the report keeps the number its name gives.
+    QString calculation;
 };
 
 struct LoadResult {

@@ -695,9 +695,22 @@ private slots:
     {
         const QString narrow = QStringLiteral(
             "select list(trim(P.RDB$PROCEDURE_NAME)) from RDB$PROCEDURE_PARAMETERS P join RDB$FIELDS F on "
-            "F.RDB$FIELD_NAME = P.RDB$FIELD_SOURCE where P.RDB$PARAMETER_NAME = 'P11A' and F.RDB$CHARACTER_LENGTH < 20 "
-            "and P.RDB$PROCEDURE_NAME not starting with 'V_P11'");
+            "F.RDB$FIELD_NAME = P.RDB$FIELD_SOURCE where P.RDB$PARAMETER_NAME = 'P11A' and F.RDB$CHARACTER_LENGTH < 20");
         QCOMPARE(scalar(narrow).toString(), QString());
+        // Every table's column too, the book the position is chosen from among them.
+        QCOMPARE(scalar(QStringLiteral("select list(trim(R.RDB$RELATION_NAME)) from RDB$RELATION_FIELDS R join RDB$FIELDS F "
+                                       "on F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE where R.RDB$FIELD_NAME = 'P11A' "
+                                       "and F.RDB$CHARACTER_LENGTH < 20"))
+                     .toString(),
+                 QString());
+        // The book's procedures as the previous release made them, brought up.
+        db().execute(QStringLiteral("create or alter procedure V_P11_REF (NMR_ INTEGER) returns (NMR INTEGER, "
+                                    "NAM VARCHAR(30), P11 VARCHAR(6), P11A VARCHAR(14), P12 VARCHAR(7), P12V VARCHAR(1), "
+                                    "P13 VARCHAR(8), P13V VARCHAR(1), STS VARCHAR(1)) as begin suspend; end"));
+        QCOMPARE(scalar(narrow).toString(), QStringLiteral("V_P11_REF"));
+        db().executeScriptFile(testkit::sourceDir() + QStringLiteral("/db/update/20190826_list_position_book.sql"));
+        QCOMPARE(scalar(narrow).toString(), QString());
+        QCOMPARE(schemalimits::ColumnLength(db(), QStringLiteral("V_P11.P11A")), 20);
         db().execute(QStringLiteral("create or alter procedure P_A14RZD6E2P (MAS_NME INTEGER) returns (P11A VARCHAR(14), "
                                     "P13C NUMERIC(5,2)) as begin suspend; end"));
         QCOMPARE(scalar(narrow).toString(), QStringLiteral("P_A14RZD6E2P"));

@@ -165,6 +165,9 @@ void TestSzv63::init()
 {
     testkit::resetSteps();
     testkit::closePopups(true);
+    // Each case forms its own report from the first number: the year's reports of the
+    // cases before are not sent.
+    db().execute("update AVERTAN set STS = '' where FRM = 'szv-6-3'");
     nmr = db().nextId();
     db().execute("insert into AVERTAN (NMR, DAT, FRM, NMP) values (:N, '2013-02-14', 'szv-6-3', :P)",
                  {{"N", nmr}, {"P", Year2012}});

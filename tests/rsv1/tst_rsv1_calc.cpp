@@ -542,11 +542,24 @@ void TestRsv1Calc::registerTexts()
 
 void TestRsv1Calc::proposedPack()
 {
-    using R = TARSV1_dm::PackRow;
-    const QList<R> rows = {{"2014", "*", 3, 0}, {"2014", "*", 12, 15}, {"2014", "*", 7, 0},
-                           {"2015", "*", 40, 41}, {"2014", "", 90, 0}};
-    QCOMPARE(TARSV1_dm::ProposedPack(rows, QStringLiteral("2014")), 16);
-    QCOMPARE(TARSV1_dm::ProposedPack(rows, QStringLiteral("2013")), 1);
+    // Formed reports of 2014 (first and last numbers), one of 2015, an unformed one of
+    // 2014 whose copied numbers give nothing.
+    struct Row {
+        int nmp;
+        const char *sts;
+        int pch, pch2;
+    };
+    db().execute(QStringLiteral("delete from ARSV1"));
+    int kor = 0, nmr = 1;
+    for (const Row &r : {Row{14401, "*", 3, 0}, Row{14402, "*", 12, 15}, Row{14403, "*", 7, 0},
+                         Row{15401, "*", 40, 41}, Row{14404, "", 90, 0}})
+        db().execute(QStringLiteral("insert into ARSV1 (NMR, DAT, NMP, KOR, STS, PCH, PCH2) "
+                                    "values (:N, '2014-07-01', :P, :K, :S, :C, :C2)"),
+                     {{"N", nmr++}, {"P", r.nmp}, {"K", kor++}, {"S", QString::fromLatin1(r.sts)}, {"C", r.pch},
+                      {"C2", r.pch2}});
+    QCOMPARE(TARSV1_dm::ProposedPack(QStringLiteral("2014")), 16);
+    QCOMPARE(TARSV1_dm::ProposedPack(QStringLiteral("2013")), 1);
+    db().execute(QStringLiteral("delete from ARSV1"));
 }
 
 // Section 6 as its windows and prints read it: totals, rates of the period's year,

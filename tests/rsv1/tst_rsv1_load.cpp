@@ -693,6 +693,9 @@ private slots:
     {
         QFETCH(bool, update);
         const QString tag = update ? QStringLiteral("У") : QStringLiteral("Н");
+        // The other case's report of the same pack is not kept formed: the log here is
+        // the employees' alone, no pack number of the year said as given twice.
+        db().execute("delete from ARSV1");
         auto ins = [&](const QString &fm, const QString &im, const QString &ot, const QString &nst) {
             db().execute("insert into PASPO (INS, FM, IM, OT, NST) values (gen_id(NMR_ID, 1), :F, :I, :O, :S)",
                          {{"F", fm + tag}, {"I", im}, {"O", ot}, {"S", nst}});

@@ -334,15 +334,15 @@ private slots:
         // Two formed reports of the calculation's quarter (not the last row's), with
         // the next correction numbers; the options' acceptance mark and date on both
         // register rows; the packs 13 to 22 on the section 6 register rows, the
-        // calculations without a number of their own.
+        // calculations with the number their file's name gives (7) and the highest.
         const QVariantMap after{{"L", lastReport}};
         QCOMPARE(scalar("select list(R.NMP || ' ' || R.KOR || ' ' || R.STS || R.STR || ' ' || R.DAT || ' ' || R.PCH || '-' "
                         "|| R.PCH2 || ' ' || A.NMP || ' ' || A.FRM || ' ' || A.STS || A.STR || ' ' || A.PCH1 || '-' || A.PCH2 "
                         "|| ' ' || A.DAT, '|') from "
                         "(select * from ARSV1 where NMR > :L order by NMR) R join AVERTAN A on A.NMR = R.NMR", after)
                      .toString(),
-                 QStringLiteral("14402 %1 ** 2014-07-20 0-0 14302 rsv-1-6 ** 13-22 2014-07-20|"
-                                "14402 %2 *  2014-07-20 0-0 14302 rsv-1-6 *  13-22 2014-07-20")
+                 QStringLiteral("14402 %1 ** 2014-07-20 7-22 14302 rsv-1-6 ** 13-22 2014-07-20|"
+                                "14402 %2 *  2014-07-20 7-22 14302 rsv-1-6 *  13-22 2014-07-20")
                      .arg(kor)
                      .arg(kor + 1));
         const QList<qint64> reports = [&] {
@@ -353,13 +353,13 @@ private slots:
             return out;
         }();
         QCOMPARE(reports.size(), 2);
-        // The register as its window shows them: "Дата", and no calculation number
-        // under "Пачка".
+        // The register as its window shows them: "Дата", and under "Пачка" the
+        // calculation's number and the highest of the report's.
         DataSet *reg = ARSV1_dm->qARSV1;
         for (qint64 nmr : reports) {
             QVERIFY(reg->locate(QStringLiteral("NMR"), nmr));
             QCOMPARE(reg->value(QStringLiteral("DAT_G")).toString(), QStringLiteral("20.07.2014"));
-            QCOMPARE(reg->value(QStringLiteral("PCH_G")).toString(), QString());
+            QCOMPARE(reg->value(QStringLiteral("PCH_G")).toString(), QStringLiteral(" 00007 - 00022"));
         }
         for (qint64 nmr : reports) {
             const QVariantMap k{{"N", nmr}};
