@@ -116,3 +116,9 @@ int TARSV1_dm::ProposedPack(const QList<PackRow> &rows, const QString &year)
     }
     return proposal;
 }
+
+const CorrectionScope &Rsv1Corrections()
+{
+    static const CorrectionScope s{QStringLiteral("ARSV1"), QStringLiteral("UNQ$ARSV1"), {}};
+    return s;
+}

@@ -4,4 +4,4 @@
    database (Tzr_dm.VersionText) and for vers of the installer's setup.ini. An
    update script of db/update/ named with a later date brings an installed
    database to that date; raise this date to the latest such script's date. */
-UPDATE S_OFF SET VER = DATE '2019-08-19';
+UPDATE S_OFF SET VER = DATE '2019-08-26';
