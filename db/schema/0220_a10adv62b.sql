@@ -98,6 +98,34 @@ BEGIN
     NMB = NULL;
 END^
 
+/* NMB: the record a corrective record of report R corrects, whose amounts it
+   shows as "Ранее: начислено" (null: none): the employee's record of the period,
+   category and contract in the latest report formed before R (STS "*": made here
+   or received; by the register's date, then key), whether the Fund has accepted
+   it yet or not. A cancelling record leaves nothing. */
+CREATE PROCEDURE A10ADV62B_PRIOR (NMR_ INTEGER, NMP_ INTEGER, INS_ INTEGER,
+                                  KAT_ VARCHAR(4), DGV_ VARCHAR(1))
+RETURNS (NMB INTEGER)
+AS
+DECLARE VARIABLE D DATE;
+DECLARE VARIABLE SVE VARCHAR(1);
+BEGIN
+  NMB = NULL;
+  SVE = NULL;
+  D = NULL;
+  SELECT COALESCE(DAT, DATE '1900-01-01') FROM AVERTAN WHERE NMR = :NMR_ INTO :D;
+  SELECT FIRST 1 B.NMB, B.SVE
+  FROM A10ADV62B B JOIN AVERTAN A ON A.NMR = B.NMR
+  WHERE B.INS = :INS_ AND B.NMP = :NMP_ AND B.KAT = :KAT_ AND B.DGV = :DGV_
+    AND B.NMR <> :NMR_ AND A.STS = '*'
+    AND (COALESCE(A.DAT, DATE '1900-01-01') < :D
+         OR (COALESCE(A.DAT, DATE '1900-01-01') = :D AND A.NMR < :NMR_))
+  ORDER BY COALESCE(A.DAT, DATE '1900-01-01') DESC, A.NMR DESC
+  INTO :NMB, :SVE;
+  IF (SVE = '1') THEN
+    NMB = NULL;
+END^
+
 CREATE PROCEDURE A10ADV62B_BAL (NMR_ INTEGER, NMP_ INTEGER, INS_ INTEGER,
                                 KAT_ VARCHAR(4), DGV_ VARCHAR(1))
 RETURNS (STS NUMERIC(18,2), NKS NUMERIC(18,2))
@@ -129,7 +157,7 @@ END^
 
 /* One record with the employee's current names, SNILS and birth date from
    the employee book (the record's own copy only where the book has none),
-   its period, the earlier accepted record NMBI with its amounts (zero when
+   its period, the earlier record NMBI it corrects with its amounts (zero when
    none), the category's rates of the record's year, the balances at the
    start, the periods of work (KST main periods; DAT1, DAT2 the first start
    and the last end; STG "*" when they span several periods), the kind and
@@ -225,7 +253,7 @@ BEGIN
            :DAT, :NMD, :NZL, :NST, :FM, :IM, :OT, :ADV, :ADR, :DR, :GOD, :MS1, :MS2, :PER,
            :S66, :S67, :N67, :SMX, :PCH
   DO BEGIN
-    EXECUTE PROCEDURE A10ADV62B_STAND (:NMR, :NMP, :INS, :KAT, :DGV, 0) RETURNING_VALUES :NMBI;
+    EXECUTE PROCEDURE A10ADV62B_PRIOR (:NMR, :NMP, :INS, :KAT, :DGV) RETURNING_VALUES :NMBI;
     STNI = 0; STUI = 0; NKNI = 0; NKUI = 0;
     IF (NMBI IS NOT NULL) THEN
       SELECT COALESCE(STN, 0), COALESCE(STU, 0), COALESCE(NKN, 0), COALESCE(NKU, 0)
