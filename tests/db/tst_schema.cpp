@@ -142,7 +142,7 @@ private slots:
             names << c.name;
         QCOMPARE(names, expected);
         QCOMPARE(q.value("PRG").toString(), QStringLiteral("vertan"));
-        QCOMPARE(q.value("VER").toDate(), QDate(2019, 8, 19));
+        QCOMPARE(q.value("VER").toDate(), QDate(2019, 8, 26));
         // Texts of a new database are empty texts, not nulls.
         QCOMPARE(q.value("ORG").typeId(), QMetaType::QString);
         QVERIFY(!q.value("ORG").isNull());

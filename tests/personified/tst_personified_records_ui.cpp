@@ -686,7 +686,7 @@ void TestRecordsUi::recordsWindow()
                  "(gen_id(NMR_ID, 1), :N, 11303, :I, 'НР', 't', '3', 100)", {{"N", nmr}, {"I", other}});
     // An accepted earlier report for the fill; its period of work copy fails.
     const qint64 acc = db().nextId();
-    db().execute("insert into AVERTAN (NMR, DAT, FRM, NMP, STR) values (:N, '2011-10-01', 'adv-6-2', 11303, '*')", {{"N", acc}});
+    db().execute("insert into AVERTAN (NMR, DAT, FRM, NMP, STS, STR) values (:N, '2011-10-01', 'adv-6-2', 11303, '*', '*')", {{"N", acc}});
     db().execute("insert into A10ADV62A (NMA, NMR, NMP) values (gen_id(NMR_ID, 1), :N, 11303)", {{"N", acc}});
     const qint64 accB = db().nextId();
     db().execute("insert into A10ADV62B (NMB, NMR, NMP, INS, KAT, DGV, SVE, STN) values (:B, :N, 11303, :I, 'НР', 't', '3', 40)",
@@ -919,7 +919,7 @@ void TestRecordsUi::recordEditorByType()
         db().execute("insert into A10ADV62A (NMA, NMR, NMP) values (gen_id(NMR_ID, 1), :N, :P)", {{"N", nmr}, {"P", nmp}});
     if (earlier) {
         const qint64 acc = db().nextId();
-        db().execute("insert into AVERTAN (NMR, DAT, FRM, NMP, STR) values (:N, '2011-10-01', 'adv-6-2', :P, '*')",
+        db().execute("insert into AVERTAN (NMR, DAT, FRM, NMP, STS, STR) values (:N, '2011-10-01', 'adv-6-2', :P, '*', '*')",
                      {{"N", acc}, {"P", nmp}});
         db().execute("insert into A10ADV62 (NMR) values (:N)", {{"N", acc}});
         db().execute("insert into A10ADV62A (NMA, NMR, NMP) values (gen_id(NMR_ID, 1), :N, :P)", {{"N", acc}, {"P", nmp}});
