@@ -135,6 +135,7 @@ private slots:
     void sumsByCard();
     void cancellingRecordHidesPeriodsAndBase();
     void correctionFindsTheLatestFormedReport();
+    void contractPartNeverAboveItsTotal();
     void additionalChargeDownToItsBound_data();
     void additionalChargeDownToItsBound();
     void sumsCellsNamedByLineAndColumn_data();
@@ -741,6 +742,43 @@ void TestSection6::correctionFindsTheLatestFormedReport()
     QCOMPARE(earlier, QStringLiteral("12800,00"));
     QCOMPARE(added, QStringLiteral("250.72"));
     QCOMPARE(money(scalar("select SVD from A14R6C where NMB = :B", {{"B", nmb}})), QStringLiteral("250.72"));
+}
+
+// The base under civil-law contracts is a part of the base («в т.ч. ГПД» under
+// «всего»), month by month: 150,00 under 100,00 is refused naming both cells, the
+// keyboard back in the part, nothing stored; 50,00 is saved.
+void TestSection6::contractPartNeverAboveItsTotal()
+{
+    addPeriod(OwnPeriod);
+    const qint64 nmb = addPerson(ins1, OwnPeriod, QStringLiteral("3"));
+    Tzr_dlgAnswers answers;
+    QString said;
+    bool refusedInPlace = false;
+    inPersonList(OwnPeriod, [this](TA14R6A_doc *w) {
+        QVERIFY(w->DataSet->locate(QStringLiteral("INS"), ins1));
+        QTest::keyClick(w->g, Qt::Key_Backspace);
+    }, [&] {
+        when<TA14R6B_bk>([&](TA14R6B_bk *bk) {
+            chooseCode(true);
+            when<TA14R6Sums_bk>([&](TA14R6Sums_bk *c) {
+                enter(c, c->Edits[QStringLiteral("OPM1")], QStringLiteral("100,00"));
+                enter(c, c->Edits[QStringLiteral("GPM1")], QStringLiteral("150,00"));
+                testkit::key(c, Qt::Key_Return, Qt::ControlModifier);
+                said = answers.Seen.isEmpty() ? QString() : answers.Seen.last().Text2;
+                refusedInPlace = c->isVisible() && c->focusWidget() == c->Edits[QStringLiteral("GPM1")];
+                enter(c, c->Edits[QStringLiteral("GPM1")], QStringLiteral("50,00"));
+                testkit::key(c, Qt::Key_Return, Qt::ControlModifier);
+            });
+            bk->fC->g->setFocus();
+            QTest::keyClick(bk->fC->g, Qt::Key_Insert);
+            bk->aSaveExecute();
+        });
+    });
+    QCOMPARE(answers.Seen.size(), 1);
+    QVERIFY2(said.contains(QStringLiteral("в т.ч. ГПД» 150,00 больше, чем «")) && said.contains(QStringLiteral("всего» 100,00")),
+             qPrintable(said));
+    QVERIFY(refusedInPlace);
+    QCOMPARE(money(scalar("select GPM1 from A14R6C where NMB = :B", {{"B", nmb}})), QStringLiteral("50.00"));
 }
 
 void TestSection6::cancellingRecordHidesPeriodsAndBase()
