@@ -1,6 +1,7 @@
 #include "core/zr_bk.h"
 
 #include "core/cardtable.h"
+#include "core/corrections.h"
 #include "core/dbrefusal.h"
 #include "core/packnumbers.h"
 #include "core/windowframe.h"
@@ -17,6 +18,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QThread>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -522,29 +524,40 @@ void restoreInsert(::DataSet *ds, const QVariantMap &values)
 } // namespace
 
 bool Tzr_bk::WriteNewRows(const QList<::DataSet *> &rows, const std::function<void()> &more,
-                          const QString &duplicateConstraint, const std::function<void()> &first)
+                          const QString &duplicateConstraint, const std::function<void()> &first,
+                          const CorrectionScope *numbers)
 {
     QList<QVariantMap> values;
     for (const ::DataSet *ds : rows)
         values.append(storedValues(ds));
-    try {
-        WriteScope scope(zr_dm->db);
-        if (first)
-            first();
-        for (::DataSet *ds : rows)
-            ds->post();
-        if (more)
-            more();
-        scope.commit();
-        return true;
-    } catch (const std::exception &e) {
+    for (int attempt = 0;; ++attempt) {
         try {
-            for (int i = 0; i < rows.size(); ++i)
-                restoreInsert(rows[i], values[i]);
-        } catch (const std::exception &) {
+            WriteScope scope(zr_dm->db);
+            if (first)
+                first();
+            for (::DataSet *ds : rows)
+                ds->post();
+            if (more)
+                more();
+            scope.commit();
+            return true;
+        } catch (const std::exception &e) {
+            try {
+                for (int i = 0; i < rows.size(); ++i)
+                    restoreInsert(rows[i], values[i]);
+            } catch (const std::exception &) {
+            }
+            // Another workstation holds the number just given: once its transaction
+            // ends the next one is free.
+            if (numbers && first && corrections::IsTaken(e, *numbers) && attempt < 100) {
+                QThread::msleep(20);
+                continue;
+            }
+            if (numbers && !rows.isEmpty() && corrections::SayTaken(e, *numbers, *rows.first(), nullptr))
+                return false;
+            SaySaveRefusal(e, duplicateConstraint);
+            return false;
         }
-        SaySaveRefusal(e, duplicateConstraint);
-        return false;
     }
 }
 

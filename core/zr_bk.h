@@ -24,6 +24,7 @@ class DataSet;
 class DataSource;
 struct CardBinding;
 struct CardEditor;
+struct CorrectionScope;
 class QAction;
 class QKeyEvent;
 class QPushButton;
@@ -52,8 +53,12 @@ public:
     // and the card says why: "Повтор" for a violation of `duplicateConstraint`.
     // `first` runs in the same transaction before the rows are posted (a number the
     // new rows take from what the database holds, read where the insert sees it).
+    // With `numbers`, `first` gives the register row's correction number in that
+    // scope: a number another workstation takes at the same moment is read again and
+    // the write tried anew, and a repeat is said in words (corrections::SayTaken).
     bool WriteNewRows(const QList<::DataSet *> &rows, const std::function<void()> &more,
-                      const QString &duplicateConstraint, const std::function<void()> &first = {});
+                      const QString &duplicateConstraint, const std::function<void()> &first = {},
+                      const CorrectionScope *numbers = nullptr);
 
     // "Сохранить" of a report card over the register row `reg` and the report's own
     // row `own`: a register row without a date is refused with `noDateMessage` (the

@@ -81,3 +81,9 @@ int TAFSS4_dm::CreateReport(Database &db, qint64 nmr, const QDate &date, int nmp
         }
     }
 }
+
+const CorrectionScope &FssCorrections()
+{
+    static const CorrectionScope s{QStringLiteral("AFSS4"), QStringLiteral("UNQ$AFSS4"), {}};
+    return s;
+}

@@ -2,6 +2,7 @@
 // The 4-FSS register: one row per report of any edition (AFSS4). The register's
 // current row is "the report" for every window and card of the family.
 #include "core/base_dm.h"
+#include "core/corrections.h"
 
 #include <QDate>
 #include <QVariant>
@@ -37,3 +38,6 @@ public:
 };
 
 extern TAFSS4_dm *AFSS4_dm;
+
+// The Fund counts a 4-FSS report's corrections per period.
+const CorrectionScope &FssCorrections();

@@ -1,5 +1,7 @@
 #include "fss4/fss_bk.h"
 
+#include "core/corrections.h"
+#include "core/dbrefusal.h"
 #include "core/cardtable.h"
 #include "core/zrcontrols.h"
 #include "core/zrforms.h"
@@ -203,8 +205,14 @@ void TFss4_bk::FormShow()
 
 void TFss4_bk::BookSave()
 {
-    SaveReportCard(fssRegister(), DataSet, Editor<TZRDateTimeEditEh>("dDAT"), [] { return false; },
-                   QStringLiteral("Принято в ФСС  \"   .   .   \"  ?"));
+    try {
+        SaveReportCard(fssRegister(), DataSet, Editor<TZRDateTimeEditEh>("dDAT"), [] { return false; },
+                       QStringLiteral("Принято в ФСС  \"   .   .   \"  ?"));
+    } catch (const std::exception &e) {
+        // A correction number typed that the period already has.
+        if (!corrections::SayTaken(e, FssCorrections(), *fssRegister(), Editor<TZRNumberEditEh>("eKOR")))
+            SayDbFailure(e);
+    }
 }
 
 void TFss4_bk::FormClose()

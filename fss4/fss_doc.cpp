@@ -1,5 +1,6 @@
 #include "fss4/fss_doc.h"
 
+#include "core/corrections.h"
 #include "core/dbrefusal.h"
 #include "core/mainwindow.h"
 #include "core/requisites.h"
@@ -335,7 +336,10 @@ void copyFssReport(FssEdition edition, QWidget *control)
     const qint64 target = zr_dm->NextId();
     try {
         WaitCursorScope wait;
-        fss::CopyReport(zr_dm->db, source, target, TAFSS4_mf::WorkDate());
+        // A correction number another workstation takes at the same moment is read again.
+        corrections::WriteWithFreshNumber(FssCorrections(), [&] {
+            fss::CopyReport(zr_dm->db, source, target, TAFSS4_mf::WorkDate());
+        });
     } catch (const DbError &e) {
         fss::SayWriteRefusal(e, edition);
         return;

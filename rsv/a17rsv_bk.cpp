@@ -180,7 +180,9 @@ void TA17RSV_bk::BookSave()
         // The rows were written before the card opened: nothing new to write.
         SaveReportCard(reg(), title(), dDAT, [] { return true; }, QStringLiteral("Принято в ИФНС  \"   .   .   \"  ?"));
     } catch (const std::exception &e) {
-        SayDbFailure(e);
+        // A correction number typed that the period and ОКТМО already have.
+        if (!corrections::SayTaken(e, RsvCorrections(), *reg(), Editor<TZRNumberEditEh>("eKOR")))
+            SayDbFailure(e);
     }
 }
 

@@ -51,3 +51,10 @@ void TARSV_dm::qARSVCalcFields(DataSet &ds)
     ds.setValue(QStringLiteral("FNM2_G"), formed ? QLatin1Char(' ') + text("FNM2") : QString());
     ds.setValue(QStringLiteral("FNM3_G"), formed ? QLatin1Char(' ') + text("FNM3") : QString());
 }
+
+const CorrectionScope &RsvCorrections()
+{
+    static const CorrectionScope s{QStringLiteral("ARSV"), QStringLiteral("UNQ$ARSV"),
+                                   {{QStringLiteral("OKTMO"), QStringLiteral("ОКТМО")}}};
+    return s;
+}

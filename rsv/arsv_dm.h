@@ -2,6 +2,7 @@
 // The register of the tax-service calculations: one row per report and correction
 // in ARSV. Its current row is the report every other window of the family works on.
 #include "core/base_dm.h"
+#include "core/corrections.h"
 
 #include <QObject>
 
@@ -27,3 +28,6 @@ public:
 };
 
 extern TARSV_dm *ARSV_dm;
+
+// The tax office counts a calculation's corrections per period and ОКТМО.
+const CorrectionScope &RsvCorrections();

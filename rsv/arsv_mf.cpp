@@ -93,11 +93,14 @@ void TARSV_mf::NewReport()
     const qint64 nmr = zr_dm->NextId();
     {
         WaitCursorScope wait;
-        WriteScope w(zr_dm->db);
-        zr_dm->db.selectValue(QStringLiteral("select KOR from ARSV_NEW(:NMR_, :DAT_, :NMP_)"),
-                              {{QStringLiteral("NMR_"), nmr}, {QStringLiteral("DAT_"), WorkDate()},
-                               {QStringLiteral("NMP_"), nmp}});
-        w.commit();
+        // A correction number another workstation takes at the same moment is read again.
+        corrections::WriteWithFreshNumber(RsvCorrections(), [&] {
+            WriteScope w(zr_dm->db);
+            zr_dm->db.selectValue(QStringLiteral("select KOR from ARSV_NEW(:NMR_, :DAT_, :NMP_)"),
+                                  {{QStringLiteral("NMR_"), nmr}, {QStringLiteral("DAT_"), WorkDate()},
+                                   {QStringLiteral("NMP_"), nmp}});
+            w.commit();
+        });
     }
     showNewRow(*Register(), nmr);
     RunOnReport(nmr, [this] {
@@ -115,11 +118,13 @@ void TARSV_mf::CopyReport()
     const qint64 nmr = zr_dm->NextId();
     {
         WaitCursorScope wait;
-        WriteScope w(zr_dm->db);
-        zr_dm->db.selectValue(QStringLiteral("select KOR from ARSV_CPY(:SRC_, :NMR_, :DAT_)"),
-                              {{QStringLiteral("SRC_"), source}, {QStringLiteral("NMR_"), nmr},
-                               {QStringLiteral("DAT_"), WorkDate()}});
-        w.commit();
+        corrections::WriteWithFreshNumber(RsvCorrections(), [&] {
+            WriteScope w(zr_dm->db);
+            zr_dm->db.selectValue(QStringLiteral("select KOR from ARSV_CPY(:SRC_, :NMR_, :DAT_)"),
+                                  {{QStringLiteral("SRC_"), source}, {QStringLiteral("NMR_"), nmr},
+                                   {QStringLiteral("DAT_"), WorkDate()}});
+            w.commit();
+        });
     }
     showNewRow(*Register(), nmr);
     RunOnReport(nmr, [this, source] {

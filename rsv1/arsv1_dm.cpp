@@ -108,3 +108,9 @@ int TARSV1_dm::ProposedPack(const QString &year, qint64 nmr)
 {
     return packnumbers::Proposal(zr_dm->db, year, true, nmr);
 }
+
+const CorrectionScope &Rsv1Corrections()
+{
+    static const CorrectionScope s{QStringLiteral("ARSV1"), QStringLiteral("UNQ$ARSV1"), {}};
+    return s;
+}

@@ -3,6 +3,7 @@
 // register's current row is "the report" for every window, card and procedure of
 // the family.
 #include "core/base_dm.h"
+#include "core/corrections.h"
 
 #include <QList>
 #include <QObject>
@@ -59,3 +60,6 @@ inline DataSet *Rsv1Register() { return ARSV1_dm->qARSV1; }
 // The two sources of a report card's editors (CardEditor::source): the yearly
 // form's own row of the report and the register's row.
 enum Rsv1CardSource { FromReport = 0, FromRegister = 1 };
+
+// The Fund counts an RSV-1 report's corrections per period.
+const CorrectionScope &Rsv1Corrections();

@@ -67,7 +67,10 @@ BEGIN
 END^
 
 /* NMB: the record that stands (null: none). OWN_ 1 takes R's own record
-   first; OWN_ 0 only what the Fund has accepted before R. */
+   first; OWN_ 0 only what the Fund has accepted before R; OWN_ 2 what was
+   formed before R (STS "*": made here or received), accepted yet or not: the
+   record a corrective record of R corrects, whose amounts it shows as "Ранее:
+   начислено". */
 CREATE PROCEDURE A10ADV62B_STAND (NMR_ INTEGER, NMP_ INTEGER, INS_ INTEGER,
                                   KAT_ VARCHAR(4), DGV_ VARCHAR(1), OWN_ SMALLINT)
 RETURNS (NMB INTEGER)
@@ -88,7 +91,7 @@ BEGIN
     SELECT FIRST 1 B.NMB, B.SVE
     FROM A10ADV62B B JOIN AVERTAN A ON A.NMR = B.NMR
     WHERE B.INS = :INS_ AND B.NMP = :NMP_ AND B.KAT = :KAT_ AND B.DGV = :DGV_
-      AND B.NMR <> :NMR_ AND A.STR = '*'
+      AND B.NMR <> :NMR_ AND IIF(:OWN_ = 2, A.STS, A.STR) = '*'
       AND (COALESCE(A.DAT, DATE '1900-01-01') < :D
            OR (COALESCE(A.DAT, DATE '1900-01-01') = :D AND A.NMR < :NMR_))
     ORDER BY COALESCE(A.DAT, DATE '1900-01-01') DESC, A.NMR DESC
@@ -129,7 +132,7 @@ END^
 
 /* One record with the employee's current names, SNILS and birth date from
    the employee book (the record's own copy only where the book has none),
-   its period, the earlier accepted record NMBI with its amounts (zero when
+   its period, the earlier record NMBI it corrects with its amounts (zero when
    none), the category's rates of the record's year, the balances at the
    start, the periods of work (KST main periods; DAT1, DAT2 the first start
    and the last end; STG "*" when they span several periods), the kind and
@@ -225,7 +228,7 @@ BEGIN
            :DAT, :NMD, :NZL, :NST, :FM, :IM, :OT, :ADV, :ADR, :DR, :GOD, :MS1, :MS2, :PER,
            :S66, :S67, :N67, :SMX, :PCH
   DO BEGIN
-    EXECUTE PROCEDURE A10ADV62B_STAND (:NMR, :NMP, :INS, :KAT, :DGV, 0) RETURNING_VALUES :NMBI;
+    EXECUTE PROCEDURE A10ADV62B_STAND (:NMR, :NMP, :INS, :KAT, :DGV, 2) RETURNING_VALUES :NMBI;
     STNI = 0; STUI = 0; NKNI = 0; NKUI = 0;
     IF (NMBI IS NOT NULL) THEN
       SELECT COALESCE(STN, 0), COALESCE(STU, 0), COALESCE(NKN, 0), COALESCE(NKU, 0)

@@ -182,9 +182,10 @@ BEGIN
   DO SUSPEND;
 END^
 
-/* The earlier record of a person row: the latest row of the same employee and
-   period in another section 6 register row accepted by the Fund (STR "*") and
-   dated before this one. */
+/* The earlier record of a person row, what a correction corrects: the latest
+   row of the same employee and period in another section 6 register row formed
+   (STS "*": a report the program formed, or a received one) and dated before this
+   one, whether the Fund has accepted it yet or not. */
 CREATE PROCEDURE A14R6B_PRIOR (NMB_ INTEGER)
 RETURNS (NMBI INTEGER)
 AS
@@ -195,7 +196,7 @@ BEGIN
     JOIN AVERTAN R ON R.NMR = B.NMR
     JOIN A14R6B P ON P.INS = B.INS AND P.NMP = B.NMP AND P.NMR <> B.NMR
     JOIN AVERTAN PR ON PR.NMR = P.NMR
-  WHERE B.NMB = :NMB_ AND PR.STR = '*' AND (PR.DAT < R.DAT OR (PR.DAT = R.DAT AND PR.NMR < R.NMR))
+  WHERE B.NMB = :NMB_ AND PR.STS = '*' AND (PR.DAT < R.DAT OR (PR.DAT = R.DAT AND PR.NMR < R.NMR))
   ORDER BY PR.DAT DESC, PR.NMR DESC
   INTO :NMBI;
   SUSPEND;
@@ -257,7 +258,10 @@ BEGIN
     SELECT NMBI FROM A14R6B_PRIOR(:NMB) INTO :NMBI;
     SVNI = 0; SMNI = 0;
     IF (NMBI IS NOT NULL) THEN
-      SELECT COALESCE(SUM(SVN + SVD), 0), COALESCE(SUM(SMN + SMD), 0) FROM A14R6C
+      /* What stands charged after the earlier record: its own contributions (a
+         correction's are the period's whole after it, a cancellation's none), not
+         they plus its additional charge. */
+      SELECT COALESCE(SUM(SVN), 0), COALESCE(SUM(SMN), 0) FROM A14R6C
       WHERE NMB = :NMBI AND KAT = :KAT INTO :SVNI, :SMNI;
     S66 = 0; SMX = 0;
     SELECT K.S66, K.SMX FROM V_KAT K WHERE K.KAT = :KAT
@@ -351,7 +355,7 @@ BEGIN
     SELECT NMBI FROM A14R6B_PRIOR(:NMB) INTO :NMBI;
     D1NI = 0; D2NI = 0;
     IF (NMBI IS NOT NULL) THEN
-      SELECT COALESCE(SUM(D1N + D1D), 0), COALESCE(SUM(D2N + D2D), 0) FROM A14R6D
+      SELECT COALESCE(SUM(D1N), 0), COALESCE(SUM(D2N), 0) FROM A14R6D
       WHERE NMB = :NMBI AND KUT = :KUT INTO :D1NI, :D2NI;
     PP1 = 0; PP2 = 0;
     SELECT K.PP1, K.PP2 FROM V_KUT K WHERE K.KUT = :KUT

@@ -1,8 +1,9 @@
 /* The tax-service contributions calculation: the register, one row per report
    and correction. NMP is the period (family "7" of V_PER); KOR the correction
-   number, 0 for the first report of a period. There is no unique (NMP, KOR):
-   the card lets the user change KOR. The report's own rows (A17RSV and below)
-   go with their register row. */
+   number, 0 for the first report of a period and ОКТМО, counted per period and
+   ОКТМО as the tax office counts them; the card lets the user change it within
+   that scope (UNQ$ARSV). The report's own rows (A17RSV and below) go with their
+   register row. */
 
 CREATE EXCEPTION ARSV_NO_REPORT 'Отчет не найден';
 
@@ -18,7 +19,8 @@ CREATE TABLE ARSV (
   FNM2   VARCHAR(40) DEFAULT '',
   FNM3   VARCHAR(36) DEFAULT '',
   PRM    VARCHAR(60) DEFAULT '',
-  CONSTRAINT PK_ARSV PRIMARY KEY (NMR)
+  CONSTRAINT PK_ARSV PRIMARY KEY (NMR),
+  CONSTRAINT UNQ$ARSV UNIQUE (NMP, OKTMO, KOR)
 );
 
 CREATE INDEX ARSV_NMP ON ARSV (NMP);

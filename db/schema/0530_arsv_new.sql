@@ -1,7 +1,7 @@
 /* Making and copying a report: each is one statement, so a failure part of
    the way leaves nothing behind. The correction number is computed here, in the
    statement that inserts the register row: one more than the highest of the
-   period, 0 for the first report of a period. */
+   period and ОКТМО, 0 for the first report of them. */
 
 SET TERM ^ ;
 
@@ -13,11 +13,13 @@ CREATE PROCEDURE ARSV_NEW (NMR_ INTEGER, DAT_ DATE, NMP_ INTEGER)
 RETURNS (KOR SMALLINT)
 AS
 DECLARE VARIABLE NMA INTEGER;
+DECLARE VARIABLE OKTMO VARCHAR(11);
 BEGIN
-  SELECT COALESCE(MAX(KOR) + 1, 0) FROM ARSV WHERE NMP = :NMP_ INTO :KOR;
+  OKTMO = '';
+  SELECT FIRST 1 COALESCE(OKTMO, '') FROM S_OFF INTO :OKTMO;
+  SELECT COALESCE(MAX(KOR) + 1, 0) FROM ARSV WHERE NMP = :NMP_ AND COALESCE(OKTMO, '') = :OKTMO INTO :KOR;
   INSERT INTO ARSV (NMR, DAT, NMP, OKTMO, KOR, STS, STR, FNM1, FNM2, FNM3, PRM)
-  SELECT :NMR_, :DAT_, :NMP_, COALESCE(MAX(OKTMO), ''), :KOR, '', '', '', '', '', ''
-  FROM S_OFF;
+  VALUES (:NMR_, :DAT_, :NMP_, :OKTMO, :KOR, '', '', '', '', '', '');
   INSERT INTO A17RSV (NMR, MESTO, IFNS1, IFNS2, LIC, ORG, FML, IML, OTL, INN, KPP,
                       OKVED2, TLF, OTV, FMO, IMO, OTO, P2P001)
   SELECT FIRST 1 :NMR_, IIF(COALESCE(LIC, '') = 'ul', '214', '120'),
@@ -38,7 +40,7 @@ BEGIN
 END^
 
 /* A copy of report SRC_ under the key NMR_ dated DAT_: a correction of the same
-   period (KOR one more than the period's highest), not formed, not accepted,
+   period and ОКТМО (KOR one more than their highest), not formed, not accepted,
    without note; the title row again filled from the organisation as for a new
    report (the rest of it as the source has it); and every row below it: tariffs
    with their subsections, Appendices 8 to 10, Section 2, Section 3 persons with
@@ -52,11 +54,12 @@ DECLARE VARIABLE NMA_NEW INTEGER;
 DECLARE VARIABLE NM3 INTEGER;
 DECLARE VARIABLE NM3_NEW INTEGER;
 DECLARE VARIABLE NMP INTEGER;
+DECLARE VARIABLE OKTMO VARCHAR(11);
 BEGIN
-  SELECT NMP FROM ARSV WHERE NMR = :SRC_ INTO :NMP;
+  SELECT NMP, COALESCE(OKTMO, '') FROM ARSV WHERE NMR = :SRC_ INTO :NMP, :OKTMO;
   IF (ROW_COUNT = 0) THEN
     EXCEPTION ARSV_NO_REPORT;
-  SELECT COALESCE(MAX(KOR) + 1, 0) FROM ARSV WHERE NMP = :NMP INTO :KOR;
+  SELECT COALESCE(MAX(KOR) + 1, 0) FROM ARSV WHERE NMP = :NMP AND COALESCE(OKTMO, '') = :OKTMO INTO :KOR;
   INSERT INTO ARSV (NMR, DAT, NMP, OKTMO, KOR, STS, STR, FNM1, FNM2, FNM3, PRM)
   SELECT :NMR_, :DAT_, NMP, OKTMO, :KOR, '', '', FNM1, FNM2, FNM3, ''
   FROM ARSV WHERE NMR = :SRC_;

@@ -17,10 +17,10 @@ CREATE TABLE ANDFL6 (
   FNM3   VARCHAR(36) DEFAULT '',
   PRM    VARCHAR(60) DEFAULT '',
   CONSTRAINT PK_ANDFL6 PRIMARY KEY (NMR),
-  /* One report per period and correction number: a second first report of a
-     period, or two reports made at once taking the same next correction, are
-     refused ("Повтор") instead of giving two files of the same number. */
-  CONSTRAINT UNQ$ANDFL6 UNIQUE (NMP, KOR)
+  /* The tax office counts the corrections of a period per ОКТМО: one report per
+     period, ОКТМО and correction number. Two reports made at once taking the same
+     next correction are refused instead of giving two files of the same number. */
+  CONSTRAINT UNQ$ANDFL6 UNIQUE (NMP, OKTMO, KOR)
 );
 
 CREATE TABLE A16NDFL6 (

@@ -184,6 +184,10 @@ void TA16NDFL6_bk::FormShow()
         // The correction number reads as the file writes it: "000", "001" ...
         Editor<TZRNumberEditEh>("eKOR")->DisplayFormat = QStringLiteral("000");
         FillPlaceCodes(Ndfl6Register()->value(QStringLiteral("NMP")).toInt());
+        connect(Ndfl6Register(), &::DataSet::fieldChanged, this, [this](Field *f) {
+            if (f && f->name() == QLatin1String("OKTMO"))
+                OktmoChanged();
+        });
     }
     Tzr_bk::FormShow();
 }
@@ -241,13 +245,26 @@ bool TA16NDFL6_bk::WriteNewReport()
         },
         QStringLiteral("UNQ$ANDFL6"),
         [r] {
-            // The next correction of the period, read where the insert sees it; two
-            // cards taking the same number at once meet the unique constraint.
-            const QVariant max = zr_dm->db.selectValue(
-                QStringLiteral("select max(KOR) from ANDFL6 where NMP = :NMP"),
-                {{QStringLiteral("NMP"), r->value(QStringLiteral("NMP"))}});
-            r->setValue(QStringLiteral("KOR"), max.isNull() || !max.isValid() ? 0 : max.toInt() + 1);
-        });
+            // The next correction of the period and ОКТМО, read where the insert sees
+            // it; a number another card takes at the same moment is met by the unique
+            // constraint and read again.
+            r->setValue(QStringLiteral("KOR"), corrections::Next(zr_dm->db, Ndfl6Corrections(), *r));
+        },
+        &Ndfl6Corrections());
+}
+
+void TA16NDFL6_bk::OktmoChanged()
+{
+    // Another ОКТМО is another report for the tax office: an unformed report takes the
+    // next correction number of its period and new ОКТМО (000 for its first).
+    ::DataSet *r = Ndfl6Register();
+    if (Formed || !r->isEditing() || r->state() == ::DataSet::Insert)
+        return;
+    try {
+        r->setValue(QStringLiteral("KOR"), corrections::Next(zr_dm->db, Ndfl6Corrections(), *r));
+    } catch (const std::exception &e) {
+        SayDbFailure(e);
+    }
 }
 
 void TA16NDFL6_bk::BookSave()
@@ -256,8 +273,9 @@ void TA16NDFL6_bk::BookSave()
         SaveReportCard(Ndfl6Register(), rep(), dDAT, [this] { return WriteNewReport(); },
                        QStringLiteral("Дата  \"   .   .   \"  ?"));
     } catch (const std::exception &e) {
-        // A correction number typed that the period already has.
-        SaySaveRefusal(e, QStringLiteral("UNQ$ANDFL6"));
+        // A correction number typed that the period and ОКТМО already have.
+        if (!corrections::SayTaken(e, Ndfl6Corrections(), *Ndfl6Register(), eKOR))
+            SayDbFailure(e);
     }
 }
 

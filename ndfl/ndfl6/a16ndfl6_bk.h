@@ -47,6 +47,7 @@ private:
     // and, for a copy, the source's section 2 rows) in one transaction; on failure
     // says why and leaves both rows unsaved.
     bool WriteNewReport();
+    void OktmoChanged();
     bool m_setUp = false;
 };
 

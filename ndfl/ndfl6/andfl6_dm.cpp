@@ -45,3 +45,10 @@ void TANDFL6_dm::qANDFL6CalcFields(DataSet &ds)
     ds.setValue(QStringLiteral("FNM2_G"), formed ? QLatin1Char(' ') + text("FNM2") : QString());
     ds.setValue(QStringLiteral("FNM3_G"), formed ? QLatin1Char(' ') + text("FNM3") : QString());
 }
+
+const CorrectionScope &Ndfl6Corrections()
+{
+    static const CorrectionScope s{QStringLiteral("ANDFL6"), QStringLiteral("UNQ$ANDFL6"),
+                                   {{QStringLiteral("OKTMO"), QStringLiteral("ОКТМО")}}};
+    return s;
+}

@@ -2,6 +2,7 @@
 // The 6-NDFL register: one row per quarterly report in ANDFL6. Its current row is
 // the report every other window of the family works on.
 #include "core/base_dm.h"
+#include "core/corrections.h"
 
 #include <QObject>
 
@@ -27,3 +28,7 @@ extern TANDFL6_dm *ANDFL6_dm;
 
 // The register row the report windows and cards work on.
 inline DataSet *Ndfl6Register() { return ANDFL6_dm->qANDFL6; }
+
+// A 6-NDFL goes to the tax office per period and ОКТМО: its correction numbers are
+// counted in each of them.
+const CorrectionScope &Ndfl6Corrections();

@@ -1,5 +1,7 @@
 #include "rsv1/a13/a13rsv1_bk.h"
 
+#include "core/corrections.h"
+#include "core/dbrefusal.h"
 #include "core/cardtable.h"
 #include "core/dm.h"
 #include "core/prms.h"
@@ -250,7 +252,13 @@ bool TA13RSV1_bk::WriteNewReport()
 
 void TA13RSV1_bk::BookSave()
 {
-    SaveReportCard(Rsv1Register(), m_form.report(), Editor<TZRDateTimeEditEh>("dDAT"), [this] { return WriteNewReport(); });
+    try {
+        SaveReportCard(Rsv1Register(), m_form.report(), Editor<TZRDateTimeEditEh>("dDAT"), [this] { return WriteNewReport(); });
+    } catch (const std::exception &e) {
+        // A correction number typed that the period already has.
+        if (!corrections::SayTaken(e, Rsv1Corrections(), *Rsv1Register(), Editor<TZRNumberEditEh>("eKOR")))
+            SayDbFailure(e);
+    }
 }
 
 void TA13RSV1_bk::BookCancel()

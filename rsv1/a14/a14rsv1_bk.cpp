@@ -1,5 +1,7 @@
 #include "rsv1/a14/a14rsv1_bk.h"
 
+#include "core/corrections.h"
+#include "core/dbrefusal.h"
 #include "core/cardtable.h"
 #include "core/dm.h"
 #include "core/prms.h"
@@ -227,7 +229,13 @@ bool TA14RSV1_bk::WriteNewReport()
 
 void TA14RSV1_bk::BookSave()
 {
-    SaveReportCard(Rsv1Register(), header(), dDAT, [this] { return WriteNewReport(); });
+    try {
+        SaveReportCard(Rsv1Register(), header(), dDAT, [this] { return WriteNewReport(); });
+    } catch (const std::exception &e) {
+        // A correction number typed that the period already has.
+        if (!corrections::SayTaken(e, Rsv1Corrections(), *Rsv1Register(), eKOR))
+            SayDbFailure(e);
+    }
 }
 
 void TA14RSV1_bk::BookCancel()

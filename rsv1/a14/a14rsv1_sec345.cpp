@@ -414,6 +414,21 @@ void TA14RSV1_row_bk::BookSave()
             return;
         }
     }
+    for (const RowCardSpec::Part &p : m_spec.parts) {
+        const Decimal part = Decimal::fromVariant(DataSet->value(QLatin1String(p.part))).value_or(Decimal());
+        const Decimal total = Decimal::fromVariant(DataSet->value(QLatin1String(p.total))).value_or(Decimal());
+        // A part is of the total's sign and not beyond it: 200 "в т.ч." under an empty
+        // total, or under 150, would add to the report what its total never held.
+        const bool within = part.isZero() || (part.sign() == total.sign() && part.abs() <= total.abs());
+        if (within)
+            continue;
+        ShowError(QStringLiteral("%1 %2 больше, чем %3 %4.\nИсправьте одно из них")
+                      .arg(p.partCaption, part.toString(2, QLatin1Char(',')), p.totalCaption,
+                           total.toString(2, QLatin1Char(','))));
+        if (QWidget *e = findChild<QWidget *>(QLatin1Char('e') + QLatin1String(p.part)))
+            e->setFocus();
+        return;
+    }
     try {
         Tzr_bk::BookSave();
     } catch (const std::exception &e) {
@@ -516,7 +531,8 @@ RowCardSpec Section4Card(const Section4Form &f)
             t << number(KeptName(QByteArray("e") + a.field), {x, 26, 110, 22}, nullptr, 0, a.field, Section4AmountLength, 2);
             x += 116;
         }
-        return {.dataSet = f.rows, .caption = caption, .table = t, .labels = labels, .unique = true};
+        return {.dataSet = f.rows, .caption = caption, .table = t, .labels = labels, .unique = true,
+                .parts = Section4Parts(f.amounts)};
     }
     int yy = 8;
     if (!f.basisKeys.isEmpty()) {
@@ -540,6 +556,7 @@ RowCardSpec Section4Card(const Section4Form &f)
     // An amount under a heading is named by both: «всего» stands under the heading of
     // the pension contributions and under that of the medical ones.
     const char *group = nullptr;
+    const QList<RowCardSpec::Part> parts = Section4Parts(f.amounts);
     for (const Section4Amount &a : f.amounts) {
         if (a.heading) {
             labels.append({QRect(8, yy, 360, 16), QString::fromUtf8(a.heading)});
@@ -556,7 +573,27 @@ RowCardSpec Section4Card(const Section4Form &f)
         t << e;
         yy += 28;
     }
-    return {.dataSet = f.rows, .caption = caption, .table = t, .labels = labels, .unique = true};
+    return {.dataSet = f.rows, .caption = caption, .table = t, .labels = labels, .unique = true, .parts = parts};
+}
+
+QList<RowCardSpec::Part> Section4Parts(const QList<Section4Amount> &amounts)
+{
+    // An amount captioned «в т.ч. ...» is a part of the amount before it, under the
+    // same heading.
+    QList<RowCardSpec::Part> parts;
+    const char *heading = nullptr;
+    for (int i = 0; i < amounts.size(); ++i) {
+        const Section4Amount &a = amounts[i];
+        if (a.heading)
+            heading = a.heading;
+        if (i == 0 || !QString::fromUtf8(a.caption).startsWith(QStringLiteral("в т.ч.")))
+            continue;
+        const Section4Amount &total = amounts[i - 1];
+        const QString prefix = heading ? QString::fromUtf8(heading) + QStringLiteral(": ") : QString();
+        parts.append({a.field, total.field, prefix + QStringLiteral("«%1»").arg(QString::fromUtf8(a.caption)),
+                      QStringLiteral("«%1»").arg(QString::fromUtf8(total.caption))});
+    }
+    return parts;
 }
 
 RowCardSpec StudentCard(const RowsOf &rows)

@@ -69,6 +69,13 @@ struct RowCardSpec {
     const char *requiredDate = nullptr;      // an editor that must hold a date
     bool student = false;                    // a new row starts with the employee picker
     const char *name = nullptr;              // the card's object name; null: by its role
+    // Amounts that are a part of another («в т.ч.» under its «всего»): the part is never
+    // above its total; a save that would store one is refused naming both.
+    struct Part {
+        const char *part, *total;            // the fields
+        QString partCaption, totalCaption;   // as the card names them
+    };
+    QList<Part> parts;
 };
 
 namespace rsv1 {
@@ -95,6 +102,8 @@ RowCardSpec ActivityCard(const RowsOf &rows);
 RowCardSpec StudentCard(const RowsOf &rows);
 RowCardSpec RegistryCard(const RowsOf &rows);
 RowCardSpec Section4Card(const Section4Form &f);
+// The amounts of `amounts` that are a part of the one before them («в т.ч.»).
+QList<RowCardSpec::Part> Section4Parts(const QList<Section4Amount> &amounts);
 // The month combo's keys "01" ... "12" and their texts.
 QStringList MonthKeys();
 QStringList MonthItems();

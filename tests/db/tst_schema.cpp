@@ -753,6 +753,60 @@ private slots:
         if (QTest::currentDataTag() == QByteArray("one street"))
             QCOMPARE(column(*kdb, "select IND from STREET_SEL(:COD_)", params), QStringList{"420015"});
     }
+
+    // The update of the correction numbers over a database of the release before it
+    // (6-NDFL unique per period and number, the tax RSV without a constraint, the
+    // earlier procedures): every report keeps its number, the constraints become
+    // those of a new database (the tax RSV's only where no two reports of one period
+    // and ОКТМО share a number), and the procedures it brings read as the schema's.
+    void correctionUpdateKeepsNumbers()
+    {
+        const QString path = testkit::freshDatabase(QStringLiteral("corrupdate"));
+        Database db;
+        db.attach(path);
+        Database &fresh = *m_db;
+        const QString scopes = testkit::sourceDir() + QStringLiteral("/db/update/20190826_correction_scopes.sql");
+        const QString prior = testkit::sourceDir() + QStringLiteral("/db/update/20190826_correction_prior.sql");
+        // The release before: its constraints, and two tax RSV reports sharing a number.
+        db.executeScript(QStringLiteral("ALTER TABLE ANDFL6 DROP CONSTRAINT UNQ$ANDFL6;\n"
+                                        "ALTER TABLE ANDFL6 ADD CONSTRAINT UNQ$ANDFL6 UNIQUE (NMP, KOR);\n"
+                                        "ALTER TABLE ARSV DROP CONSTRAINT UNQ$ARSV;\n"));
+        db.execute("insert into ANDFL6 (NMR, NMP, OKTMO, KOR) values (1, 18601, '45000000', 0)");
+        db.execute("insert into ANDFL6 (NMR, NMP, OKTMO, KOR) values (2, 18601, '45000000', 1)");
+        db.execute("insert into ARSV (NMR, NMP, OKTMO, KOR) values (3, 18701, '45000000', 0)");
+        db.execute("insert into ARSV (NMR, NMP, OKTMO, KOR) values (4, 18701, '45000000', 0)");
+        const QString constraints = QStringLiteral(
+            "select trim(c.RDB$CONSTRAINT_NAME) || ':' || (select list(f, ',') from (select trim(s.RDB$FIELD_NAME) f "
+            "from RDB$INDEX_SEGMENTS s where s.RDB$INDEX_NAME = c.RDB$INDEX_NAME order by s.RDB$FIELD_POSITION)) "
+            "from RDB$RELATION_CONSTRAINTS c where c.RDB$CONSTRAINT_NAME in ('UNQ$ANDFL6', 'UNQ$ARSV') order by 1");
+        db.executeScriptFile(scopes);
+        db.executeScriptFile(prior);
+        QCOMPARE(column(db, constraints), QStringList{"UNQ$ANDFL6:NMP,OKTMO,KOR"});
+        QCOMPARE(column(db, "select NMR || ':' || KOR from ANDFL6 order by NMR"), (QStringList{"1:0", "2:1"}));
+        QCOMPARE(column(db, "select NMR || ':' || KOR from ARSV order by NMR"), (QStringList{"3:0", "4:0"}));
+        // The repeat mended by hand: the update run again gives the constraint.
+        db.execute("update ARSV set KOR = 1 where NMR = 4");
+        db.executeScriptFile(scopes);
+        QStringList now = column(db, constraints), made = column(fresh, constraints);
+        now.sort();
+        made.sort();
+        QCOMPARE(now, made);
+        QCOMPARE(made.size(), 2);
+        const QString bodies = QStringLiteral("select trim(RDB$PROCEDURE_NAME) || ' ' || RDB$PROCEDURE_SOURCE from RDB$PROCEDURES "
+                                              "where RDB$PROCEDURE_NAME in ('ARSV_NEW', 'ARSV_CPY', 'A14R6B_PRIOR', 'A14R6C_SEL', "
+                                              "'A14R6D_SEL', 'A10ADV62B_STAND', 'A10ADV62B_REF') order by 1");
+        static const QRegularExpression comment(QStringLiteral("/\\*.*?\\*/|--[^\\n]*"),
+                                                QRegularExpression::DotMatchesEverythingOption);
+        auto read = [&](Database &d) {
+            QStringList out;
+            for (QString line : column(d, bodies))
+                out << line.remove(comment).simplified();
+            return out;
+        };
+        QCOMPARE(read(db).size(), 7);
+        QCOMPARE(read(db), read(fresh));
+        db.detach();
+    }
 };
 
 TESTKIT_GUILESS_MAIN(TestSchema)

@@ -51,6 +51,8 @@
 #include <QTest>
 #include <QTimer>
 #include <memory>
+#include <thread>
+#include <QThread>
 
 using testkit::when;
 
@@ -139,6 +141,8 @@ private slots:
 
     void menuItemOpensRegister();
     void createFirstThenCorrection();
+    void correctionsCountedPerOktmo();
+    void twoSessionsCreateAtOnce();
     void registerDisplayFields();
     void copyGivesNewKeysAndKeepsSource();
     void copyFailingOnThirdRowLeavesNothing_data();
@@ -265,7 +269,7 @@ void TestNdfl6Windows::createFirstThenCorrection()
         ANDFL6_dm->qANDFL6->edit();
         ANDFL6_dm->qANDFL6->setValue(QStringLiteral("KOR"), 0);
         bk->aSave->trigger();
-        QCOMPARE(answers.Seen.last().Text2, QStringLiteral("Повтор"));
+        QVERIFY2(answers.Seen.last().Text2.startsWith(QStringLiteral("Повтор: ")), qPrintable(answers.Seen.last().Text2));
         QVERIFY(bk->isVisible());
         bk->aCancel->trigger();
     });
@@ -277,6 +281,95 @@ void TestNdfl6Windows::createFirstThenCorrection()
     r.mf.aInsExecute();
     QCOMPARE(count("select count(*) from ANDFL6"), 2);
     QCOMPARE(count("select count(*) from A16NDFL6"), 2);
+}
+
+// The tax office counts a 6-NDFL's corrections per period and ОКТМО. By keys: the
+// first report of a second ОКТМО is 000 (the card offers the next number of the ОКТМО
+// typed), a correction of the first ОКТМО then 001; a number typed that its period
+// and ОКТМО hold is refused naming them, the field and the number still free.
+void TestNdfl6Windows::correctionsCountedPerOktmo()
+{
+    Register r;
+    Tzr_dlgAnswers answers;
+    pickPeriod(Q1_2017);
+    saveCardWhenWritten();
+    r.mf.aInsExecute();
+    QCOMPARE(ANDFL6_dm->qANDFL6->value("KOR").toInt(), 0);
+
+    // A second ОКТМО typed on the card of a new report of the period.
+    pickPeriod(Q1_2017);
+    testkit::whenModal(
+        [](QWidget *w) { return qobject_cast<TA16NDFL6_bk *>(w) && !ANDFL6_dm->qANDFL6->isEditing(); },
+        [](QWidget *w) {
+            auto *bk = static_cast<TA16NDFL6_bk *>(w);
+            QCOMPARE(bk->eKOR->text(), QStringLiteral("001"));   // the organisation's ОКТМО first
+            bk->eOKTMO->setFocus();
+            bk->eOKTMO->selectAll();
+            testkit::key(bk->eOKTMO, Qt::Key_Backspace);
+            testkit::typeText(bk->eOKTMO, QStringLiteral("45000000"));
+            testkit::key(bk, Qt::Key_Tab);
+            QCOMPARE(bk->eKOR->text(), QStringLiteral("000"));
+            testkit::key(bk, Qt::Key_Return, Qt::ControlModifier);
+        });
+    r.mf.aInsExecute();
+    QCOMPARE(scalar("select KOR from ANDFL6 where OKTMO = '45000000'").toInt(), 0);
+
+    // A correction of the first ОКТМО.
+    pickPeriod(Q1_2017);
+    saveCardWhenWritten();
+    r.mf.aInsExecute();
+    const qint64 correction = ANDFL6_dm->qANDFL6->value("NMR").toLongLong();
+    QCOMPARE(ANDFL6_dm->qANDFL6->value("KOR").toInt(), 1);
+    QCOMPARE(ANDFL6_dm->qANDFL6->value("OKTMO").toString(), QStringLiteral("45383000"));
+    QCOMPARE(answers.Seen.size(), 0);
+
+    // 000 typed over it: refused in words, the keyboard back in «корр».
+    when<TA16NDFL6_bk>([&](TA16NDFL6_bk *bk) {
+        bk->eKOR->setFocus();
+        bk->eKOR->selectAll();
+        testkit::key(bk->eKOR, Qt::Key_Backspace);
+        testkit::typeText(bk->eKOR, QStringLiteral("0"));
+        testkit::key(bk, Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(answers.Seen.size(), 1);
+        QCOMPARE(answers.Seen.last().Text2,
+                 QStringLiteral("Повтор: отчет за 01-03:2017, ОКТМО 45383000 с номером корректировки 000 уже есть.\n"
+                                "Укажите в поле «корр» свободный номер: 001"));
+        QVERIFY(bk->isVisible());
+        QCOMPARE(bk->focusWidget(), static_cast<QWidget *>(bk->eKOR));
+        bk->aCancel->trigger();
+    });
+    r.mf.aOpeExecute();
+    QCOMPARE(scalar("select KOR from ANDFL6 where NMR = :N", {{"N", correction}}).toInt(), 1);
+    QCOMPARE(count("select count(*) from ANDFL6"), 3);
+}
+
+// Two workstations create a report of one period and ОКТМО at the same moment: the
+// other's number, still uncommitted when the card writes, is waited for and the card's
+// report takes the next one; no number twice, nothing said.
+void TestNdfl6Windows::twoSessionsCreateAtOnce()
+{
+    Register r;
+    Tzr_dlgAnswers answers;
+    Database other;
+    other.attach(db().databaseName());
+    {
+        WriteScope w(other);
+        other.execute(QStringLiteral("insert into ANDFL6 (NMR, DAT, NMP, OKTMO, KOR) values (gen_id(NMR_ID, 1), "
+                                     "'2017-04-20', :P, '45383000', 0)"),
+                      {{"P", Q1_2017}});
+        std::thread commitLater([&w] {
+            QThread::msleep(400);
+            w.commit();
+        });
+        pickPeriod(Q1_2017);
+        saveCardWhenWritten();
+        r.mf.aInsExecute();
+        commitLater.join();
+    }
+    other.detach();
+    QCOMPARE(answers.Seen.size(), 0);
+    QCOMPARE(ANDFL6_dm->qANDFL6->value("KOR").toInt(), 1);
+    QCOMPARE(count("select count(distinct KOR) from ANDFL6 where NMP = :P and OKTMO = '45383000'", {{"P", Q1_2017}}), 2);
 }
 
 void TestNdfl6Windows::registerDisplayFields()

@@ -55,7 +55,8 @@ qint64 addEmployee(Database &db, const QString &fm)
 qint64 addReport(Database &db, int nmp, const QDate &dat, bool accepted)
 {
     const qint64 nmr = db.nextId();
-    db.execute("insert into AVERTAN (NMR, DAT, FRM, NMP, STR) values (:N, :D, 'adv-6-2', :P, :S)",
+    // The Fund accepts only what was formed: an accepted report is a formed one.
+    db.execute("insert into AVERTAN (NMR, DAT, FRM, NMP, STS, STR) values (:N, :D, 'adv-6-2', :P, :S, :S)",
                {{"N", nmr}, {"D", dat}, {"P", nmp}, {"S", accepted ? "*" : ""}});
     db.execute("insert into A10ADV62 (NMR, ORG) values (:N, 'ООО Проба')", {{"N", nmr}});
     return nmr;

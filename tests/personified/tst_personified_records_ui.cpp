@@ -15,6 +15,7 @@
 #include "personified/adv62/a10adv62c_fm.h"
 #include "personified/adv62/a10adv62d_fm.h"
 #include "personified/avertan_dm.h"
+#include "personified/avertan_form.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
@@ -146,6 +147,7 @@ private slots:
     void recordAbandonedAfterItsCodes();
     void duplicateRefusedBeforeAnyWrite();
     void correctedPeriodAsksType();
+    void correctionFindsTheLatestFormedReport();
     void periodsOfWork();
     void periodOfWorkCodesByKeys();
     void periodOfWorkCoefficientOfThePacks();
@@ -333,6 +335,52 @@ void TestRecordsUi::correctedPeriodAsksType()
              QStringLiteral("2"));
     QCOMPARE(scalar("select SDN from A10ADV62B where NMR = :N and NMP = 11302", {{"N", nmr}}).value<Decimal>(),
              Decimal(200, 0));
+}
+
+// A corrective record of the second quarter finds what the program formed for it,
+// accepted by the Fund or not: the report of the quarter (1 000,00), then a correction
+// (1 150,00), both formed, neither accepted, and a later one never formed (9 999,00).
+// «Ранее: начислено» of this report's record (1 300,00 charged) is the latest formed
+// record's 1 150,00 (in blue); «Расчет:» by Alt+R gives 150,00, by hand.
+void TestRecordsUi::correctionFindsTheLatestFormedReport()
+{
+    auto report = [&](const QDate &date, const QString &sve, const QString &stn, bool formed) {
+        const qint64 r = db().nextId();
+        db().execute("insert into AVERTAN (NMR, DAT, FRM, NMP) values (:N, :D, 'adv-6-2', 11302)", {{"N", r}, {"D", date}});
+        db().execute("insert into A10ADV62 (NMR) values (:N)", {{"N", r}});
+        db().execute("insert into A10ADV62A (NMA, NMR, NMP) values (gen_id(NMR_ID, 1), :N, 11302)", {{"N", r}});
+        db().execute("insert into A10ADV62B (NMB, NMR, NMP, INS, KAT, DGV, SVE, STN) values (gen_id(NMR_ID, 1), :N, 11302, :I, "
+                     "'НР', '', :S, :A)", {{"N", r}, {"I", ins}, {"S", sve}, {"A", stn}});
+        if (formed)
+            avertan::MarkFormed(db(), r, 10001, 10002);
+    };
+    report(QDate(2011, 7, 20), QString(), QStringLiteral("1000.00"), true);
+    report(QDate(2011, 8, 5), QStringLiteral("2"), QStringLiteral("1150.00"), true);
+    report(QDate(2011, 9, 1), QStringLiteral("2"), QStringLiteral("9999.00"), false);
+    QCOMPARE(count("select count(*) from AVERTAN where STS = '*' and STR = ''"), 2);
+
+    // This report's corrective record of the quarter, 1 300,00 charged.
+    db().execute("insert into A10ADV62B (NMB, NMR, NMP, INS, KAT, DGV, SVE, STN) values (gen_id(NMR_ID, 1), :N, 11302, :I, "
+                 "'НР', '', '2', 1300)", {{"N", nmr}, {"I", ins}});
+    Tzr_dlgAnswers answers;
+    when<TA10ADV62B_fm>([](TA10ADV62B_fm *fm) {
+        testkit::key(fm, Qt::Key_Backspace);
+        fm->close();
+    });
+    QString earlier;
+    bool blue = false;
+    when<TA10ADV62B_bk>([&](TA10ADV62B_bk *bk) {
+        earlier = bk->eST[2]->text().trimmed();
+        blue = drawnInBlue(bk->lST[2]);
+        testkit::key(bk, Qt::Key_R, Qt::AltModifier);
+        bk->aSaveExecute();
+    });
+    openList({{"NMR_", nmr}, {"NMP_", 11302}, {"INS_", ins}});
+    QCOMPARE(answers.Seen.size(), 0);
+    QCOMPARE(earlier, QStringLiteral("1150,00"));
+    QVERIFY(blue);
+    QCOMPARE(scalar("select SDN from A10ADV62B where NMR = :N and NMP = 11302", {{"N", nmr}}).value<Decimal>(),
+             Decimal(150, 0));
 }
 
 // Periods of work: the proposed dates, dates refused outside the record's period
@@ -638,7 +686,7 @@ void TestRecordsUi::recordsWindow()
                  "(gen_id(NMR_ID, 1), :N, 11303, :I, 'НР', 't', '3', 100)", {{"N", nmr}, {"I", other}});
     // An accepted earlier report for the fill; its period of work copy fails.
     const qint64 acc = db().nextId();
-    db().execute("insert into AVERTAN (NMR, DAT, FRM, NMP, STR) values (:N, '2011-10-01', 'adv-6-2', 11303, '*')", {{"N", acc}});
+    db().execute("insert into AVERTAN (NMR, DAT, FRM, NMP, STS, STR) values (:N, '2011-10-01', 'adv-6-2', 11303, '*', '*')", {{"N", acc}});
     db().execute("insert into A10ADV62A (NMA, NMR, NMP) values (gen_id(NMR_ID, 1), :N, 11303)", {{"N", acc}});
     const qint64 accB = db().nextId();
     db().execute("insert into A10ADV62B (NMB, NMR, NMP, INS, KAT, DGV, SVE, STN) values (:B, :N, 11303, :I, 'НР', 't', '3', 40)",
@@ -871,7 +919,7 @@ void TestRecordsUi::recordEditorByType()
         db().execute("insert into A10ADV62A (NMA, NMR, NMP) values (gen_id(NMR_ID, 1), :N, :P)", {{"N", nmr}, {"P", nmp}});
     if (earlier) {
         const qint64 acc = db().nextId();
-        db().execute("insert into AVERTAN (NMR, DAT, FRM, NMP, STR) values (:N, '2011-10-01', 'adv-6-2', :P, '*')",
+        db().execute("insert into AVERTAN (NMR, DAT, FRM, NMP, STS, STR) values (:N, '2011-10-01', 'adv-6-2', :P, '*', '*')",
                      {{"N", acc}, {"P", nmp}});
         db().execute("insert into A10ADV62 (NMR) values (:N)", {{"N", acc}});
         db().execute("insert into A10ADV62A (NMA, NMR, NMP) values (gen_id(NMR_ID, 1), :N, :P)", {{"N", acc}, {"P", nmp}});

@@ -9,6 +9,7 @@
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
 #include "platform/db/database.h"
+#include "platform/db/dberror.h"
 #include "platform/db/dataset.h"
 #include "platform/db/memtable.h"
 #include "platform/ui/dbgrid.h"
@@ -23,6 +24,7 @@
 #include "testkit/suite.h"
 
 #include <QAction>
+#include <QScopeGuard>
 #include <QLabel>
 #include <QTest>
 
@@ -78,6 +80,7 @@ private slots:
 
     void registerDisplayFields();
     void createAsksPeriodAndNumbersCorrections();
+    void correctionsCountedPerOktmo();
     void createWithoutPeriodLeavesNothing();
     void copyBringsEveryRow();
     void deleteRefusedWhenFormedOrOnNo();
@@ -195,6 +198,33 @@ void TestRsvWindows::createAsksPeriodAndNumbersCorrections()
     mf.aInsExecute();
     QCOMPARE(q->value("KOR").toInt(), 0);
     QCOMPARE(q->value("PER_G").toString(), QStringLiteral(" 01-06:2017"));
+}
+
+// The tax office counts a calculation's corrections per period and ОКТМО: a report of
+// the organisation's new ОКТМО is 000, a copy of the first one's report its 001, and
+// the database keeps a number once in its scope.
+void TestRsvWindows::correctionsCountedPerOktmo()
+{
+    TARSV_mf mf;
+    mf.OpenRegister();
+    DataSet *q = ARSV_dm->qARSV;
+    pickPeriod(quarter(2017, 1));
+    mf.aInsExecute();
+    const qint64 first = q->value("NMR").toLongLong();
+    db().execute(QStringLiteral("update S_OFF set OKTMO = '46100000'"));
+    const auto restore = qScopeGuard([] { db().execute(QStringLiteral("update S_OFF set OKTMO = '46000000'")); });
+    pickPeriod(quarter(2017, 1));
+    mf.aInsExecute();
+    QCOMPARE(q->value("OKTMO").toString(), QStringLiteral("46100000"));
+    QCOMPARE(q->value("KOR").toInt(), 0);
+    QVERIFY(q->locate(QStringLiteral("NMR"), first));
+    Tzr_dlgAnswers answers;
+    answers.Push(Tzr_dlg::mrYes);
+    mf.aCpyExecute();
+    QCOMPARE(q->value("OKTMO").toString(), QStringLiteral("46000000"));
+    QCOMPARE(q->value("KOR").toInt(), 1);
+    QVERIFY_THROWS_EXCEPTION(DbError, db().execute(QStringLiteral("update ARSV set KOR = 0 where NMR = :N"),
+                                                  {{"N", q->value("NMR")}}));
 }
 
 void TestRsvWindows::createWithoutPeriodLeavesNothing()

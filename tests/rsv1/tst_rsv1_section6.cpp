@@ -24,6 +24,8 @@
 #include "platform/db/query.h"
 #include "platform/ui/dbgrid.h"
 #include "rsv1/a14/a14rsv1_form.h"
+#include "rsv1/a14/a14rsv1_tables.h"
+#include "rsv1/rsv1_new.h"
 #include "rsv1/r6/a14r6_dm.h"
 #include "rsv1/r6/a14r6a_doc.h"
 #include "rsv1/r6/a14r6a_fm.h"
@@ -132,6 +134,8 @@ private slots:
     void sumsByCard_data();
     void sumsByCard();
     void cancellingRecordHidesPeriodsAndBase();
+    void correctionFindsTheLatestFormedReport();
+    void contractPartNeverAboveItsTotal();
     void additionalChargeDownToItsBound_data();
     void additionalChargeDownToItsBound();
     void sumsCellsNamedByLineAndColumn_data();
@@ -671,6 +675,112 @@ void TestSection6::sumsCellsNamedByLineAndColumn()
 }
 
 // A cancelling record has no 6.8 frame and F4 does nothing.
+// A correction of the second quarter finds what the program formed for that quarter,
+// whether the Fund has accepted it yet or not: the half-year report (12 610,72), then
+// its correction (12 800,00, 189,28 more), both formed, neither marked accepted, and a
+// third report of the quarter made after them but never formed. «Ранее начислено» is
+// the latest formed record's charge, 12 800,00 (not it plus its additional charge);
+// «Расчет» (Alt+R) gives 13 050,72 − 12 800,00 = 250,72, by hand.
+void TestSection6::correctionFindsTheLatestFormedReport()
+{
+    Tzr_dlgAnswers answers;
+    const int halfYear = 15402;   // its section 6 quarter is EarlierPeriod
+    auto report = [&](int kor, const QDate &date, const QString &sve, const QString &svn, const QString &svd, bool form) {
+        const qint64 r = db().nextId();
+        const QVariantMap n{{"N", r}, {"P", halfYear}, {"D", date}, {"K", kor}};
+        db().execute("insert into ARSV1 (NMR, DAT, NMP, KOR, STS, STR, PRM, PCH, PCH2) values (:N, :D, :P, :K, '', '', '', 0, 0)", n);
+        QStringList cols{QStringLiteral("NMR"), QStringLiteral("DATP")}, vals{QStringLiteral(":N"), QStringLiteral("1")};
+        for (const QString &f : rsv1::OrganisationFields()) {
+            cols << f;
+            vals << QStringLiteral("coalesce(%1, '')").arg(f);
+        }
+        db().execute(QStringLiteral("insert into A14RSV1 (%1) select first 1 %2 from S_OFF")
+                         .arg(cols.join(QStringLiteral(", ")), vals.join(QStringLiteral(", "))), n);
+        rsv1::AddDefaultRows(r, halfYear, date);
+        db().execute("insert into A10ADV62A (NMA, NMR, NMP) values (gen_id(NMR_ID, 1), :N, :P)",
+                     {{"N", r}, {"P", EarlierPeriod}});
+        const qint64 b = db().nextId();
+        db().execute("insert into A14R6B (NMB, NMR, NMP, INS, SVE, NST, FM, IM, OT) values (:B, :N, :P, :I, :E, "
+                     "'112-233-445 95', 'Андреев', 'Пётр', 'Ильич')",
+                     {{"B", b}, {"N", r}, {"P", EarlierPeriod}, {"I", ins1}, {"E", sve}});
+        db().execute("insert into A14R6C (NMC, NMB, KAT, AVT, SVN, SVD) values (gen_id(NMR_ID, 1), :B, 'НР', '', :S, :D)",
+                     {{"B", b}, {"S", svn}, {"D", svd}});
+        if (form)
+            QVERIFY(rsv1::FormReport(r, 1, [] { return 1; }).pch2 >= 1);   // the pages are not what is tested
+    };
+    report(0, QDate(2015, 7, 15), QStringLiteral("3"), QStringLiteral("12610.72"), QStringLiteral("0"), true);
+    report(1, QDate(2015, 8, 3), QStringLiteral("2"), QStringLiteral("12800.00"), QStringLiteral("189.28"), true);
+    report(2, QDate(2015, 9, 1), QStringLiteral("2"), QStringLiteral("99999.99"), QStringLiteral("0"), false);
+    QCOMPARE(count("select count(*) from AVERTAN where FRM = 'rsv-1-6' and STS = '*' and STR = ''"), 2);
+
+    // The third quarter's report corrects the second: 13 050,72 now charged, by hand.
+    addPeriod(EarlierPeriod);
+    const qint64 nmb = addPerson(ins1, EarlierPeriod, QStringLiteral("2"));
+    db().execute("insert into A14R6C (NMC, NMB, KAT, AVT, SVN, SVD) values (gen_id(NMR_ID, 1), :B, 'НР', '', 13050.72, 0)",
+                 {{"B", nmb}});
+    QString earlier, added;
+    bool blue = false;
+    inPersonList(EarlierPeriod, [this](TA14R6A_doc *w) {
+        QVERIFY(w->DataSet->locate(QStringLiteral("INS"), ins1));
+        QTest::keyClick(w->g, Qt::Key_Backspace);
+    }, [&] {
+        when<TA14R6B_bk>([&](TA14R6B_bk *bk) {
+            when<TA14R6Sums_bk>([&](TA14R6Sums_bk *c) {
+                blue = testkit::drawnInBlue(c->lEarlier);
+                earlier = c->Edits[QStringLiteral("SVNI")]->text().trimmed();
+                QTest::keyClick(c, Qt::Key_R, Qt::AltModifier);
+                added = money(c->DataSet->value(QStringLiteral("SVD")));
+                c->aSaveExecute();
+            });
+            bk->fC->g->setFocus();
+            QTest::keyClick(bk->fC->g, Qt::Key_Backspace);
+            bk->aSaveExecute();
+        });
+    });
+    QCOMPARE(answers.Seen.size(), 0);
+    QVERIFY(blue);
+    QCOMPARE(earlier, QStringLiteral("12800,00"));
+    QCOMPARE(added, QStringLiteral("250.72"));
+    QCOMPARE(money(scalar("select SVD from A14R6C where NMB = :B", {{"B", nmb}})), QStringLiteral("250.72"));
+}
+
+// The base under civil-law contracts is a part of the base («в т.ч. ГПД» under
+// «всего»), month by month: 150,00 under 100,00 is refused naming both cells, the
+// keyboard back in the part, nothing stored; 50,00 is saved.
+void TestSection6::contractPartNeverAboveItsTotal()
+{
+    addPeriod(OwnPeriod);
+    const qint64 nmb = addPerson(ins1, OwnPeriod, QStringLiteral("3"));
+    Tzr_dlgAnswers answers;
+    QString said;
+    bool refusedInPlace = false;
+    inPersonList(OwnPeriod, [this](TA14R6A_doc *w) {
+        QVERIFY(w->DataSet->locate(QStringLiteral("INS"), ins1));
+        QTest::keyClick(w->g, Qt::Key_Backspace);
+    }, [&] {
+        when<TA14R6B_bk>([&](TA14R6B_bk *bk) {
+            chooseCode(true);
+            when<TA14R6Sums_bk>([&](TA14R6Sums_bk *c) {
+                enter(c, c->Edits[QStringLiteral("OPM1")], QStringLiteral("100,00"));
+                enter(c, c->Edits[QStringLiteral("GPM1")], QStringLiteral("150,00"));
+                testkit::key(c, Qt::Key_Return, Qt::ControlModifier);
+                said = answers.Seen.isEmpty() ? QString() : answers.Seen.last().Text2;
+                refusedInPlace = c->isVisible() && c->focusWidget() == c->Edits[QStringLiteral("GPM1")];
+                enter(c, c->Edits[QStringLiteral("GPM1")], QStringLiteral("50,00"));
+                testkit::key(c, Qt::Key_Return, Qt::ControlModifier);
+            });
+            bk->fC->g->setFocus();
+            QTest::keyClick(bk->fC->g, Qt::Key_Insert);
+            bk->aSaveExecute();
+        });
+    });
+    QCOMPARE(answers.Seen.size(), 1);
+    QVERIFY2(said.contains(QStringLiteral("в т.ч. ГПД» 150,00 больше, чем «")) && said.contains(QStringLiteral("всего» 100,00")),
+             qPrintable(said));
+    QVERIFY(refusedInPlace);
+    QCOMPARE(money(scalar("select GPM1 from A14R6C where NMB = :B", {{"B", nmb}})), QStringLiteral("50.00"));
+}
+
 void TestSection6::cancellingRecordHidesPeriodsAndBase()
 {
     addPeriod(EarlierPeriod);

@@ -4,6 +4,7 @@
 // and summing rows; a formed report refusing new and delete and opening its cards
 // read only; a student chosen twice; a delete of several rows of which the database
 // keeps one; the bounds of the editors.
+#include "core/cardtable.h"
 #include "core/books/s_okved_fm.h"
 #include "core/books/s_paspo_fm.h"
 #include "core/mainwindow.h"
@@ -260,6 +261,8 @@ private slots:
     void section4List_data();
     void section4List();
     void emptySection4KeepsTheYearWhole();
+    void section4PartNeverAboveItsTotal_data();
+    void section4PartNeverAboveItsTotal();
     void activityList();
     void students();
     void registryEntryNeedsDate();
@@ -435,6 +438,71 @@ void TestRsv1Sections345::section4List()
     // The report's header reads its section 4 again.
     A14RSV1_dm->qA14RSV1->reopen();
     QCOMPARE(A14RSV1_dm->qA14RSV1->value(QStringLiteral("R40_P")).toString(), QStringLiteral("*"));
+}
+
+void TestRsv1Sections345::section4PartNeverAboveItsTotal_data()
+{
+    QTest::addColumn<int>("form");
+    QTest::addColumn<int>("nmp");
+    QTest::newRow("2014") << 2014 << 14401;
+    QTest::newRow("2015") << 2015 << 15402;
+}
+
+// Every «в т.ч.» amount of the section 4 card, found on the card as it is declared (an
+// amount captioned «в т.ч. ...» is a part of the amount before it): 200,00 under an
+// empty «всего» is refused naming both, nothing stored, the keyboard back in the
+// part; under 150,00 refused too; under 300,00 saved.
+void TestRsv1Sections345::section4PartNeverAboveItsTotal()
+{
+    QFETCH(int, form);
+    QFETCH(int, nmp);
+    const qint64 nmr = newReport(nmp);
+    QStringList pairs;
+    withList(form, QStringLiteral("40"), nmr, [&](TA14RSV1_list_fm *w) {
+        TRowsFrame *f = w->Frames.first();
+        when<TA14RSV1_row_bk>([&](TA14RSV1_row_bk *bk) {
+            const CardTable &t = bk->Spec().table;
+            for (qsizetype i = 1; i < t.size(); ++i) {
+                const QString caption = QString::fromUtf8(t[i].column ? t[i].column : t[i].caption ? t[i].caption : "");
+                if (!caption.startsWith(QStringLiteral("в т.ч.")) || t[i - 1].kind != CardKind::Number)
+                    continue;
+                const char *part = t[i].name, *total = t[i - 1].name;
+                const QString totalCaption =
+                    QString::fromUtf8(t[i - 1].column ? t[i - 1].column : t[i - 1].caption ? t[i - 1].caption : "");
+                pairs << QString::fromUtf8(t[i].field);
+                bk->DataSet->setValue(QStringLiteral("GOD"), QStringLiteral("2014"));
+                for (const QString &under : {QString(), QStringLiteral("150,00")}) {
+                    Tzr_dlgAnswers answers;
+                    setNumber(bk, total, under.isEmpty() ? QStringLiteral("0") : under);
+                    setNumber(bk, part, QStringLiteral("200,00"));
+                    testkit::key(bk, Qt::Key_Return, Qt::ControlModifier);
+                    QCOMPARE(answers.Seen.size(), 1);
+                    const QString said = answers.Seen.first().Text2;
+                    QVERIFY2(said.contains(QStringLiteral("«%1» 200,00 больше, чем «%2» %3")
+                                               .arg(caption, totalCaption, under.isEmpty() ? QStringLiteral("0,00") : under)),
+                             qPrintable(said));
+                    QVERIFY(bk->isVisible());
+                    QCOMPARE(bk->focusWidget(), static_cast<QWidget *>(bk->Editor<TZRNumberEditEh>(part)));
+                    QCOMPARE(count(QStringLiteral("select count(*) from A14RSV1D where NMR = :N"), {{"N", nmr}}), 0);
+                }
+                setNumber(bk, total, QStringLiteral("300,00"));
+                setNumber(bk, part, QStringLiteral("0"));
+            }
+            // Within their totals: saved.
+            for (qsizetype i = 1; i < t.size(); ++i) {
+                const QString caption = QString::fromUtf8(t[i].column ? t[i].column : t[i].caption ? t[i].caption : "");
+                if (caption.startsWith(QStringLiteral("в т.ч.")))
+                    setNumber(bk, t[i].name, QStringLiteral("200,00"));
+            }
+            Tzr_dlgAnswers answers;
+            testkit::key(bk, Qt::Key_Return, Qt::ControlModifier);
+            QCOMPARE(answers.Seen.size(), 0);
+        });
+        f->aInsExecute();
+    });
+    QCOMPARE(pairs, (QStringList{"PMX", "SMX"}));
+    QCOMPARE(count(QStringLiteral("select count(*) from A14RSV1D where NMR = :N and PMX = 200 and SMX = 200"), {{"N", nmr}}),
+             1);
 }
 
 // An empty 2014 section 4 list in its window as it first opens: the "год" column has
