@@ -34,8 +34,6 @@ struct Generator {
     const char *test;    // "<test file>::<function>" that checks it; "-" for what gives no number
 };
 
-// Rows marked [2-NDFL] and [packs] are numbers the 2-NDFL certificate and the Pension
-// Fund pack work own; they stand here as they are on this branch.
 const Generator kGenerators[] = {
     // Keys: one generator for every table's key.
     {"*|GEN_ID(NMR_ID)", "ключи строк всех таблиц", "вся база данных (генератор, не откатывается)",
@@ -51,14 +49,14 @@ const Generator kGenerators[] = {
      "книга сотрудников", "tst_schema::certificateNumberPastItsRange"},
     {"db/schema/0020_paspo.sql|PASPO_SPN_BACK|GEN_ID(PASPO_SPN)", "возврат номеров карточек отказанной загрузки",
      "книга сотрудников", "tst_schema::certificateNumberPastItsRange"},
-    // [2-NDFL] certificate numbers and the register's number.
-    {"db/schema/0750_ndfl2.sql|A10NDFL2_SPN|procedure", "[2-NDFL] номер справки 2-НДФЛ",
-     "год, ИНН и КПП агента, ОКТМО; свои и полученные реестры", "tst_ndfl2_xml::secondRegisterContinuesTheYearsNumbers"},
-    {"db/schema/0750_ndfl2.sql|A10NDFL2_SPN|MAX(X.SPN)", "[2-NDFL] номер справки 2-НДФЛ",
+    // 2-NDFL certificate numbers and the register's number.
+    {"db/schema/0750_ndfl2.sql|A10NDFL2_SPN|procedure", "номер справки 2-НДФЛ",
+     "год, ИНН и КПП агента, ОКТМО; свои и полученные реестры", "tst_ndfl2_xml::yearInTheOrderUsersMeetIt"},
+    {"db/schema/0750_ndfl2.sql|A10NDFL2_SPN|MAX(X.SPN)", "номер справки 2-НДФЛ",
      "год, ИНН и КПП агента, ОКТМО", "tst_ndfl2_xml::secondRegisterContinuesTheYearsNumbers"},
-    {"db/schema/0750_ndfl2.sql|A10NDFL2_SPN|MAX(SPN)", "[2-NDFL] номер справки 2-НДФЛ",
+    {"db/schema/0750_ndfl2.sql|A10NDFL2_SPN|MAX(SPN)", "номер справки 2-НДФЛ",
      "год, ИНН и КПП агента, ОКТМО", "tst_ndfl2_xml::secondRegisterContinuesTheYearsNumbers"},
-    {"db/schema/0750_ndfl2.sql|A10NDFL2_KOR_SPN|procedure", "[2-NDFL] номер справки в корректировке (номер отправленной)",
+    {"db/schema/0750_ndfl2.sql|A10NDFL2_KOR_SPN|procedure", "номер справки в корректировке (номер отправленной)",
      "год, ИНН и КПП агента, ОКТМО", "tst_ndfl2_xml::secondRegisterContinuesTheYearsNumbers"},
     {"ndfl/ndfl2/a10ndfl2_bk.cpp|max(DOK)", "номер реестра 2-НДФЛ", "период (UNQ$ANDFL2)",
      "tst_ndfl2_windows::numberTakenMeanwhileIsRepeat"},
@@ -80,15 +78,22 @@ const Generator kGenerators[] = {
      "tst_rsv1_windows::correctionTakenMeanwhile"},
     {"rsv1/arsv1_dm.cpp|TARSV1_dm::NextKor", "номер корректировки РСВ-1", "период (UNQ$ARSV1)",
      "tst_rsv1_windows::correctionTakenMeanwhile"},
-    // [packs] Pension Fund pack numbers.
-    {"db/schema/0200_avertan.sql|AVERTAN_PCH_NXT|procedure", "[packs] номер пачки ПФР (предложение)",
-     "год и рег. номер: пачки и описи персучета, РСВ-1 и раздела 6, свои и полученные",
-     "tst_personified_schema::firstBatchNumber"},
-    {"personified/load/avertan_load.cpp|max(PCH)", "[packs] номер описи полученного отчета ПФР",
-     "год и рег. номер", "tst_personified_load::exportLoadRoundTrip"},
-    {"rsv1/r6/arsv1_load.cpp|max(PCH)", "[packs] номера пачек полученного РСВ-1", "год и рег. номер",
+    // Pension Fund pack numbers.
+    {"db/schema/0470_pfr_packs.sql|PFR_PCH_NXT|procedure", "номер пачки ПФР (после наибольшего в своем ряду)",
+     "год и рег. номер: пачки и описи персучета, РСВ-1 и раздела 6, свои и полученные (PFR_PCH_SEL)",
+     "tst_pack_numbers::receivedNumbersKeptAndCollisionsSaid"},
+    {"db/schema/0470_pfr_packs.sql|PFR_PCH_NXT|MAX(P)", "номер пачки ПФР (после наибольшего в своем ряду)",
+     "год и рег. номер (PFR_PCH_SEL)", "tst_pack_numbers::receivedNumbersKeptAndCollisionsSaid"},
+    {"db/schema/0470_pfr_packs.sql|AVERTAN_PCH_NXT|procedure", "«Первая пачка №» отчета персучета (от 10000)",
+     "год и рег. номер (PFR_PCH_SEL); проверяется снова при формировании под замком года",
+     "tst_pack_numbers::twoSessionsFormOneYear"},
+    {"db/schema/0470_pfr_packs.sql|ARSV1_PCH_NXT|procedure", "«Пачка №» РСВ-1 (от 1)",
+     "год и рег. номер (PFR_PCH_SEL)", "tst_rsv1_packs::receivedThenOwn"},
+    {"personified/load/avertan_load.cpp|max(PCH)", "номер описи полученного отчета ПФР",
+     "год и рег. номер", "tst_pack_numbers::receivedNumbersKeptAndCollisionsSaid"},
+    {"rsv1/r6/arsv1_load.cpp|max(PCH)", "номера пачек полученного РСВ-1", "год и рег. номер",
      "tst_rsv1_load::calculationPacksLoadTogether"},
-    {"rsv1/arsv1_dm.cpp|TARSV1_dm::ProposedPack", "[packs] «Пачка №» нового РСВ-1", "год и рег. номер",
+    {"rsv1/arsv1_dm.cpp|TARSV1_dm::ProposedPack", "«Пачка №» нового РСВ-1", "год и рег. номер",
      "tst_rsv1_calc::proposedPack"},
     // Row numbers inside one file.
     {"db/schema/0800_szvm.sql|A16SZVMA_NUM|procedure", "номер по порядку лица в СЗВ-М", "один отчет (1..n по ФИО)",
