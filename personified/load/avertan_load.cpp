@@ -72,20 +72,20 @@ Adv62PackLoader::Adv62PackLoader(qint64 nmr, int nmp, EmployeeMatcher &employees
 
 Adv62PackLoader::~Adv62PackLoader() = default;
 
-void Adv62PackLoader::loadPack(const Adv62Pack &pack, const QString &path, QStringList &log, const QString &startKind)
+qint64 Adv62PackLoader::loadPack(const Adv62Pack &pack, const QString &path, QStringList &log, const QString &startKind)
 {
     LoadCounters c;
     log << QStringLiteral("Файл: ") + path;
     if (pack.header.kind != DocKind::Szv61 && pack.header.kind != DocKind::Szv64) {
         log << CountLines(c, m_update);
-        return;
+        return 0;
     }
     const FileHeader &h = pack.header;
     const QString sve = RecordType(h.kindText);
     const QVariant nmp = periodOf(sve, h.corrYear, h.corrQuarter);
     if (nmp.isNull()) {
         log << QStringLiteral(" [-] пачка без отчетного периода не загружена") << QString() << CountLines(c, m_update);
-        return;
+        return 0;
     }
     const qint64 nmd = db().nextId();
     db().execute(QStringLiteral("insert into A10ADV62D (NMD, NMR, NMP, KAT, SVE, DGV, PCH, FRM, KZL) "
@@ -125,6 +125,7 @@ void Adv62PackLoader::loadPack(const Adv62Pack &pack, const QString &path, QStri
                   {QStringLiteral("STU"), MoneyParam(stu)}, {QStringLiteral("NKN"), MoneyParam(nkn)},
                   {QStringLiteral("NKU"), MoneyParam(nku)}, {QStringLiteral("NMD"), nmd}});
     log << CountLines(c, m_update);
+    return nmd;
 }
 
 // The report's own period for an initial record; the corrected period (family

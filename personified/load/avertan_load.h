@@ -52,7 +52,8 @@ public:
     // One file read whole, its block appended to `log`. `startKind` is the form the pack
     // is taken for before its documents say otherwise ("СЗВ-6-4" for an inventory of
     // SZV-6-4 documents, so that such a pack keeps its form even without documents).
-    void loadPack(const pfr700::Adv62Pack &pack, const QString &path, QStringList &log, const QString &startKind = {});
+    // The pack's row (NMD), 0 when the file made none.
+    qint64 loadPack(const pfr700::Adv62Pack &pack, const QString &path, QStringList &log, const QString &startKind = {});
 
 private:
     QVariant periodOf(const QString &sve, const QString &year, const QString &quarter);

@@ -1,5 +1,5 @@
 #pragma once
-// Received RSV-1 files: the scan of the import folder (calculations of the 2014 form
+// Received RSV-1 files: the scan of the import folder (calculations of the 2014 and 2015 forms
 // with the section 6 and SZV-6 packs they name) and the load of chosen packs into a
 // new formed RSV-1 report.
 //
@@ -44,6 +44,13 @@ struct LoadOptions {
     QDate date;             // the date of the report and its section 6 register row (the dialog's)
     QString accepted;       // "*" or " "
     bool update = false;    // overwrite differing employee data
+    // The calculation the packs came with (its name as the scan found it); empty for
+    // packs that no calculation names. The report takes its insured persons, average
+    // staff and the additional charges of its corrective SZV-6 packs, which no pack
+    // file holds; each other figure of its section 2.5 is compared with what the
+    // loaded packs give, and the log names every one that differs, every pack it names
+    // that was not loaded and the sections it leaves to the user.
+    QString calculation;
 };
 
 struct LoadResult {
@@ -54,7 +61,7 @@ struct LoadResult {
 using LoadError = pfr700::LoadError;
 
 // Loads the named files (in this order) of the folder into a new report of the
-// packs' period `packPeriod` (family 3). Only names in `found` are opened, and only
+// packs' period `packPeriod` (family 3), with the calculation `options.calculation`. Only names in `found` are opened, and only
 // plain names (no folder part). Throws LoadError (or the database's error) with
 // nothing written; LoadError too for packs of a year before 2014, whose reports are
 // of another form.
