@@ -42,9 +42,6 @@ namespace section6load {
 
 using namespace pfr700;
 
-// The log's last line when a load kept nothing.
-const QString kNothingLoaded = QStringLiteral("Сведения не загружены: отчет не создан");
-
 Decimal rounded(const Decimal &base, const Decimal &rate)
 {
     return (base * rate).divide(Decimal::fromInt(100), 2);
