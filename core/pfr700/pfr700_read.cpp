@@ -4,6 +4,7 @@
 #include "platform/common/formats.h"
 
 #include <QVector>
+#include <functional>
 #include <QXmlStreamReader>
 
 namespace pfr700 {
@@ -254,25 +255,25 @@ void readCalculation(const Tree &t, int calc, FileHeader &h)
     h.filled = t.date(t.find(calc, QStringLiteral("ДатаЗаполнения")));
     const int s25 = t.find(calc, QStringLiteral("Раздел_2_5"));
     // Either list may stand alone: a report of corrections only names no initial pack.
-    for (int e : t.children(t.child(s25, QStringLiteral("ПереченьПачекИсходныхСведенийПУ")),
-                            QStringLiteral("СведенияОпачкеИсходных"))) {
-        NamedPack p;
-        p.fileName = t.text(e, {"ИмяФайла"}).trimmed();
-        if (p.fileName.isEmpty())
-            continue;
-        p.count = t.integer(t.child(e, QStringLiteral("КоличествоЗЛвПачке")));
+    // Each row: the file it names (a row naming none names no pack) and its figures.
+    const auto rows = [&](const char *list, const char *row, bool corrective,
+                          const std::function<void(int, NamedPack &)> &figures) {
+        for (int e : t.children(t.child(s25, QString::fromUtf8(list)), QString::fromUtf8(row))) {
+            NamedPack p;
+            p.fileName = t.text(e, {"ИмяФайла"}).trimmed();
+            if (p.fileName.isEmpty())
+                continue;
+            p.corrective = corrective;
+            p.count = t.integer(t.child(e, QStringLiteral("КоличествоЗЛвПачке")));
+            figures(e, p);
+            h.packs.append(p);
+        }
+    };
+    rows("ПереченьПачекИсходныхСведенийПУ", "СведенияОпачкеИсходных", false, [&](int e, NamedPack &p) {
         p.base = t.amount(t.child(e, QStringLiteral("БазаДляНачисленияСтраховыхВзносовНеПревышающаяПредельную")));
         p.contributions = t.amount(t.child(e, QStringLiteral("СтраховыхВзносовОПС")));
-        h.packs.append(p);
-    }
-    for (int e : t.children(t.child(s25, QStringLiteral("ПереченьПачекКорректирующихСведенийПУ")),
-                            QStringLiteral("СведенияОпачкеКорректирующих"))) {
-        NamedPack p;
-        p.fileName = t.text(e, {"ИмяФайла"}).trimmed();
-        if (p.fileName.isEmpty())
-            continue;
-        p.corrective = true;
-        p.count = t.integer(t.child(e, QStringLiteral("КоличествоЗЛвПачке")));
+    });
+    rows("ПереченьПачекКорректирующихСведенийПУ", "СведенияОпачкеКорректирующих", true, [&](int e, NamedPack &p) {
         p.corrQuarter = t.text(e, {"КорректируемыйОтчетныйПериод", "Квартал"}).trimmed();
         p.corrYear = t.text(e, {"КорректируемыйОтчетныйПериод", "Год"}).trimmed();
         // The total may be written empty ("nil"): none charged.
@@ -283,8 +284,7 @@ void readCalculation(const Tree &t, int calc, FileHeader &h)
         p.charged = charge("ДоначисленоСтраховыхВзносовОПС");
         p.insurancePart = charge("ДоначисленоНаСтраховуюЧасть");
         p.fundedPart = charge("ДоначисленоНаНакопительнуюЧасть");
-        h.packs.append(p);
-    }
+    });
 }
 
 void readInventory(const Tree &t, int inv, FileHeader &h)
