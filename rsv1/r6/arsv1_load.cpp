@@ -71,7 +71,7 @@ public:
     QStringList log;
     // The pack rows the files made, by the file's name in capitals (a calculation names
     // its packs in capitals, the files may be spelt otherwise).
-    QHash<QString, qint64> m_packs;
+    QHash<QString, qint64> loadedPacks;
 
     // One marked file: a section 6 pack into the section 6 tables, an SZV-6-1, SZV-6-2
     // or SZV-6-4 pack into the ADV-6-2 tables of the report's section 6 register row,
@@ -86,7 +86,7 @@ public:
                 m_szv = std::make_unique<avertan::Adv62PackLoader>(m_nmr, m_period, m_emp, m_opt.update);
             if (const qint64 nmd = m_szv->loadPack(ReadAdv62Pack(data, path), path, log,
                                                    kind == DocKind::Szv64 ? QStringLiteral("СЗВ-6-4") : QString()))
-                m_packs.insert(QFileInfo(path).fileName().toUpper(), nmd);
+                loadedPacks.insert(QFileInfo(path).fileName().toUpper(), nmd);
             return;
         }
         LoadCounters c;
@@ -113,7 +113,7 @@ public:
                      {{QStringLiteral("NMD"), nmd}, {QStringLiteral("NMR"), m_nmr}, {QStringLiteral("NMP"), nmp},
                       {QStringLiteral("SVE"), sve}, {QStringLiteral("PCH"), h.packNumber}});
         avertan::EnsureLoadedPeriodRow(m_nmr, nmp);
-        m_packs.insert(QFileInfo(path).fileName().toUpper(), nmd);
+        loadedPacks.insert(QFileInfo(path).fileName().toUpper(), nmd);
         // Only this program's own packs write a total of 0 for a figure typed as 0.
         m_ownFile = h.program == kThisProgram;
         for (const Section6Person &p : pack.persons)
@@ -524,7 +524,7 @@ LoadResult LoadSection6Packs(const QString &dir, const QStringList &names, const
             zr_dm->db.execute(QStringLiteral("execute procedure A14R6_PACK_SUMS(:NMR)"), key);
             // The calculation's block heads the log, as the calculation heads its packs.
             if (calc.kind == DocKind::Calculation)
-                loader.log = takeCalculation(res.nmr, calc, calcPath, loader.m_packs) + loader.log;
+                loader.log = takeCalculation(res.nmr, calc, calcPath, loader.loadedPacks) + loader.log;
             rsv1::StatePackRequisites(res.nmr);
             // The calculation's file needs its page count, which the form counts as
             // forming does, the load's rows seen.

@@ -10,7 +10,8 @@
 // the section 6 register row with the packs' number range, every section 6 pack with
 // its persons, sums and periods of work and its count and sums from them, every
 // SZV-6-1, SZV-6-2 and SZV-6-4 pack with its records as the ADV-6-2 load makes them,
-// and new and changed employees. A file that cannot be read or a value that does not
+// what the calculation states beyond its packs (LoadOptions::calculation) and new and
+// changed employees. A file that cannot be read or a value that does not
 // convert stops the load with an error naming the file, its line and the text, and
 // nothing is written. A person that cannot be saved (the same person twice for the
 // period, a correction without its corrected period) is left out whole and logged. A
