@@ -398,9 +398,13 @@ QStringList takeCalculation(qint64 nmr, const FileHeader &calc, const QString &p
             out << QStringLiteral(" [#] пачка %1: %2; подраздел 2.5 отчета — по сведениям пачки")
                        .arg(np.fileName, differ.join(QStringLiteral("; ")));
     }
+    QStringList unnamed;
     for (auto it = packs.cbegin(); it != packs.cend(); ++it)
         if (!named.contains(it.value()))
-            out << QStringLiteral(" [#] пачка %1 в расчете не названа: подраздел 2.5 отчета ее называет").arg(it.key());
+            unnamed << it.key();
+    unnamed.sort();
+    for (const QString &name : std::as_const(unnamed))
+        out << QStringLiteral(" [#] пачка %1 в расчете не названа: подраздел 2.5 отчета ее называет").arg(name);
     out << QStringLiteral("Разделы расчета, кроме подраздела 2.5, не загружаются: заполните их в отчете") << QString();
     return out;
 }

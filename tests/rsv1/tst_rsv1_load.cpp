@@ -615,6 +615,37 @@ private slots:
                  qPrintable(r.log));
     }
 
+    // The calculation's packs loaded in part, beside a pack it does not name: the log
+    // says which of its packs the report's section 2.5 will not name, and which loaded
+    // pack it will name that the calculation does not.
+    void calculationLoadedInPartSaysSo()
+    {
+        QTemporaryDir tmp;
+        const QDir dir(tmp.path());
+        const QString calc = QStringLiteral("PFR-700-Y-2014-ORG-087-102-123456-DCK-00007-DPT-000000-DCK-00000.XML");
+        const QString ini = QStringLiteral("PFR-700-Y-2014-ORG-087-102-123456-DCK-00014-DPT-000000-DCK-00000.XML");
+        QVERIFY(QFile::copy(golden("rsv1_2014_calculation.xml"), dir.filePath(calc)));
+        QVERIFY(QFile::copy(golden("rsv1_2014_section6_initial.xml"), dir.filePath(ini)));
+        QVERIFY(!putPack(tmp.path(), QStringLiteral("extra.xml"),
+                         section6Pack(44, {nrPerson(QStringLiteral("300-000-000 44"), QStringLiteral("ЛИШНИЙ"),
+                                                    QStringLiteral("ИВАН"), {}, QStringLiteral("04"), QStringLiteral("06"))}))
+                     .isEmpty());
+        rsv1::LoadOptions o = options();
+        o.calculation = calc;
+        const rsv1::LoadResult r =
+            rsv1::LoadSection6Packs(tmp.path(), {ini, QStringLiteral("extra.xml")}, {calc, ini, QStringLiteral("extra.xml")},
+                                    14302, o);
+        QVERIFY(r.nmr != 0);
+        const QString head = r.log.section(QStringLiteral("\nФайл: "), 0, 0);
+        QVERIFY2(head.contains(QStringLiteral("\n [-] пачка PFR-700-Y-2014-ORG-087-102-123456-DCK-00015-DPT-000000-DCK-00000.XML "
+                                              "не загружена: подраздел 2.5 отчета ее не называет\n")),
+                 qPrintable(head));
+        QVERIFY2(head.contains(QStringLiteral("\n [#] пачка EXTRA.XML в расчете не названа: подраздел 2.5 отчета ее называет\n")),
+                 qPrintable(head));
+        QCOMPARE(scalar("select KL1 || ' ' || KL2 from A14RSV1 where NMR = :N", {{"N", r.nmr}}).toString(),
+                 QStringLiteral("12 11"));
+    }
+
     // A corrective section 6 pack of the 2014 half-year correcting its first quarter,
     // loaded alone (no calculation names it): its row is the quarter it corrects, and
     // the report it makes is of the half-year it was reported in, its person correcting
