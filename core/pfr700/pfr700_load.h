@@ -81,6 +81,10 @@ private:
     LoadCounters m_savedMarks, m_changes;
 };
 
+// The log's last line when a load stored no record: it keeps nothing, no report, no
+// pack and no new or changed employee.
+inline const QString kNothingLoaded = QStringLiteral("Сведения не загружены: отчет не создан");
+
 // The five closing count lines of a file's log block, then two empty lines; `what`
 // names the records counted.
 QStringList CountLines(const LoadCounters &c, bool update,

@@ -4,6 +4,7 @@
 #include "platform/common/formats.h"
 
 #include <QVector>
+#include <functional>
 #include <QXmlStreamReader>
 
 namespace pfr700 {
@@ -213,7 +214,19 @@ private:
     int m_root = -1;
 };
 
-const QString kCalculation = QStringLiteral("РАСЧЕТ_ПО_СТРАХОВЫМ_ВЗНОСАМ_НА_ОПС_И_ОМС_ПЛАТЕЛЬЩИКАМИ_ПРОИЗВОДЯЩИМИ_ВЫПЛАТЫ_ФЛ_2014");
+// The calculation's document of each form that has section 2.5: the form's year ends
+// its name.
+const QString kCalculation = QStringLiteral("РАСЧЕТ_ПО_СТРАХОВЫМ_ВЗНОСАМ_НА_ОПС_И_ОМС_ПЛАТЕЛЬЩИКАМИ_ПРОИЗВОДЯЩИМИ_ВЫПЛАТЫ_ФЛ_");
+const QList<int> kCalculationForms{2014, 2015};
+
+// The form of a calculation's document by its name; 0 for another element.
+int calculationForm(const QString &name)
+{
+    for (int form : kCalculationForms)
+        if (name == kCalculation + QString::number(form))
+            return form;
+    return 0;
+}
 const QString kSzv61 = QStringLiteral("ВХОДЯЩАЯ_ОПИСЬ_ПО_СТРАХОВЫМ_ВЗНОСАМ");
 const QString kSzv64 = QStringLiteral("ВХОДЯЩАЯ_ОПИСЬ_ПО_СУММАМ_ВЫПЛАТ_И_ПО_СТРАХОВЫМ_ВЗНОСАМ");
 const QString kSection6 = QStringLiteral("СВЕДЕНИЯ_ПО_ПАЧКЕ_ДОКУМЕНТОВ_РАЗДЕЛА_6");
@@ -237,22 +250,41 @@ void readCalculation(const Tree &t, int calc, FileHeader &h)
     h.rpfr = t.text(calc, {"РегистрационныйНомерПФР"});
     h.periodCode = t.text(calc, {"КодОтчетногоПериода"});
     h.calcYear = t.text(calc, {"КалендарныйГод"});
+    h.insured = t.integer(t.child(calc, QStringLiteral("КоличествоЗЛ")));
+    h.averageStaff = t.integer(t.child(calc, QStringLiteral("СреднесписочнаяЧисленность")));
     h.filled = t.date(t.find(calc, QStringLiteral("ДатаЗаполнения")));
     const int s25 = t.find(calc, QStringLiteral("Раздел_2_5"));
-    const QList<int> lists = t.children(s25, QString());
-    // The corrective list is read only after an initial one, as the format orders them.
-    if (lists.isEmpty() || t.at(lists.first()).name != QStringLiteral("ПереченьПачекИсходныхСведенийПУ"))
-        return;
-    auto take = [&](int list, const QString &entry, bool corrective) {
-        for (int e : t.children(list, entry)) {
-            const QString name = t.text(e, {"ИмяФайла"}).trimmed();
-            if (!name.isEmpty())
-                h.packs.append({name, corrective});
+    // Either list may stand alone: a report of corrections only names no initial pack.
+    // Each row: the file it names (a row naming none names no pack) and its figures.
+    const auto rows = [&](const char *list, const char *row, bool corrective,
+                          const std::function<void(int, NamedPack &)> &figures) {
+        for (int e : t.children(t.child(s25, QString::fromUtf8(list)), QString::fromUtf8(row))) {
+            NamedPack p;
+            p.fileName = t.text(e, {"ИмяФайла"}).trimmed();
+            if (p.fileName.isEmpty())
+                continue;
+            p.corrective = corrective;
+            p.count = t.integer(t.child(e, QStringLiteral("КоличествоЗЛвПачке")));
+            figures(e, p);
+            h.packs.append(p);
         }
     };
-    take(lists.first(), QStringLiteral("СведенияОпачкеИсходных"), false);
-    if (lists.size() > 1 && t.at(lists.at(1)).name == QStringLiteral("ПереченьПачекКорректирующихСведенийПУ"))
-        take(lists.at(1), QStringLiteral("СведенияОпачкеКорректирующих"), true);
+    rows("ПереченьПачекИсходныхСведенийПУ", "СведенияОпачкеИсходных", false, [&](int e, NamedPack &p) {
+        p.base = t.amount(t.child(e, QStringLiteral("БазаДляНачисленияСтраховыхВзносовНеПревышающаяПредельную")));
+        p.contributions = t.amount(t.child(e, QStringLiteral("СтраховыхВзносовОПС")));
+    });
+    rows("ПереченьПачекКорректирующихСведенийПУ", "СведенияОпачкеКорректирующих", true, [&](int e, NamedPack &p) {
+        p.corrQuarter = t.text(e, {"КорректируемыйОтчетныйПериод", "Квартал"}).trimmed();
+        p.corrYear = t.text(e, {"КорректируемыйОтчетныйПериод", "Год"}).trimmed();
+        // The total may be written empty ("nil"): none charged.
+        const auto charge = [&](const char *name) {
+            const int c = t.child(e, QString::fromUtf8(name));
+            return t.text(c).trimmed().isEmpty() ? Decimal() : t.amount(c);
+        };
+        p.charged = charge("ДоначисленоСтраховыхВзносовОПС");
+        p.insurancePart = charge("ДоначисленоНаСтраховуюЧасть");
+        p.fundedPart = charge("ДоначисленоНаНакопительнуюЧасть");
+    });
 }
 
 void readInventory(const Tree &t, int inv, FileHeader &h)
@@ -320,8 +352,9 @@ FileHeader readHeader(const Tree &t, int *inventory)
         return h;
     const int first = docs.first();
     const QString name = t.at(first).name;
-    if (name == kCalculation) {
-        h.kind = DocKind::Calculation2014;
+    if (const int form = calculationForm(name)) {
+        h.kind = DocKind::Calculation;
+        h.calcForm = form;
         readCalculation(t, first, h);
         return h;
     }

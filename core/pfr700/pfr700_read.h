@@ -28,12 +28,19 @@ public:
 };
 
 // The document a file carries: the first element of its pack.
-enum class DocKind { None, Calculation2014, Szv61, Szv64, Section6, Adv62Inventory, Szv63 };
+enum class DocKind { None, Calculation, Szv61, Szv64, Section6, Adv62Inventory, Szv63 };
 
-// A pack named in section 2.5 of a calculation.
+// A pack named in section 2.5 of a calculation, with the figures its row states there:
+// an initial pack's base and contributions, a corrective pack's corrected period and
+// additional charges (in total, on the insurance and on the funded part), and the
+// persons counted in either. An ADV-6-2 inventory names its packs by file only.
 struct NamedPack {
     QString fileName;
     bool corrective = false;
+    qint64 count = 0;                   // "КоличествоЗЛвПачке"
+    Decimal base, contributions;        // initial: "БазаДля...", "СтраховыхВзносовОПС"
+    QString corrQuarter, corrYear;      // corrective: "КорректируемыйОтчетныйПериод"
+    Decimal charged, insurancePart, fundedPart;   // corrective: "Доначислено..."
 };
 
 // The name this program writes into its files' header ("НазваниеПрограммы").
@@ -43,12 +50,15 @@ struct FileHeader {
     DocKind kind = DocKind::None;
     QString program;                // "НазваниеПрограммы" of the file's header
     QString rpfr;                   // registration number of the sender
-    // Calculation: "КодОтчетногоПериода", "КалендарныйГод", "ДатаЗаполнения" and the
-    // packs its section 2.5 names (initial list first). ADV-6-2 inventory: its
-    // "ДатаЗаполнения" and the packs it names (initial first); its period in quarter
-    // and year below.
+    // Calculation: the year of its form (2014 or 2015), "КодОтчетногоПериода",
+    // "КалендарныйГод", "ДатаЗаполнения", the insured persons ("КоличествоЗЛ") and the
+    // average staff ("СреднесписочнаяЧисленность") and the packs its section 2.5 names
+    // (initial list first) with their rows. ADV-6-2 inventory: its "ДатаЗаполнения"
+    // and the packs it names (initial first); its period in quarter and year below.
+    int calcForm = 0;
     QString periodCode, calcYear;
     QDate filled;
+    qint64 insured = 0, averageStaff = 0;
     QList<NamedPack> packs;
     // Pack inventory.
     qint64 count = 0;               // "Количество" of the documents

@@ -152,7 +152,7 @@ ScanResult ScanImportFolder(const QString &dir, const QString &rpfr, const Perio
             res.found << name;
             continue;
         }
-        const DocKind listing = family == ScanFamily::Rsv1 ? DocKind::Calculation2014 : DocKind::Adv62Inventory;
+        const DocKind listing = family == ScanFamily::Rsv1 ? DocKind::Calculation : DocKind::Adv62Inventory;
         const bool pack = h.kind == DocKind::Szv61 || h.kind == DocKind::Szv64 ||
                           (h.kind == DocKind::Section6 && family == ScanFamily::Rsv1);
         if ((h.kind != listing && !pack) || h.rpfr.trimmed() != rpfr.trimmed())

@@ -65,7 +65,7 @@ struct ScanResult {
     QStringList errors;     // files passed over because they could not be read
 };
 
-// Which files a scan lists: RSV-1 calculations of the 2014 form (period family "4")
+// Which files a scan lists: RSV-1 calculations of the 2014 and 2015 forms (period family "4")
 // with the section 6 and SZV-6 packs, or ADV-6-2 inventories (family "3") with the
 // SZV-6-1/6-2 and SZV-6-4 packs, and the SZV-6-3 packs (family "5", one row per
 // period).

@@ -45,6 +45,33 @@ QString contract(const QString &text, DocKind kind)
     return code.isEmpty() && text.trimmed().isEmpty() && kind == DocKind::Szv61 ? QStringLiteral("t") : code;
 }
 
+// Why an SZV-6-2 record cannot go out as the file gives it: that form's file sends one
+// period of work without any special condition (such a record is an SZV-6-1's, as
+// forming makes it), so a record with privileged periods, or with several periods,
+// would be sent without them. Empty for a record of another form or one it sends whole.
+QString Szv62Refusal(const Adv62Person &p)
+{
+    if (formCode(p.formKind) != QLatin1String("szv-6-2"))
+        return {};
+    QStringList codes;
+    for (const WorkPeriod &w : p.periods) {
+        QList<const WorkPeriod *> parts{&w};
+        for (const WorkPeriod &c : w.components)
+            parts << &c;
+        for (const WorkPeriod *x : parts)
+            for (const QString *code : {&x->p10, &x->p11, &x->p11a, &x->p12, &x->p13, &x->p14})
+                if (!code->trimmed().isEmpty() && !codes.contains(code->trimmed()))
+                    codes << code->trimmed();
+    }
+    if (!codes.isEmpty())
+        return QStringLiteral("СЗВ-6-2 не передает льготный стаж (%1): такие сведения подаются по форме СЗВ-6-1")
+            .arg(codes.join(QStringLiteral(", ")));
+    if (p.periods.size() > 1)
+        return QStringLiteral("СЗВ-6-2 передает один период работы, в записи их %1: такие сведения подаются по форме СЗВ-6-1")
+            .arg(p.periods.size());
+    return {};
+}
+
 } // namespace
 
 Adv62PackLoader::Adv62PackLoader(qint64 nmr, int nmp, EmployeeMatcher &employees, bool update)
@@ -73,20 +100,20 @@ Adv62PackLoader::Adv62PackLoader(qint64 nmr, int nmp, EmployeeMatcher &employees
 
 Adv62PackLoader::~Adv62PackLoader() = default;
 
-void Adv62PackLoader::loadPack(const Adv62Pack &pack, const QString &path, QStringList &log, const QString &startKind)
+qint64 Adv62PackLoader::loadPack(const Adv62Pack &pack, const QString &path, QStringList &log, const QString &startKind)
 {
     LoadCounters c;
     log << QStringLiteral("Файл: ") + path;
     if (pack.header.kind != DocKind::Szv61 && pack.header.kind != DocKind::Szv64) {
         log << CountLines(c, m_update);
-        return;
+        return 0;
     }
     const FileHeader &h = pack.header;
     const QString sve = RecordType(h.kindText);
     const QVariant nmp = periodOf(sve, h.corrYear, h.corrQuarter);
     if (nmp.isNull()) {
         log << QStringLiteral(" [-] пачка без отчетного периода не загружена") << QString() << CountLines(c, m_update);
-        return;
+        return 0;
     }
     const qint64 nmd = db().nextId();
     db().execute(QStringLiteral("insert into A10ADV62D (NMD, NMR, NMP, KAT, SVE, DGV, PCH, FRM, KZL) "
@@ -126,6 +153,7 @@ void Adv62PackLoader::loadPack(const Adv62Pack &pack, const QString &path, QStri
                   {QStringLiteral("STU"), MoneyParam(stu)}, {QStringLiteral("NKN"), MoneyParam(nkn)},
                   {QStringLiteral("NKU"), MoneyParam(nku)}, {QStringLiteral("NMD"), nmd}});
     log << CountLines(c, m_update);
+    return nmd;
 }
 
 // The report's own period for an initial record; the corrected period (family
@@ -201,6 +229,10 @@ bool Adv62PackLoader::record(const Adv62Person &p, qint64 nmd, const QString &dg
         return false;
     }
     if (const QString wrong = ContractMismatch(m_packContract, p.contract); !wrong.isEmpty()) {
+        out << line.refused(wrong, c);
+        return false;
+    }
+    if (const QString wrong = Szv62Refusal(p); !wrong.isEmpty()) {
         out << line.refused(wrong, c);
         return false;
     }
@@ -300,6 +332,14 @@ void LoadReceivedFiles(const QString &dir, const QStringList &names, const QStri
     }
 }
 
+bool StoredAnyRecord(LoadedForm form, qint64 nmr)
+{
+    return db().selectValue(form == LoadedForm::Adv62 ? QStringLiteral("select first 1 1 from A10ADV62B where NMR = :NMR")
+                                                      : QStringLiteral("select first 1 1 from A11SZV63A where NMR = :NMR"),
+                            {{QStringLiteral("NMR"), nmr}})
+        .isValid();
+}
+
 int InventoryNumber(const QString &dir, const QString &name, const QStringList &found)
 {
     if (name.isEmpty())
@@ -367,11 +407,17 @@ Adv62LoadResult LoadAdv62Packs(const QString &dir, const QStringList &names, con
         LoadReceivedFiles(dir, names, found, log, [&](const QString &path) {
             loader.loadPack(ReadAdv62Pack(ReadReceivedFile(path), path), path, log);
         });
-        // Formed last, when everything else stands.
-        FinishLoadedReport(LoadedForm::Adv62, res.nmr, InventoryNumber(dir, o.inventory, found));
-        log = packnumbers::LoadLogLines(db(), res.nmr) + log;
-        scope.commit();
-        numbers.keep();
+        if (!StoredAnyRecord(LoadedForm::Adv62, res.nmr)) {
+            // Left uncommitted: the scope rolls the whole load back.
+            res.nmr = 0;
+            log << kNothingLoaded << QString();
+        } else {
+            // Formed last, when everything else stands.
+            FinishLoadedReport(LoadedForm::Adv62, res.nmr, InventoryNumber(dir, o.inventory, found));
+            log = packnumbers::LoadLogLines(db(), res.nmr) + log;
+            scope.commit();
+            numbers.keep();
+        }
         res.log = log.join(QLatin1Char('\n')) + QLatin1Char('\n');
     }
     WriteLoadLog(res.log);

@@ -7,7 +7,9 @@
 // that cannot be read or a value that does not convert stops the load with an error
 // naming the file, its line and the text, and nothing is written. A record that
 // cannot be saved (the same person twice for a period, a correction without its
-// corrected period) is left out whole with its reason in the log.
+// corrected period, an SZV-6-2 record with privileged or several periods of work, which
+// that form's file does not send) is left out whole with its reason in the log. A load that stores
+// no record keeps nothing, not even the employees it added or changed.
 #include "core/pfr700/pfr700_load.h"
 #include "core/pfr700/pfr700_read.h"
 
@@ -33,13 +35,14 @@ struct Adv62LoadOptions {
 };
 
 struct Adv62LoadResult {
-    qint64 nmr = 0;         // the new report
+    qint64 nmr = 0;         // the new report; 0 when the load kept nothing
     QString log;            // the text written to the log
 };
 
 // Loads the named files (in this order) of `dir` into a new ADV-6-2 report of period
 // `nmp` (the chosen inventory's or period row's). Only names in `found` (the scan's)
 // are opened. Throws pfr700::LoadError (or the database's error) with nothing written.
+// A load that stores no record keeps nothing either: nmr 0, the log saying so.
 Adv62LoadResult LoadAdv62Packs(const QString &dir, const QStringList &names, const QStringList &found, int nmp,
                                const Adv62LoadOptions &options);
 
@@ -55,7 +58,8 @@ public:
     // One file read whole, its block appended to `log`. `startKind` is the form the pack
     // is taken for before its documents say otherwise ("СЗВ-6-4" for an inventory of
     // SZV-6-4 documents, so that such a pack keeps its form even without documents).
-    void loadPack(const pfr700::Adv62Pack &pack, const QString &path, QStringList &log, const QString &startKind = {});
+    // The pack's row (NMD), 0 when the file made none.
+    qint64 loadPack(const pfr700::Adv62Pack &pack, const QString &path, QStringList &log, const QString &startKind = {});
 
 private:
     QVariant periodOf(const QString &sve, const QString &year, const QString &quarter);
@@ -86,6 +90,10 @@ qint64 NewLoadedReport(LoadedForm form, int nmp, const Adv62LoadOptions &options
 // pfr700::LoadError naming the file.
 void LoadReceivedFiles(const QString &dir, const QStringList &names, const QStringList &found, QStringList &log,
                        const std::function<void(const QString &)> &loadFile);
+// Whether the load stored any record into report `nmr`: one that stored none keeps
+// nothing (its write transaction is rolled back) and its log ends with
+// pfr700::kNothingLoaded.
+bool StoredAnyRecord(LoadedForm form, qint64 nmr);
 // The report's pack-number range (for ADV-6-2 from the inventory's own number,
 // `inventory` as its file gives it, and the counts of initial and other packs), then
 // the formed mark: the last write of a load. Packs no inventory names (`inventory` 0)

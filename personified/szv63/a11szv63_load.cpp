@@ -136,10 +136,16 @@ Adv62LoadResult LoadSzv63Packs(const QString &dir, const QStringList &names, con
         res.nmr = NewLoadedReport(LoadedForm::Szv63, nmp, o);
         Loader loader(res.nmr, o.update);
         LoadReceivedFiles(dir, names, found, loader.log, [&](const QString &path) { loader.loadFile(path); });
-        FinishLoadedReport(LoadedForm::Szv63, res.nmr);
-        loader.log = packnumbers::LoadLogLines(szv63Db(), res.nmr) + loader.log;
-        scope.commit();
-        numbers.keep();
+        if (!StoredAnyRecord(LoadedForm::Szv63, res.nmr)) {
+            // Left uncommitted: the scope rolls the whole load back.
+            res.nmr = 0;
+            loader.log << kNothingLoaded << QString();
+        } else {
+            FinishLoadedReport(LoadedForm::Szv63, res.nmr);
+            loader.log = packnumbers::LoadLogLines(szv63Db(), res.nmr) + loader.log;
+            scope.commit();
+            numbers.keep();
+        }
         res.log = loader.log.join(QLatin1Char('\n')) + QLatin1Char('\n');
     }
     WriteLoadLog(res.log, QStringLiteral("apersv.log"));

@@ -5,8 +5,9 @@
 // the register row marked formed last. A file that cannot be read or a value that
 // does not convert stops the load with an error naming the file, its line and the
 // text, and nothing is written. A record that cannot be saved (the same person twice
-// for a category and contract) is left out with its reason in the log
-// (temp/apersv.log).
+// for a category and contract, a contract other than its pack's) is left out with its
+// reason in the log (temp/apersv.log). A load that stores no record keeps nothing, not
+// even the employees it added or changed, and its log ends saying so.
 #include "personified/load/avertan_load.h"
 
 namespace avertan {

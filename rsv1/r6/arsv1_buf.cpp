@@ -12,7 +12,7 @@ TARSV1_buf::TARSV1_buf(QWidget *owner)
 TPfr700_bufPacks *TARSV1_buf::NewPackWindow(const pfr700::ScanCalc &) { return new TARSV1_bufRZD6(this, &Scan); }
 
 TARSV1_bufRZD6::TARSV1_bufRZD6(QWidget *owner, rsv1::ScanResult *scan)
-    : TPfr700_bufPacks(owner, QStringLiteral("ARSV1_bufRZD6"), scan)
+    : TPfr700_bufPacks(owner, QStringLiteral("ARSV1_bufRZD6"), scan), m_scan(scan)
 {
 }
 
@@ -22,7 +22,11 @@ void TARSV1_bufRZD6::Load(const QStringList &names, const QStringList &found, in
     o.date = options.GetValue(QStringLiteral("DAT")).toDate();
     o.accepted = Accepted(options);
     o.update = UpdateEmployees(options);
-    o.calculation = options.GetValue(QStringLiteral("FNM")).toString();
+    const QVariant calc = Prms->GetValue(QStringLiteral("NMR_"));
+    if (!calc.isNull())
+        for (const pfr700::ScanCalc &c : m_scan->calcs)
+            if (c.nmr == calc)
+                o.calculation = c.fnm;
     rsv1::LoadSection6Packs(zr_dm->BufferDir(), names, found, nmp, o);
 }
 

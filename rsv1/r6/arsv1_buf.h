@@ -21,7 +21,12 @@ public:
     TARSV1_bufRZD6(QWidget *owner, rsv1::ScanResult *scan);
 
 protected:
+    // The chosen calculation goes with its packs (none for a row of packs no
+    // calculation names).
     void Load(const QStringList &names, const QStringList &found, int nmp, const TPrms &options) override;
+
+private:
+    rsv1::ScanResult *m_scan;
 };
 
 // Hooks the window into the RSV-1 register's "Загрузить".

@@ -10,6 +10,7 @@
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
+#include "platform/common/formats.h"
 #include "rsv1/a14/a14rsv1_form.h"
 #include "rsv1/a14/a14rsv1_tables.h"
 #include "rsv1/arsv1_dm.h"
@@ -21,6 +22,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QSaveFile>
 #include <algorithm>
 #include <array>
@@ -40,9 +42,6 @@ namespace {
 namespace section6load {
 
 using namespace pfr700;
-
-// The log's last line when a load kept nothing.
-const QString kNothingLoaded = QStringLiteral("Сведения не загружены: отчет не создан");
 
 Decimal rounded(const Decimal &base, const Decimal &rate)
 {
@@ -71,6 +70,9 @@ public:
     }
 
     QStringList log;
+    // The pack rows the files made, by the file's name in capitals (a calculation names
+    // its packs in capitals, the files may be spelt otherwise).
+    QHash<QString, qint64> loadedPacks;
 
     // One marked file: a section 6 pack into the section 6 tables, an SZV-6-1, SZV-6-2
     // or SZV-6-4 pack into the ADV-6-2 tables of the report's section 6 register row,
@@ -83,8 +85,9 @@ public:
         if (kind == DocKind::Szv61 || kind == DocKind::Szv64) {
             if (!m_szv)
                 m_szv = std::make_unique<avertan::Adv62PackLoader>(m_nmr, m_period, m_emp, m_opt.update);
-            m_szv->loadPack(ReadAdv62Pack(data, path), path, log,
-                            kind == DocKind::Szv64 ? QStringLiteral("СЗВ-6-4") : QString());
+            if (const qint64 nmd = m_szv->loadPack(ReadAdv62Pack(data, path), path, log,
+                                                   kind == DocKind::Szv64 ? QStringLiteral("СЗВ-6-4") : QString()))
+                loadedPacks.insert(QFileInfo(path).fileName().toUpper(), nmd);
             return;
         }
         LoadCounters c;
@@ -111,6 +114,7 @@ public:
                      {{QStringLiteral("NMD"), nmd}, {QStringLiteral("NMR"), m_nmr}, {QStringLiteral("NMP"), nmp},
                       {QStringLiteral("SVE"), sve}, {QStringLiteral("PCH"), h.packNumber}});
         avertan::EnsureLoadedPeriodRow(m_nmr, nmp);
+        loadedPacks.insert(QFileInfo(path).fileName().toUpper(), nmd);
         // Only this program's own packs write a total of 0 for a figure typed as 0.
         m_ownFile = h.program == kThisProgram;
         for (const Section6Person &p : pack.persons)
@@ -317,6 +321,95 @@ private:
     std::unique_ptr<avertan::Adv62PackLoader> m_szv;
 };
 
+// A figure of section 2.5 as the log quotes it.
+QString figure(const Decimal &v, int decimals)
+{
+    return Fmt::grouped(v, decimals);
+}
+
+// What the calculation `calc` (read from `path`) states beyond the files of its packs,
+// taken into report `nmr`, whose packs the load made (`packs`, by file name in
+// capitals); its block of the log. The report's own insured persons and average staff
+// are the calculation's. A corrective SZV-6 pack's additional charges stand in the
+// calculation alone (the pack's records carry none): its row of section 2.5 gives them
+// to the pack. Every other figure of the row is what the pack's persons give, as the
+// report's own section 2.5 is made: one the calculation states otherwise is named, as
+// is a pack it names that was not loaded and a loaded one it does not name.
+QStringList takeCalculation(qint64 nmr, const FileHeader &calc, const QString &path, const QHash<QString, qint64> &packs)
+{
+    Database &db = zr_dm->db;
+    QStringList out{QStringLiteral("Расчет: ") + path};
+    db.execute(QStringLiteral("update A14RSV1 set KL1 = :KL1, KL2 = :KL2 where NMR = :NMR"),
+               {{QStringLiteral("KL1"), calc.insured}, {QStringLiteral("KL2"), calc.averageStaff},
+                {QStringLiteral("NMR"), nmr}});
+    out << QStringLiteral("Застрахованных лиц: %1; среднесписочная численность: %2").arg(calc.insured).arg(calc.averageStaff);
+    QSet<qint64> named;
+    for (const NamedPack &np : calc.packs) {
+        const qint64 nmd = packs.value(np.fileName.toUpper());
+        if (nmd == 0) {
+            out << QStringLiteral(" [-] пачка %1 не загружена: подраздел 2.5 отчета ее не называет").arg(np.fileName);
+            continue;
+        }
+        named.insert(nmd);
+        Query q(db, QStringLiteral("select D.FRM, D.SVE, D.KZL, D.OPS, D.STN, D.SDN, D.NDN, V.GOD, V.PER, D.NMP "
+                                   "from A10ADV62D D left join V_PER V on V.NMP = D.NMP where D.NMD = :NMD"));
+        q.setParam(QStringLiteral("NMD"), nmd);
+        q.open(&db.writeTransaction());
+        if (!q.next())
+            continue;
+        const auto money = [&q](int i) { return Decimal::fromVariant(q.value(i)).value_or(Decimal()); };
+        const QString frm = q.value(0).toString().trimmed(), sve = q.value(1).toString().trimmed();
+        const qint64 kzl = q.value(2).toLongLong();
+        const Decimal ops = money(3), stn = money(4);
+        Decimal sdn = money(5), ndn = money(6);
+        const QString god = q.value(7).toString().trimmed(), per = q.value(8).toString().trimmed();
+        // From 2014 a period's additional charge is one sum; before, its two parts.
+        const bool from2014 = q.value(9).toInt() >= 14000;
+        q.close();
+        const bool corrective = sve != QLatin1String("3");
+        if (frm != QLatin1String("rsv-1-6") && corrective && np.corrective) {
+            sdn = from2014 ? np.charged : np.insurancePart;
+            ndn = from2014 ? Decimal() : np.fundedPart;
+            db.execute(QStringLiteral("update A10ADV62D set SDN = :SDN, NDN = :NDN where NMD = :NMD"),
+                       {{QStringLiteral("SDN"), MoneyParam(sdn)}, {QStringLiteral("NDN"), MoneyParam(ndn)},
+                        {QStringLiteral("NMD"), nmd}});
+        }
+        QStringList differ;
+        const auto compare = [&differ](const QString &what, const Decimal &stated, const Decimal &held, int decimals) {
+            if (stated != held)
+                differ << QStringLiteral("%1 в расчете %2, по сведениям %3").arg(what, figure(stated, decimals),
+                                                                                 figure(held, decimals));
+        };
+        if (np.corrective != corrective)
+            differ << (np.corrective ? QStringLiteral("в расчете корректирующая, по сведениям исходная")
+                                     : QStringLiteral("в расчете исходная, по сведениям корректирующая"));
+        compare(QStringLiteral("лиц"), Decimal::fromInt(np.count), Decimal::fromInt(kzl), 0);
+        if (!corrective) {
+            compare(QStringLiteral("база"), np.base, ops, 2);
+            compare(QStringLiteral("взносы"), np.contributions, stn, 2);
+        } else if (np.corrective) {
+            if (np.corrQuarter != per || np.corrYear != god)
+                differ << QStringLiteral("корректируемый период в расчете %1 квартал %2, по сведениям %3 квартал %4")
+                              .arg(np.corrQuarter, np.corrYear, per, god);
+            compare(QStringLiteral("доначислено"), np.charged, from2014 ? sdn : Decimal(), 2);
+            compare(QStringLiteral("на страховую часть"), np.insurancePart, from2014 ? Decimal() : sdn, 2);
+            compare(QStringLiteral("на накопительную часть"), np.fundedPart, from2014 ? Decimal() : ndn, 2);
+        }
+        if (!differ.isEmpty())
+            out << QStringLiteral(" [#] пачка %1: %2; подраздел 2.5 отчета — по сведениям пачки")
+                       .arg(np.fileName, differ.join(QStringLiteral("; ")));
+    }
+    QStringList unnamed;
+    for (auto it = packs.cbegin(); it != packs.cend(); ++it)
+        if (!named.contains(it.value()))
+            unnamed << it.key();
+    unnamed.sort();
+    for (const QString &name : std::as_const(unnamed))
+        out << QStringLiteral(" [#] пачка %1 в расчете не названа: подраздел 2.5 отчета ее называет").arg(name);
+    out << QStringLiteral("Разделы расчета, кроме подраздела 2.5, не загружаются: заполните их в отчете") << QString();
+    return out;
+}
+
 // The register row under the period's next correction number. Another workstation
 // loading or creating a report of the same period meanwhile may hold that number,
 // its row committed or still being written: the row then takes the number after it.
@@ -374,6 +467,22 @@ LoadResult LoadSection6Packs(const QString &dir, const QStringList &names, const
         AddDefaultRows(res.nmr, reportPeriod, o.date);
 
         Loader loader(res.nmr, packPeriod, o);
+        // The calculation is read before the packs: one that does not read stops the
+        // load as a pack does.
+        FileHeader calc;
+        QString calcPath;
+        if (!o.calculation.isEmpty()) {
+            calcPath = ReceivedFilePath(d, o.calculation, found);
+            if (calcPath.isEmpty()) {
+                loader.log << UnreadFileLine(d, o.calculation) << QString();
+            } else {
+                try {
+                    calc = ReadFileHeader(ReadReceivedFile(calcPath), calcPath);
+                } catch (...) {
+                    RethrowAsLoadError(calcPath);
+                }
+            }
+        }
         for (const QString &name : names) {
             // Only a file the scan read in this folder is opened: never a path that a
             // received file wrote.
@@ -418,6 +527,9 @@ LoadResult LoadSection6Packs(const QString &dir, const QStringList &names, const
             // Section 2.5 and the packs' inventory list every pack with its count and
             // sums, which the load takes from the persons as forming does.
             zr_dm->db.execute(QStringLiteral("execute procedure A14R6_PACK_SUMS(:NMR)"), key);
+            // The calculation's block heads the log, as the calculation heads its packs.
+            if (calc.kind == DocKind::Calculation)
+                loader.log = takeCalculation(res.nmr, calc, calcPath, loader.loadedPacks) + loader.log;
             rsv1::StatePackRequisites(res.nmr);
             // The calculation's file needs its page count, which the form counts as
             // forming does, the load's rows seen.

@@ -904,7 +904,8 @@ private slots:
     }
 
     // An SZV-6-4 record whose contract is not its pack's (the pack's file sends the
-    // pack's for all its records) is left out with its cause.
+    // pack's for all its records) is left out with its cause; a load that so stores
+    // no record keeps nothing, not the employee it added either, and says so.
     void recordOfAnotherContractThanItsPack()
     {
         QTemporaryDir tmp;
@@ -916,10 +917,66 @@ private slots:
         QCOMPARE(text.count(civil), 2);   // the inventory's and the record's
         text.replace(text.lastIndexOf(civil), civil.size(), QStringLiteral("<ТипДоговора>ТРУДОВОЙ</ТипДоговора>"));
         putText(path, text);
+        const QStringList before = tableCounts();
         const avertan::Adv62LoadResult r = avertan::LoadAdv62Packs(tmp.path(), {names.first()}, filesIn(tmp.path()), 13303, options());
         QCOMPARE(count("select count(*) from A10ADV62B where NMR = :N", {{"N", r.nmr}}), 0);
         QVERIFY2(r.log.contains(QStringLiteral("; тип договора «ТРУДОВОЙ» не тот, что в описи пачки: «ГРАЖДАНСКО-ПРАВОВОЙ»\n")),
                  qPrintable(r.log));
+        QCOMPARE(r.nmr, 0);
+        QCOMPARE(tableCounts(), before);
+        QVERIFY2(r.log.endsWith(pfr700::kNothingLoaded + QStringLiteral("\n\n")), qPrintable(r.log));
+    }
+
+    // An SZV-6-2 file sends one period of work and no special condition (a record with
+    // them is an SZV-6-1's, as forming makes it): a received SZV-6-2 record with
+    // privileged periods or with two periods would go out without them, so it is not
+    // loaded and its line says why; the pack's other record is.
+    void szv62RecordItsFileCannotSendRefused_data()
+    {
+        QTest::addColumn<QString>("periods");   // Иванов's periods of work, as the file gives them
+        QTest::addColumn<QString>("cause");
+        const QString start = QStringLiteral("<СтажевыйПериод><НомерСтроки>%1</НомерСтроки><ДатаНачалаПериода>%2"
+                                             "</ДатаНачалаПериода><ДатаКонцаПериода>%3</ДатаКонцаПериода>");
+        QTest::newRow("special conditions")
+            << start.arg(QStringLiteral("1"), QStringLiteral("01.01.2012"), QStringLiteral("31.03.2012"))
+                   + QStringLiteral("<КоличествоЛьготныхСоставляющих>1</КоличествоЛьготныхСоставляющих><ЛьготныйСтаж>"
+                                    "<НомерСтроки>1</НомерСтроки><ОсобенностиУчета><ОсобыеУсловияТруда><ОснованиеОУТ>27-1"
+                                    "</ОснованиеОУТ><ПозицияСписка>1010100А-1754Б</ПозицияСписка></ОсобыеУсловияТруда>"
+                                    "</ОсобенностиУчета></ЛьготныйСтаж></СтажевыйПериод>")
+            << QStringLiteral("СЗВ-6-2 не передает льготный стаж (27-1, 1010100А-1754Б): такие сведения подаются по форме СЗВ-6-1");
+        QTest::newRow("two periods")
+            << start.arg(QStringLiteral("1"), QStringLiteral("01.01.2012"), QStringLiteral("15.02.2012"))
+                   + QStringLiteral("</СтажевыйПериод>")
+                   + start.arg(QStringLiteral("2"), QStringLiteral("01.03.2012"), QStringLiteral("31.03.2012"))
+                   + QStringLiteral("</СтажевыйПериод>")
+            << QStringLiteral("СЗВ-6-2 передает один период работы, в записи их 2: такие сведения подаются по форме СЗВ-6-1");
+    }
+    void szv62RecordItsFileCannotSendRefused()
+    {
+        QFETCH(QString, periods);
+        QFETCH(QString, cause);
+        QTemporaryDir tmp;
+        QStringList names;
+        const QString path = firstSamplePack(tmp.path(), names);
+        QVERIFY(!path.isEmpty());
+        QString text = fileText(path);
+        QVERIFY(text.contains(QStringLiteral("<ВидФормы>СЗВ-6-2</ВидФормы>")));
+        const QRegularExpression own(QStringLiteral("<СтажевыйПериод>.*?</СтажевыйПериод>"),
+                                     QRegularExpression::DotMatchesEverythingOption);
+        const QRegularExpressionMatch m = own.match(text, text.indexOf(QStringLiteral("112-233-445 95")));
+        QVERIFY(m.hasMatch());
+        text.replace(m.capturedStart(), m.capturedLength(), periods);
+        putText(path, text);
+        const QStringList errors =
+            xsdcheck::validateWithoutRootNamespace(path, xsdcheck::schemaPath(QString::fromUtf8(adv62sample::Szv6Xsd)));
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
+        const avertan::Adv62LoadResult r = avertan::LoadAdv62Packs(tmp.path(), {names.first()}, filesIn(tmp.path()), 12301, options());
+        QCOMPARE(count("select count(*) from A10ADV62B where NMR = :N and NST = '112-233-445 95'", {{"N", r.nmr}}), 0);
+        QCOMPARE(count("select count(*) from A10ADV62B where NMR = :N and NST = '112-233-446 96'", {{"N", r.nmr}}), 1);
+        // His line: not loaded (" [-] ", the employee's mark after it), and why.
+        const QRegularExpression line(QStringLiteral("\n \\[-\\] [^\n]*112-233-445 95[^\n]*; ") + QRegularExpression::escape(cause)
+                                      + QLatin1Char('\n'));
+        QVERIFY2(r.log.contains(line), qPrintable(r.log));
     }
 
     // A person's insurance number with a letter among its digits refuses the file,

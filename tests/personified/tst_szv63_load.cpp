@@ -271,6 +271,33 @@ private slots:
                                 .arg(tmp.filePath("empty.xml"), tmp.filePath("twice.xml")));
     }
 
+    // A load that stores no record keeps nothing: no report, no pack, not the employees
+    // matching its records added, and its log ends saying so.
+    void loadStoringNoRecordKeepsNothing_data()
+    {
+        QTest::addColumn<QString>("documents");
+        const auto labour = [](int n, const char *nst, const char *fm) {
+            return handDocument(n, QString::fromLatin1(nst), QString::fromUtf8(fm), payment("МЕСЯЦ", "3", "50.00", "50.00"));
+        };
+        // A civil-law pack whose two records say labour contract: both refused.
+        QTest::newRow("every record refused") << labour(2, "100-000-000 31", "ОТКАЗОВ") + labour(3, "100-000-000 32", "ОТКАЗОВА");
+        QTest::newRow("no documents") << QString();
+    }
+    void loadStoringNoRecordKeepsNothing()
+    {
+        QFETCH(QString, documents);
+        QTemporaryDir tmp;
+        writeFile(tmp.filePath("g.xml"), handPack(11, documents)
+                                             .replace(QStringLiteral("<ТипДоговора>ТРУДОВОЙ</ТипДоговора><ОтчетныйГод>"),
+                                                      QStringLiteral("<ТипДоговора>ГРАЖДАНСКО-ПРАВОВОЙ</ТипДоговора><ОтчетныйГод>")));
+        const QStringList before = tableCounts();
+        const avertan::Adv62LoadResult r = avertan::LoadSzv63Packs(tmp.path(), {"g.xml"}, {"g.xml"}, 12501, options());
+        QCOMPARE(r.nmr, 0);
+        QCOMPARE(tableCounts(), before);
+        QVERIFY2(r.log.endsWith(pfr700::kNothingLoaded + QStringLiteral("\n\n")), qPrintable(r.log));
+        QCOMPARE(r.log.count(QStringLiteral("не тот, что в описи пачки")), documents.count(QStringLiteral("<НомерВпачке>")));
+    }
+
     // A pack whose inventory says ГРАЖДАНСКО-ПРАВОВОЙ while a record says ТРУДОВОЙ: the
     // pack's file sends one contract for all its records, so that record is not kept
     // and its line says why; the record that agrees with its pack is kept as it says.

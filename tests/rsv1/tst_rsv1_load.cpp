@@ -82,6 +82,113 @@ rsv1::LoadOptions options(bool update = false)
     return o;
 }
 
+// A formed report of the program's own, as a user makes it, of the half-year of the
+// year `form` (2014 or 2015): three insured persons, the calculation stating them; an
+// initial section 6 pack of the three, one of them corrected for an earlier quarter
+// (the first of 2014; of a 2015 report the last of 2014, the latest the Fund's schemas
+// name) with an additional charge of 222.22 (which her initial record lists); and an
+// SZV-6-4 record of the fourth quarter of 2013 charging 987.65 on the insurance part
+// and 370.37 on the funded part. Formed with its page count as the report window
+// forms it; its NMR.
+qint64 formedReportWithCorrections(int form)
+{
+    const int period = (form - 2000) * 1000 + 402, own = period - 100, first = form == 2014 ? 14301 : 14304;
+    const QString year = QString::number(form);
+    const QDate date(form, 7, 15);
+    const qint64 nmr = db().nextId();
+    const QVariantMap n{{"N", nmr}, {"P", period}, {"D", date}};
+    db().execute("insert into ARSV1 (NMR, DAT, NMP, KOR, STS, STR, PRM, PCH, PCH2) values (:N, :D, :P, "
+                 "(select coalesce(max(KOR) + 1, 0) from ARSV1 where NMP = :P), '', '', '', 0, 0)", n);
+    QStringList cols{QStringLiteral("NMR"), QStringLiteral("DATP"), QStringLiteral("KL1"), QStringLiteral("KL2")},
+        vals{QStringLiteral(":N"), QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("3")};
+    for (const QString &f : rsv1::OrganisationFields()) {
+        cols << f;
+        vals << QStringLiteral("coalesce(%1, '')").arg(f);
+    }
+    db().execute(QStringLiteral("insert into A14RSV1 (%1) select first 1 %2 from S_OFF")
+                     .arg(cols.join(QStringLiteral(", ")), vals.join(QStringLiteral(", "))), n);
+    rsv1::AddDefaultRows(nmr, period, date);
+    for (int nmp : {own, first, 13304})
+        db().execute("insert into A10ADV62A (NMA, NMR, NMP) values (gen_id(NMR_ID, 1), :N, :Q)", {{"N", nmr}, {"Q", nmp}});
+    const auto rate = [&](int nmp) {
+        return Decimal::fromVariant(scalar("select S66 from V_KAT where KAT = 'НР' and GOD = (select GOD from V_PER "
+                                           "where NMP = :P)", {{"P", nmp}})).value_or(Decimal());
+    };
+    const auto round = [](const Decimal &base, const Decimal &r) { return (base * r).divide(Decimal::fromInt(100), 2); };
+    // A section 6 record: 30000.00 a month of the quarter after `before` earlier in
+    // the year, its contributions as the card computes them, its quarter worked.
+    const auto record = [&](qint64 ins, const QStringList &p, int nmp, const char *sve, const Decimal &before,
+                            const Decimal &charged) {
+        const qint64 nmb = db().nextId();
+        db().execute("insert into A14R6B (NMB, NMR, NMP, INS, SVE, NST, FM, IM, OT) values (:B, :N, :Q, :I, :E, :S, :F, :M, :O)",
+                     {{"B", nmb}, {"N", nmr}, {"Q", nmp}, {"I", ins}, {"E", QString::fromLatin1(sve)}, {"S", p.at(3)},
+                      {"F", p.at(0)}, {"M", p.at(1)}, {"O", p.at(2)}});
+        const Decimal month = Decimal::fromInt(30000), r = rate(nmp);
+        const Decimal all = before + month + month + month;
+        db().execute("insert into A14R6C (NMC, NMB, KAT, VPN, VPM1, VPM2, VPM3, OPN, OPM1, OPM2, OPM3, AVT, SVN, SVD) "
+                     "values (gen_id(NMR_ID, 1), :B, 'НР', :V, :M, :M, :M, :V, :M, :M, :M, 'a', :S, :D)",
+                     {{"B", nmb}, {"V", before.toVariant()}, {"M", month.toVariant()},
+                      {"S", (round(all, r) - round(before, r)).toVariant()}, {"D", charged.toVariant()}});
+        const QDate start(scalar("select GOD from V_PER where NMP = :P", {{"P", nmp}}).toInt(),
+                          scalar("select MS1 from V_PER where NMP = :P", {{"P", nmp}}).toInt(), 1);
+        db().execute("insert into A14R6E (NME, NMB, DAT1, DAT2) values (gen_id(NMR_ID, 1), :B, :D1, :D2)",
+                     {{"B", nmb}, {"D1", start}, {"D2", start.addMonths(3).addDays(-1)}});
+    };
+    const QList<QStringList> staff{{"АЛЕКСЕЕВ", "АРТЕМ", "", "111-222-333 96"},
+                                   {"БОРИСОВА", "ВЕРА", "ОЛЕГОВНА", "123-456-789 64"},
+                                   {"ВИКТОРОВ", "ГЛЕБ", "", "987-654-321 83"}};
+    QList<qint64> ins;
+    for (const QStringList &p : staff) {
+        ins << readback::addEmployee(p);
+        record(ins.last(), p, own, "3", Decimal::fromInt(90000), Decimal());
+    }
+    record(ins.at(1), staff.at(1), first, "2", Decimal(), Decimal::fromInt(22222).divide(Decimal::fromInt(100), 2));
+    // The SZV-6-4 record: the quarter's payments, contributions accrued and paid, the
+    // additional charges of the correction, its quarter worked.
+    const qint64 nmb = db().nextId();
+    const QStringList &a = staff.at(0);
+    db().execute("insert into A10ADV62B (NMB, NMR, NMP, INS, KAT, DGV, SVE, VM1, PM1, MM1, VM2, PM2, MM2, VM3, PM3, MM3, "
+                 "STN, STU, NKN, NKU, SDN, SDU, NDN, NDU, NST, FM, IM, OT) values (:B, :N, 13304, :I, 'НР', 't', '2', "
+                 "10000, 10000, 0, 10000, 10000, 0, 10000, 10000, 0, 4800, 4800, 1800, 1800, 987.65, 0, 370.37, 0, "
+                 ":S, :F, :M, :O)",
+                 {{"B", nmb}, {"N", nmr}, {"I", ins.at(0)}, {"S", a.at(3)}, {"F", a.at(0)}, {"M", a.at(1)}, {"O", a.at(2)}});
+    db().execute("insert into A10ADV62C (NMC, NMB, DAT1, DAT2) values (gen_id(NMR_ID, 1), :B, '2013-10-01', '2013-12-31')",
+                 {{"B", nmb}});
+    const Rsv1FormEntry *entry = FindRsv1Form(Rsv1FormForPeriod(period));
+    const rsv1::FormedNumbers formed = rsv1::FormReport(nmr, 1, [&] { return entry->CountPages(nmr); }, nullptr);
+    return formed.refused.isEmpty() ? nmr : 0;
+}
+
+// Every value of each file of an export ("path=value"), by the file's name; the
+// calculation, whose name carries the report's own number, as "calculation"; each file
+// checked against its schema first where the schemas know its period. Left out: the
+// file's own name, and the calculation's correction number and type, which are the
+// receiving database's (the next of the period there).
+QMap<QString, QStringList> exportedValues(qint64 nmr, int form, const QString &dir, QStringList *invalid)
+{
+    QMap<QString, QStringList> out;
+    const QStringList written = rsv1xml::WriteFiles(dir, rsv1xml::LoadExport(db(), nmr, form));
+    for (int i = 0; i < written.size(); ++i) {
+        const QString &path = written.at(i);
+        const pfr700::DocKind kind = pfr700::ReadFileHeader(readAll(path), path).kind;
+        const char *xsd = i == 0 ? (form == 2014 ? rsv1sample::CalcXsd2014 : rsv1sample::CalcXsd2015)
+                          : kind == pfr700::DocKind::Section6 ? rsv1sample::Section6Xsd
+                          : kind == pfr700::DocKind::Szv64    ? rsv1sample::Szv64Xsd
+                                                              : rsv1sample::Szv6Xsd;
+        // The SZV-6-4 schema names no reporting period after 2014.
+        if (form == 2014 || kind != pfr700::DocKind::Szv64)
+            for (const QString &e : xsdcheck::validateWithoutRootNamespace(path, xsdcheck::schemaPath(QString::fromUtf8(xsd))))
+                *invalid << QFileInfo(path).fileName() + QStringLiteral(": ") + e;
+        QStringList values;
+        for (const QString &v : testkit::xmlFields(path))
+            if (!v.startsWith(QStringLiteral("/ФайлПФР[1]/ИмяФайла[1]=")) && !v.contains(QStringLiteral("/НомерКорректировки[1]="))
+                && !v.contains(QStringLiteral("/ТипКорректировки[1]=")))
+                values << v;
+        out.insert(i == 0 ? QStringLiteral("calculation") : QFileInfo(path).fileName(), values);
+    }
+    return out;
+}
+
 } // namespace
 
 class TestRsv1Load : public QObject {
@@ -451,6 +558,92 @@ private slots:
         QCOMPARE(scalar(QStringLiteral("select sum(C.SVN) from A14R6C C join A14R6B B on B.NMB = C.NMB where B.NMR = :N "
                                        "and B.NST = '300-000-000 01'"), {{"N", second.nmr}}).toString(),
                  QStringLiteral("15000.00"));
+    }
+
+    // A report the program formed and exported, with initial and corrective section 6
+    // packs and a corrective SZV-6-4 pack of 2013, loaded into a fresh database with
+    // its calculation and exported again: every file says what it said, the
+    // calculation's insured persons and each row of its section 2.5 (the correction's
+    // 222.22, the SZV-6-4 pack's 987.65 and 370.37) among them, and every file passes
+    // its schema. The log takes the calculation without a difference to name.
+    void receivedReportSendsWhatItReceived_data()
+    {
+        QTest::addColumn<int>("form");
+        QTest::newRow("2014") << 2014;
+        QTest::newRow("2015") << 2015;
+    }
+    void receivedReportSendsWhatItReceived()
+    {
+        QFETCH(int, form);
+        db().execute(QStringLiteral("update S_OFF set LIC = 'ul', OKVED = '62.01', KPP = '770101001'"));
+        QTemporaryDir sent, again;
+        QStringList invalid;
+        const qint64 nmr = formedReportWithCorrections(form);
+        QVERIFY(nmr != 0);
+        const QMap<QString, QStringList> before = exportedValues(nmr, form, sent.path(), &invalid);
+        QVERIFY2(invalid.isEmpty(), qPrintable(invalid.join(QLatin1Char('\n'))));
+        QCOMPARE(before.size(), 4);   // the calculation, the SZV-6-4 pack, the two section 6 packs
+        const QStringList &calc = before.value(QStringLiteral("calculation"));
+        for (const char *v : {"/КоличествоЗЛ[1]=3", "/ДоначисленоСтраховыхВзносовОПС[1]=222.22",
+                              "/ДоначисленоНаСтраховуюЧасть[1]=987.65", "/ДоначисленоНаНакопительнуюЧасть[1]=370.37"})
+            QVERIFY2(!calc.filter(QString::fromUtf8(v)).isEmpty(), v);
+
+        readback::FreshDatabase fresh(QStringLiteral("rsv1load-receiver") + QString::number(form));
+        const rsv1::ScanResult scan = rsv1::ScanImportFolder(sent.path(), kRpfr, rsv1::PeriodTable::Load());
+        QCOMPARE(scan.calcs.size(), 1);
+        QStringList packs;
+        for (const rsv1::ScanPack &p : scan.packs)
+            if (p.nmr == scan.calcs.first().nmr)
+                packs << p.fnm;
+        QCOMPARE(packs.size(), 3);
+        rsv1::LoadOptions o = options();
+        o.date = QDate(form, 7, 15);
+        o.calculation = scan.calcs.first().fnm;
+        const rsv1::LoadResult r = rsv1::LoadSection6Packs(sent.path(), packs, scan.found,
+                                                           scan.calcs.first().period.nmp - 100, o);
+        QVERIFY(r.nmr != 0);
+        const QMap<QString, QStringList> after = exportedValues(r.nmr, form, again.path(), &invalid);
+        QVERIFY2(invalid.isEmpty(), qPrintable(invalid.join(QLatin1Char('\n'))));
+        QCOMPARE(after.keys(), before.keys());
+        for (auto it = before.cbegin(); it != before.cend(); ++it) {
+            const QStringList faults = readback::differences(it.key(), it.value(), after.value(it.key()));
+            QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        }
+        QVERIFY2(r.log.startsWith(QStringLiteral("Расчет: %1\nЗастрахованных лиц: 3; среднесписочная численность: 3\n"
+                                                 "Разделы расчета, кроме подраздела 2.5, не загружаются")
+                                      .arg(QDir(sent.path()).filePath(o.calculation))),
+                 qPrintable(r.log));
+    }
+
+    // The calculation's packs loaded in part, beside a pack it does not name: the log
+    // says which of its packs the report's section 2.5 will not name, and which loaded
+    // pack it will name that the calculation does not.
+    void calculationLoadedInPartSaysSo()
+    {
+        QTemporaryDir tmp;
+        const QDir dir(tmp.path());
+        const QString calc = QStringLiteral("PFR-700-Y-2014-ORG-087-102-123456-DCK-00007-DPT-000000-DCK-00000.XML");
+        const QString ini = QStringLiteral("PFR-700-Y-2014-ORG-087-102-123456-DCK-00014-DPT-000000-DCK-00000.XML");
+        QVERIFY(QFile::copy(golden("rsv1_2014_calculation.xml"), dir.filePath(calc)));
+        QVERIFY(QFile::copy(golden("rsv1_2014_section6_initial.xml"), dir.filePath(ini)));
+        QVERIFY(!putPack(tmp.path(), QStringLiteral("extra.xml"),
+                         section6Pack(44, {nrPerson(QStringLiteral("300-000-000 44"), QStringLiteral("ЛИШНИЙ"),
+                                                    QStringLiteral("ИВАН"), {}, QStringLiteral("04"), QStringLiteral("06"))}))
+                     .isEmpty());
+        rsv1::LoadOptions o = options();
+        o.calculation = calc;
+        const rsv1::LoadResult r =
+            rsv1::LoadSection6Packs(tmp.path(), {ini, QStringLiteral("extra.xml")}, {calc, ini, QStringLiteral("extra.xml")},
+                                    14302, o);
+        QVERIFY(r.nmr != 0);
+        const QString head = r.log.section(QStringLiteral("\nФайл: "), 0, 0);
+        QVERIFY2(head.contains(QStringLiteral("\n [-] пачка PFR-700-Y-2014-ORG-087-102-123456-DCK-00015-DPT-000000-DCK-00000.XML "
+                                              "не загружена: подраздел 2.5 отчета ее не называет\n")),
+                 qPrintable(head));
+        QVERIFY2(head.contains(QStringLiteral("\n [#] пачка EXTRA.XML в расчете не названа: подраздел 2.5 отчета ее называет\n")),
+                 qPrintable(head));
+        QCOMPARE(scalar("select KL1 || ' ' || KL2 from A14RSV1 where NMR = :N", {{"N", r.nmr}}).toString(),
+                 QStringLiteral("12 11"));
     }
 
     // A corrective section 6 pack of the 2014 half-year correcting its first quarter,

@@ -251,9 +251,21 @@ private slots:
         QCOMPARE(testkit::failedSteps(), 0);
         QCOMPARE(testkit::pendingSteps(), 0);
 
-        QVERIFY2(log.startsWith(QStringLiteral("Файл: ")), qPrintable(log));
+        // The chosen calculation goes with its packs: the report takes its insured
+        // persons and average staff, and the log names each figure of its section 2.5
+        // that the packs do not bear out (the writer's fixture states them so).
+        // (The preview wraps long lines.)
+        QVERIFY2(log.simplified().startsWith(QStringLiteral("Расчет: %1 Застрахованных лиц: 12; среднесписочная численность: 11 "
+                                                            "[#] пачка PFR-700-Y-2014-ORG-087-102-123456-DCK-00014-DPT-000000-"
+                                                            "DCK-00000.XML: база в расчете 180 000,00, по сведениям 210 000,00;")
+                                                 .arg(dir.filePath(calc))),
+                 qPrintable(log));
+        QVERIFY(log.contains(QStringLiteral("\nФайл: ")));
         QVERIFY(log.contains(QStringLiteral("Добавлено индивидуальных сведений: 2")));
         QCOMPARE(count("select count(*) from ARSV1 where NMP = 14402 and STS = '*' and STR = '*'"), 1);
+        QCOMPARE(scalar("select KL1 || ' ' || KL2 from A14RSV1 where NMR = (select NMR from ARSV1 where NMP = 14402 "
+                        "and STS = '*' and STR = '*')").toString(),
+                 QStringLiteral("12 11"));
         QCOMPARE(count("select count(*) from AVERTAN where NMP = 14302 and FRM = 'rsv-1-6' and PCH1 = 14 and PCH2 = 15 "
                        "and DAT = '2014-07-20'"),
                  1);

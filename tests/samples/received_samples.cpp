@@ -1,25 +1,18 @@
 // vertan-samples <program folder>
-// Writes sample received Pension Fund files into the program's import folder, so that
-// "Загрузить" of "РСВ-1" and "ВЕРТАН" has something to list and load: an RSV-1 2014
-// half-year calculation with the packs its section 2.5 names (section 6 initial and
-// corrective, SZV-6), an ADV-6-2 inventory of the first quarter of 2012 with its
-// SZV-6-1/6-2 packs, the SZV-6-3 packs of 2012 and a malformed file. The files carry
-// the organisation's registration number; when the database has none yet, the
-// samples' number is written into it (and said). Afterwards the folder is scanned as
-// the windows scan it, and the tool fails when a sample would not be listed.
-#include "adv62_sample.h"
-#include "rsv1exp_sample.h"
-#include "szv63_sample.h"
+// Writes the sample received Pension Fund files (received_samples.h) into the
+// program's import folder, so that "Загрузить" of "РСВ-1" and "ВЕРТАН" has something to
+// list and load. The files carry the organisation's registration number; when the
+// database has none yet, the samples' number is written into it (and said).
+// Afterwards the folder is scanned as the windows scan it, and the tool fails when a
+// sample would not be listed.
+#include "received_samples.h"
 
-#include "personified/adv62/a10adv62_xml.h"
 #include "core/pfr700/pfr700_scan.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
-#include "rsv1/a14/a14rsv1_xml.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <cstdio>
 
 namespace {
@@ -51,19 +44,8 @@ int main(int argc, char **argv)
             db.execute(QStringLiteral("update S_OFF set RPFR = :R"), {{QStringLiteral("R"), rpfr}});
             say(QStringLiteral("The organisation had no registration number; it now has %1.").arg(rpfr));
         }
-
-        rsv1xml::ExportData rsv = rsv1sample::report(2014);
-        rsv.report.rpfr = rpfr;
-        rsv.calc.header.insert(QStringLiteral("RPFR"), rpfr);
-        QStringList written = rsv1xml::WriteFiles(buffer, rsv);
-        adv62::ExportData adv = adv62sample::report2012();
-        adv.report.rpfr = rpfr;
-        written += adv62::WriteFiles(buffer, adv);
-        written += szv63::WriteFiles(buffer, szv63sample::report(QStringLiteral("2012"), rpfr));
-        QFile broken(QDir(buffer).filePath(QStringLiteral("broken.xml")));
-        if (broken.open(QIODevice::WriteOnly))
-            broken.write("<?xml version=\"1.0\"?><ФайлПФР><a></ФайлПФР>");
-        say(QStringLiteral("%1 files written into %2").arg(written.size() + 1).arg(buffer));
+        const QStringList written = samples::WriteReceived(buffer, rpfr);
+        say(QStringLiteral("%1 files written into %2").arg(written.size()).arg(buffer));
 
         // What the windows will list.
         const pfr700::PeriodTable periods = pfr700::PeriodTable::Load(db);
