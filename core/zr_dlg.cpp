@@ -72,8 +72,8 @@ QSize frameExtent(const QWidget *w)
 // A command with its option ("chattr -i") stays whole on its line: the blank before a
 // hyphen that comes before a letter does not break (a no-break space), nor does the
 // hyphen itself (a word joiner after it, which is not drawn).
-// A file's name is one word too: a hyphen inside a path ("…_СЗВ-М_….xml") never
-// breaks it (a word joiner after it), only its separators do.
+// A file's name never breaks at a hyphen of its own ("…_СЗВ-М_….xml": a word joiner
+// after it); a long one may break after a "_" between its parts, as after a separator.
 QString breakablePaths(const QString &text)
 {
     static const QRegularExpression option(QStringLiteral(" -(?=\\w)"), QRegularExpression::UseUnicodePropertiesOption);
@@ -85,7 +85,10 @@ QString breakablePaths(const QString &text)
     for (auto m = path.globalMatch(glued); m.hasNext();) {
         const QRegularExpressionMatch at = m.next();
         joined += glued.mid(from, at.capturedStart() - from);
-        joined += at.captured().replace(QRegularExpression(QStringLiteral("-(?!\\x{2060})")), QStringLiteral("-\u2060"));
+        // Its parts joined by "_" may go to the next line instead.
+        joined += Fmt::breakableAfter(
+            at.captured().replace(QRegularExpression(QStringLiteral("-(?!\\x{2060})")), QStringLiteral("-\u2060")),
+            u"_");
         from = at.capturedEnd();
     }
     joined += glued.mid(from);

@@ -7,6 +7,7 @@
 #include "core/books/z_archive.h"
 #include "core/books/z_backup.h"
 #include "core/books/z_progr_bk.h"
+#include "core/books/z_service.h"
 #include "core/dm.h"
 #include "core/families.h"
 #include "core/main_fm.h"
@@ -155,7 +156,8 @@ void TestReadOnlyCopy::copyLeftForGoodByTheSettings()
     const QString readOnlyFolder = ProgramFile(QStringLiteral("ro"));
     const QString readOnlyFile = readOnlyFolder + QStringLiteral("/vertan.fdb");
     const QString writable = ProgramFile(QStringLiteral("data/vertan.fdb"));
-    QVERIFY(QDir().mkpath(readOnlyFolder) && QDir().mkpath(ProgramFile(QStringLiteral("data"))));
+    for (const char *folder : {"ro", "data", "backup", "archive"})
+        QVERIFY(QDir().mkpath(ProgramFile(QLatin1String(folder))));
     const auto withOrg = [](const QString &name, const QString &file, const QString &org) {
         QVERIFY(QFile::copy(testkit::freshDatabase(name), file));
         Database db;
@@ -176,6 +178,7 @@ void TestReadOnlyCopy::copyLeftForGoodByTheSettings()
     testkit::ReadOnlyMount ro(readOnlyFolder);
     QVERIFY(ro.readOnly());
     Tzr_dlgAnswers answers;
+    RegisterServiceWindows();
     m_main = registerreports::startProgram();
     QTRY_VERIFY(m_main->Activated);
     QVERIFY(zr_dm->Connected);
@@ -188,7 +191,7 @@ void TestReadOnlyCopy::copyLeftForGoodByTheSettings()
         testkit::typeText(bk->eDBPath, writable);
         testkit::key(bk, Qt::Key_Return, Qt::ControlModifier);
     });
-    (*FindMenuCommand(MenuTag::Service, ServiceTag::Settings))();
+    m_main->DropDownItem(8, ServiceTag::Settings)->trigger();
     QTRY_COMPARE(testkit::pendingSteps(), 0);
     QCOMPARE(testkit::failedSteps(), 0);
     QCOMPARE(zr_dm->DbPath, writable);
@@ -205,7 +208,7 @@ void TestReadOnlyCopy::copyLeftForGoodByTheSettings()
                  qPrintable(where + QStringLiteral(": ") + m_main->windowTitle()));
         QString refused;
         try {
-            zr_dm->db.execute(QStringLiteral("update S_OFF set TLF = :T"), {{"T", where.left(20)}});
+            zr_dm->db.execute(QStringLiteral("update S_OFF set TLF = :T"), {{"T", QString::number(where.size())}});
         } catch (const std::exception &e) {
             refused = zr_dm->DbErrorText(e);
         }
