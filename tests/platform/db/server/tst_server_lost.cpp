@@ -10,6 +10,7 @@
 #include "core/books/s_paspo_fm.h"
 #include "core/books/s_off_bk.h"
 #include "core/books/z_progr_bk.h"
+#include "core/books/z_service.h"
 #include "core/books/v_tar_fm.h"
 #include "core/families.h"
 #include "core/main_fm.h"
@@ -1333,6 +1334,7 @@ void TestServerLost::wrongPasswordNamesTheKeys()
              qPrintable(answers.Seen[0].Text2));
 
     testkit::resetSteps();
+    RegisterServiceWindows();
     qsizetype atSave = -1, atSecondSave = -1;
     testkit::when<Tz_Progr_bk>([&](Tz_Progr_bk *bk) {
         atSave = answers.Seen.size();
