@@ -1148,9 +1148,9 @@ void TestServerLost::markedRowsAcrossAStop_data()
 }
 
 // A command over every marked row with the server stopped after its third row is
-// written, right after an earlier key of the window met the server stopped and said
-// so: none of the rows is stored (or deleted), the loss is said with the counts all
-// the same. With the server back, Del, Ins and Return: the first key reads the list
+// written, right after the same key met the server stopped and said so (the user
+// pressed it again once the server was back, the marks standing): none of the rows is
+// stored (or deleted), the loss is said with the counts all the same. With the server back, Del, Ins and Return: the first key reads the list
 // again (every mark back, the row the user stood on current) and acts on none; the
 // next keys act on the rows marked, never on the row where the stopped command stood.
 void TestServerLost::markedRowsAcrossAStop()
@@ -1185,7 +1185,8 @@ void TestServerLost::markedRowsAcrossAStop()
         return g->currentIndex().isValid() ? g->rowValue(g->currentIndex().row(), QStringLiteral("INS")).toInt() : 0;
     };
     Tzr_dlgAnswers answers;
-    QStringList told, questions, cards;
+    QStringList saidEarly, told, questions, cards;
+    QString asked;
     QList<int> markedBefore, markedAfterFirst;
     int currentBefore = 0, currentAfterFirst = -1, listedAfterFirst = -1;
     qsizetype saidByTheFirst = -1;
@@ -1204,22 +1205,29 @@ void TestServerLost::markedRowsAcrossAStop()
     // stopped, then the server back and the keys.
     const auto walk = [&](QWidget *w, DBGrid *g, DataSet &rows) {
         list = w;
-        // An earlier key met the server stopped: the loss is said then.
-        server(QStringLiteral("stop"), false);
-        testkit::key(g, Qt::Key_Insert);
-        server(QStringLiteral("start"), true);
-        const qsizetype before = answers.Seen.size();
+        const Qt::Key commandKey = command == QLatin1String("szvm add") ? Qt::Key_Insert : Qt::Key_Delete;
         g->setCurrentIndex(g->model()->index(1, 0));
         currentBefore = currentOf(g);
         testkit::key(g, Qt::Key_A, Qt::ControlModifier);
         markedBefore = marksOf(g);
+        // The command's key met the server stopped: the loss is said then, nothing
+        // asked. The server back, the user presses the same key, nothing else between
+        // (the marks stand): the command runs and is stopped part way.
+        server(QStringLiteral("stop"), false);
+        const qsizetype early = answers.Seen.size();
+        testkit::key(g, commandKey);
+        for (qsizetype i = early; i < answers.Seen.size(); ++i)
+            saidEarly << answers.Seen[i].Text2;
+        server(QStringLiteral("start"), true);
+        const qsizetype before = answers.Seen.size();
         answers.Push(Tzr_dlg::mrYes);   // the command's question
         rows.afterPost = stopAtTheThird;
         rows.afterDelete = stopAtTheThird;
-        testkit::key(g, command == QLatin1String("szvm add") ? Qt::Key_Insert : Qt::Key_Delete);
+        testkit::key(g, commandKey);
         rows.afterPost = nullptr;
         rows.afterDelete = nullptr;
         listed = g->model()->rowCount();
+        asked = answers.Seen.size() > before ? answers.Seen[before].Text2 : QString();
         for (qsizetype i = before + 1; i < answers.Seen.size(); ++i)
             told << answers.Seen[i].Text2;
         // The server back: the first key reads the list again and does nothing more.
@@ -1284,7 +1292,11 @@ void TestServerLost::markedRowsAcrossAStop()
              stored);
     QVERIFY(listed >= 0);
     QVERIFY(markedBefore.size() >= 8);
-    // Said with the counts, although the loss was said for an earlier key.
+    // The key on the stopped server said the loss and did nothing more.
+    QVERIFY2(saidEarly.size() == 1 && aboutTheConnection(saidEarly[0]), qPrintable(saidEarly.join(QStringLiteral(" | "))));
+    QCOMPARE(asked, command == QLatin1String("szvm add") ? QStringLiteral("Добавить \"выделенные\"")
+                                                         : QStringLiteral("Удалить \"выделенные\""));
+    // Said with the counts, although the loss was said for the same key before.
     const int total = command == QLatin1String("szvm add") ? int(markedBefore.size()) : szvm ? stored : int(markedBefore.size());
     const QString counts = command == QLatin1String("szvm add")
                                ? QStringLiteral("\nИз %1 выделенных добавлено 0, не добавлено %1.").arg(total)
