@@ -35,6 +35,7 @@
 #include "testkit/commands.h"
 #include "testkit/modal.h"
 #include "testkit/program.h"
+#include "testkit/suite.h"
 #include "testkit/testkit.h"
 #include "testkit/typing.h"
 
@@ -1137,7 +1138,8 @@ int main(int argc, char **argv)
     app.setAttribute(Qt::AA_Use96Dpi, true);
     testkit::emulateWindowManager();
     TestServerLost test;
-    return QTest::qExec(&test, argc, argv);
+    // Run as two ctests (VERTAN_TEST_FUNCTIONS), each well within its time under load.
+    return testkit::execSelected(&test, argc, argv);
 }
 void TestServerLost::markedRowsAcrossAStop_data()
 {
