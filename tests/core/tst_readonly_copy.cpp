@@ -145,7 +145,8 @@ void TestReadOnlyCopy::archiveCopyOnAReadOnlyDiskIsRead()
 // Started on a database on a read-only disk (its copy read), then Сервис → Программа
 // names a writable database by keys: the copy goes, and a backup, its restore, an
 // archive copy and a session taken up after a loss each attach the database the
-// settings name, which takes changes and whose organisation the title shows.
+// settings name, which takes changes and whose organisation the title shows; the
+// backup and the archive copy hold that database.
 void TestReadOnlyCopy::copyLeftForGoodByTheSettings()
 {
     if (::geteuid() != 0)
@@ -215,6 +216,20 @@ void TestReadOnlyCopy::copyLeftForGoodByTheSettings()
         QVERIFY2(refused.isEmpty(), qPrintable(where + QStringLiteral(": ") + refused));
     };
     onTheNamedDatabase("the settings saved");
+    // The organisation a copy the program wrote holds (read from a copy of it, so that
+    // the file itself stays as written).
+    const auto orgIn = [this](const QString &file) {
+        const QString read = m_prog->filePath(QStringLiteral("read.fdb"));
+        QFile::remove(read);
+        if (!QFile::copy(file, read))
+            return QStringLiteral("no file ") + file;
+        Database db;
+        db.attach(read);
+        const QString org = db.selectValue(QStringLiteral("select ORG from S_OFF")).toString().trimmed();
+        db.detach();
+        QFile::remove(read);
+        return org;
+    };
     {
         Tz_Backup_bk bk;
         bk.show();
@@ -223,6 +238,7 @@ void TestReadOnlyCopy::copyLeftForGoodByTheSettings()
         QVERIFY(bk.Made);
     }
     onTheNamedDatabase("a backup");
+    QCOMPARE(orgIn(zr_dm->BackupDir() + QStringLiteral("/after-settings.fdb")), QStringLiteral("Записываемая"));
     {
         Tz_Backup_fm backups(m_main.get());
         backups.FillList();
@@ -241,6 +257,7 @@ void TestReadOnlyCopy::copyLeftForGoodByTheSettings()
         QCOMPARE(answers.Seen.last().Text1, QStringLiteral("Архивная копия программы создана"));
     }
     onTheNamedDatabase("an archive copy");
+    QCOMPARE(orgIn(zr_dm->ArchiveDir() + QStringLiteral("/after-settings/data/vertan.fdb")), QStringLiteral("Записываемая"));
     {
         const QVariant own = zr_dm->db.selectValue(QStringLiteral("select CURRENT_CONNECTION from RDB$DATABASE"));
         Database other;
