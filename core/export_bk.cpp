@@ -66,6 +66,14 @@ void TExport_bk::eEOtchDirEditButtons0Click()
 bool TExport_bk::AskReplace(const QString &folder, const QStringList &names)
 {
     const QDir dir(folder);
+    // A folder under a file's name cannot be replaced: said at once, nothing asked.
+    for (const QString &name : names)
+        if (const QFileInfo at(dir.filePath(name)); at.isDir() && !at.isSymLink()) {
+            ShowError((ManyFiles ? QStringLiteral("Файлы не созданы") : QStringLiteral("Файл не создан"))
+                      + QStringLiteral("\nФайл %1 не записан: на месте файла стоит каталог")
+                            .arg(QDir::toNativeSeparators(at.filePath())));
+            return false;
+        }
     for (const QString &name : names)
         if (QFileInfo::exists(dir.filePath(name)))
             return AskYesNo(QString(), QStringLiteral("Заменить файл"), QString(), 1, 0, this);

@@ -1,6 +1,8 @@
 #include "core/markedrows.h"
 
 #include "core/dbrefusal.h"
+#include "core/zr_dlg.h"
+#include "core/zr_dm.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
@@ -8,6 +10,7 @@
 #include "platform/ui/dbgrid.h"
 
 #include <QItemSelectionModel>
+#include <QPointer>
 #include <QSet>
 #include <algorithm>
 
@@ -69,13 +72,24 @@ QString MarkedRowsCountText(int total, int done, const MarkedCountWords &words)
 
 void SayMarkedRowsStopped(const std::exception &e, int total, int done, const MarkedCountWords &words)
 {
-    SayDbFailure(e, MarkedRowsCountText(total, done, words));
+    // The loss is noted as said for this key (a later message of the same key says it
+    // no more); the counts are said even when it was said already.
+    if (zr_dm)
+        zr_dm->LostConnectionSaid(e);
+    ShowError(DbFailureText(e) + QLatin1Char('\n') + MarkedRowsCountText(total, done, words));
 }
 
-MarkedRowKeys KeysOfRows(const DataSet &rows, const QList<int> &positions)
+void SayMarkedRowsKept(int total, int kept)
+{
+    ShowError(QStringLiteral("Запрет\n") + MarkedRowsCountText(total, total - kept, DeletedWords())
+              + QStringLiteral(" Строки, которые база данных не дает удалить (на них ссылаются другие записи или "
+                               "их хранит правило базы данных), остались выделенными."));
+}
+
+MarkedRowKeys KeysOfRows(const DataSet &rows, const QList<int> &positions, const QStringList &fields)
 {
     MarkedRowKeys out;
-    out.fields = rows.table().keys;
+    out.fields = fields.isEmpty() ? rows.table().keys : fields;
     if (out.fields.isEmpty() && !rows.fieldNames().isEmpty())
         out.fields << rows.fieldNames().first();
     QList<int> index;
@@ -87,7 +101,20 @@ MarkedRowKeys KeysOfRows(const DataSet &rows, const QList<int> &positions)
             key << rows.valueAt(r, i);
         out.values << key;
     }
+    if (rows.isActive() && rows.recNo() >= 0)
+        for (int i : std::as_const(index))
+            out.current << rows.valueAt(rows.recNo(), i);
     return out;
+}
+
+namespace {
+// The row the user stood on before the command made current again, then the marks.
+void RestoreMarked(DBGrid *grid, DataSet &rows, const MarkedRowKeys &marked)
+{
+    if (!marked.current.isEmpty() && rows.isActive())
+        rows.locate(marked.fields.join(QLatin1Char(';')), marked.current);
+    MarkRowsByKey(grid, rows, marked);
+}
 }
 
 void RereadMarked(DBGrid *grid, DataSet &rows, const MarkedRowKeys &marked)
@@ -95,9 +122,25 @@ void RereadMarked(DBGrid *grid, DataSet &rows, const MarkedRowKeys &marked)
     try {
         rows.reopen();
     } catch (const std::exception &) {
-        return;   // the next command that needs the list says why it is not read
+        // The list shows no rows: no key acts on it. Read again once the session is
+        // taken up, it gets its marks back before any key acts on it.
+        if (rows.isUnreadByLoss()) {
+            const QPointer<DBGrid> at(grid);
+            auto *once = new QObject(&rows);
+            QObject::connect(&rows, &DataSet::readAgainAfterLoss, once, [at, &rows, marked, once] {
+                if (at)
+                    RestoreMarked(at, rows, marked);
+                once->deleteLater();
+            });
+            QObject::connect(&rows, &DataSet::stateChanged, once, [&rows, once] {
+                // Closed on purpose first (its window closed): no marks to put back.
+                if (!rows.isActive() && !rows.isUnreadByLoss())
+                    once->deleteLater();
+            });
+        }
+        return;
     }
-    MarkRowsByKey(grid, rows, marked);
+    RestoreMarked(grid, rows, marked);
 }
 
 void MarkRowsByKey(DBGrid *grid, const DataSet &rows, const MarkedRowKeys &marked)

@@ -38,22 +38,33 @@ MarkedCountWords DeletedWords();
 // "Из 300 выделенных удалено 0, не удалено 300."
 QString MarkedRowsCountText(int total, int done, const MarkedCountWords &words);
 
-// Says why a command over `total` marked rows stopped (SayDbFailure: the cause, a lost
-// connection once), with the counts under it.
+// Says why a command over `total` marked rows stopped (the cause in the user's words),
+// with the counts under it. The counts are said whatever stopped it, a lost connection
+// said before for the same key included: the user learns what became of the rows.
 void SayMarkedRowsStopped(const std::exception &e, int total, int done, const MarkedCountWords &words);
 
+// Says that a delete over `total` marked rows passed over `kept` of them, which the
+// database keeps (other rows refer to them, a rule of the database): "Запрет" with the
+// counts, the kept rows staying marked.
+void SayMarkedRowsKept(int total, int kept);
+
 // The rows at `positions` of `rows` by their key (the dataset's key columns, else its
-// first field), so that they can be found again once the list is read again.
+// first field), so that they can be found again once the list is read again; with
+// them the key of the current row, the one the user stood on before the command.
 struct MarkedRowKeys {
     QStringList fields;
     QList<QVariantList> values;
+    QVariantList current;
 };
-MarkedRowKeys KeysOfRows(const DataSet &rows, const QList<int> &positions);
+// `fields` names the key where the list has none of its own ("INS" of a list of
+// employees).
+MarkedRowKeys KeysOfRows(const DataSet &rows, const QList<int> &positions, const QStringList &fields = {});
 
 // After a command over marked rows that stopped: `rows` read again (it shows what the
-// database holds), the rows of `marked` still there marked again in `grid`, the
-// current row kept by its key. A list that cannot be read is left to the next command,
-// which says why.
+// database holds), the rows of `marked` still there marked again in `grid`, the row
+// the user stood on before the command current again. A list that cannot be read (the
+// server away) shows no rows, and no key acts on it; once the session is taken up
+// again it is read and marked so before any key acts on it.
 void RereadMarked(DBGrid *grid, DataSet &rows, const MarkedRowKeys &marked);
 // The rows of `rows` whose keys are in `marked` marked in `grid` (the only ones marked).
 void MarkRowsByKey(DBGrid *grid, const DataSet &rows, const MarkedRowKeys &marked);

@@ -404,7 +404,10 @@ void TRowsFrame::aDelExecute()
             } catch (const std::exception &e) {
                 // None deleted: every mark stays where it was.
                 if (IsProtectedRowRefusal(e))
-                    ShowInfo(QString(), QStringLiteral("= Запрет ="), QStringLiteral("Строки не удалены"), g);
+                    ShowInfo(QString(), QStringLiteral("= Запрет ="),
+                             QStringLiteral("Строки не удалены. ")
+                                 + MarkedRowsCountText(int(keys.size()), 0, DeletedWords()),
+                             g);
                 else
                     SayMarkedRowsStopped(e, int(keys.size()), 0, DeletedWords());
                 return;
@@ -436,7 +439,9 @@ void TRowsFrame::aDelExecute()
         // it kept stay marked.
         Refresh();
         MarkRowsByKey(g, *Rows, keys);
-        if (kept)
+        if (kept && !marked.isEmpty())
+            SayMarkedRowsKept(int(marked.size()), kept);
+        else if (kept)
             ShowError(QStringLiteral("Запрет"));
     });
 }

@@ -72,12 +72,27 @@ QSize frameExtent(const QWidget *w)
 // A command with its option ("chattr -i") stays whole on its line: the blank before a
 // hyphen that comes before a letter does not break (a no-break space), nor does the
 // hyphen itself (a word joiner after it, which is not drawn).
+// A file's name never breaks at a hyphen of its own ("…_СЗВ-М_….xml": a word joiner
+// after it); a long one may break after a "_" between its parts, as after a separator.
 QString breakablePaths(const QString &text)
 {
     static const QRegularExpression option(QStringLiteral(" -(?=\\w)"), QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression path(QStringLiteral("[^\\s]*[/\\\\][^\\s]*"));
     QString glued = text;
     glued.replace(option, QStringLiteral("\u00A0-\u2060"));
-    return Fmt::breakableAfter(glued, u"/\\");
+    QString joined;
+    qsizetype from = 0;
+    for (auto m = path.globalMatch(glued); m.hasNext();) {
+        const QRegularExpressionMatch at = m.next();
+        joined += glued.mid(from, at.capturedStart() - from);
+        // Its parts joined by "_" may go to the next line instead.
+        joined += Fmt::breakableAfter(
+            at.captured().replace(QRegularExpression(QStringLiteral("-(?!\\x{2060})")), QStringLiteral("-\u2060")),
+            u"_");
+        from = at.capturedEnd();
+    }
+    joined += glued.mid(from);
+    return Fmt::breakableAfter(joined, u"/\\");
 }
 
 // The widest run of a text that word wrapping cannot break, as the label breaks it

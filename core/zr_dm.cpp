@@ -115,7 +115,10 @@ Tzr_dm::Tzr_dm(QObject *owner)
 
 bool Tzr_dm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress) {
+    // A key bound to a command (Ins, Del, Ctrl+A) reaches no widget as a key press:
+    // the shortcut takes it after the override its focus widget is asked first.
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride
+        || event->type() == QEvent::MouseButtonPress) {
         auto *w = qobject_cast<QWidget *>(watched);
         if (w && !qobject_cast<Tzr_dlg *>(w->window()))
             ++m_userInput;
@@ -643,10 +646,17 @@ QString Tzr_dm::MakeReadOnlyCopy()
     return QString();
 }
 
+void Tzr_dm::LeaveReadOnlyCopy()
+{
+    m_readOnlyCopy.clear();
+    m_readOnlyDir.reset();
+}
+
 void Tzr_dm::LeaveReadOnlyMode(const QString &file)
 {
-    // The copy read in place of a database on a read-only disk stays read-only.
-    if (!m_readOnlyCopy.isEmpty())
+    // The copy read in place of a database on a read-only disk stays read-only; a
+    // database the settings are about to name instead of it is worked on as any.
+    if (!m_readOnlyCopy.isEmpty() && db.databaseName() == m_readOnlyCopy)
         return;
     bool readOnly = false;
     try {
@@ -796,9 +806,20 @@ bool Tzr_dm::IsConnectionLost(const std::exception &e) const
         || (dbe->text() == Database::notAttachedText() && db.connectionLost());
 }
 
+QString Tzr_dm::LoginRefusedText(const QString &user, const QString &then) const
+{
+    return QStringLiteral("Сервер Firebird отказал в подключении: неправильное имя пользователя (%1) или пароль. "
+                          "Их программа берет из файла настроек %2: раздел [db], ключи user и password (окно "
+                          "«Сервис» → «Программа» их не меняет). Впишите туда пользователя сервера Firebird и его "
+                          "пароль и %3")
+        .arg(user, QDir::toNativeSeparators(SettingsFilePath()), then);
+}
+
 QString Tzr_dm::ErrorMessage(const std::exception &e) const
 {
     const auto *dbe = dynamic_cast<const DbError *>(&e);
+    if (dbe && dbe->hasCode(FbCode::Login))
+        return LoginRefusedText(DbUser, QStringLiteral("запустите программу снова"));
     if (dbe && !dbe->isConnectionLost() && IsConnectionLost(e))
         return DbConnectionLostText(*dbe, db.databaseName());
     return DbErrorMessage(e);

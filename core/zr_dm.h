@@ -144,8 +144,14 @@ public:
     // The copy of the database in the system's temporary folder that the program
     // reads when the database file lies on a disk that can only be read (an archive
     // copy on a read-only disk): made by ConnectDatabase, marked read-only, removed at
-    // the next connection and at the end. Empty while the program works on its file.
+    // the next connection, when the settings name another database and at the end.
+    // Empty while the program works on its file.
     QString ReadOnlyCopy() const { return m_readOnlyCopy; }
+    // The settings now name a database the program works on (Сервис → Программа
+    // saved, `db` attached to it): the read-only copy is left for good, so that every
+    // later attach (a backup, a restore, an archive copy, a reconnection after a loss)
+    // opens the database the settings name, and its folder goes.
+    void LeaveReadOnlyCopy();
 
     // The next value of the generator NMR_ID.
     void NextId(QVariant &result);
@@ -185,8 +191,12 @@ public:
     // left unread refusing a command while the program is not connected again.
     bool IsConnectionLost(const std::exception &e) const;
     // What the user reads for `e` (DbErrorMessage), a list left unread by a lost
-    // connection said as the lost connection.
+    // connection said as the lost connection, a refused user name or password with
+    // the way on (LoginRefusedText).
     QString ErrorMessage(const std::exception &e) const;
+    // The server refused `user` or its password: where they are set (the settings
+    // file's [db] keys user and password) and what to do, `then` the last step.
+    QString LoginRefusedText(const QString &user, const QString &then) const;
     // True when `e` is a lost connection already said for what the user last did
     // (nothing more is said); the first time it is noted as said and false returned.
     bool LostConnectionSaid(const std::exception &e);

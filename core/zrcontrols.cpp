@@ -1279,6 +1279,21 @@ void TZREditEh::keyPressEvent(QKeyEvent *e)
         PlayTone(400, 200, 20);                  // no such separator ahead
         return;
     }
+    if (!m_mask.isEmpty() && e->key() == Qt::Key_End && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        // End goes after the last character typed, not past the blanks of the places
+        // still free: a character typed next lands in the first free place, as it does
+        // in a field typed into from its start.
+        e->accept();
+        const int pos = cursorPosition(), end = typedEnd();
+        const bool mark = e->modifiers() & Qt::ShiftModifier;
+        if (!mark)
+            deselect();
+        if (end >= pos)
+            cursorForward(mark, end - pos);
+        else
+            cursorBackward(mark, pos - end);
+        return;
+    }
     const QString before = displayText();
     const int cursor = cursorPosition();
     QLineEdit::keyPressEvent(e);

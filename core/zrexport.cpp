@@ -52,7 +52,15 @@ bool CheckExportFolder(const QString &folder, QWidget *control, bool forWriting)
     // nor what an administrator may do.
     QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".vertan-XXXXXX")));
     if (!probe.open()) {
-        ShowInfo(QStringLiteral("Каталог ") + folder, QStringLiteral("Нет доступа на запись"), QString(), control);
+        // The cause the system gives, when it gives one: a disk that can only be read
+        // is no missing right, and the way on differs.
+        errno = 0;
+        const bool refused = ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0;
+        const int err = refused ? errno : 0;
+        QString cause = err == EROFS || err == ENOSPC || err == EDQUOT ? ownfiles::WriteErrorText(err)
+                                                                        : QStringLiteral("нет доступа на запись");
+        cause[0] = cause[0].toUpper();
+        ShowInfo(QStringLiteral("Каталог ") + folder, cause, QString(), control);
         return false;
     }
     return true;

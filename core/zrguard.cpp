@@ -6,6 +6,8 @@
 #include "core/zr_dm.h"
 #include "core/zr_fm.h"
 #include "core/zrcontrols.h"
+#include "platform/db/dataset.h"
+#include "platform/db/datasource.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,6 +24,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QWindow>
+#include <algorithm>
 
 namespace {
 
@@ -380,17 +383,27 @@ private:
         // again acts at once.
         if (!zr_dm->db.connectionLost() && zr_dm->db.ping())
             return false;
+        // The lists of the window that the loss left unread show no rows: a key over
+        // them acts on none. Read again now, they are shown before any key acts on
+        // them (the rows, the marks and the current row as a stopped command left them).
+        QList<QPointer<DataSet>> unread;
+        for (DBGrid *g : window->findChildren<DBGrid *>())
+            if (DataSet *ds = g->dataSource() ? g->dataSource()->dataSet() : nullptr; ds && ds->isUnreadByLoss())
+                unread << ds;
         m_busy = true;
         const QString why = zr_dm->ReconnectAfterLoss();
-        if (!why.isEmpty()) {
-            // The menus close first, so that the message takes the keyboard.
-            for (int i = 0; i < 16; ++i)
-                if (QWidget *popup = QApplication::activePopupWidget())
-                    popup->close();
-            ShowError(zr_dm->NotRestoredText(why));
+        if (why.isEmpty()) {
+            m_busy = false;
+            return std::any_of(unread.cbegin(), unread.cend(),
+                               [](const QPointer<DataSet> &ds) { return ds && ds->isActive(); });
         }
+        // The menus close first, so that the message takes the keyboard.
+        for (int i = 0; i < 16; ++i)
+            if (QWidget *popup = QApplication::activePopupWidget())
+                popup->close();
+        ShowError(zr_dm->NotRestoredText(why));
         m_busy = false;
-        return !why.isEmpty();
+        return true;
     }
 
     // A connected session on a Firebird server (the embedded engine cannot lose it

@@ -418,14 +418,14 @@ void TList_fm::DeleteRows()
             std::sort(rows.begin(), rows.end());
             const MarkedRowKeys keys = KeysOfRows(*DataSet, rows);
             // What the database lets go is deleted; the rows it keeps for the rows that
-            // refer to them stay marked and are named once. Any other failure deletes
-            // none of them: the list is read again with every mark in place, and the
-            // cause is said with the counts.
+            // refer to them stay marked, said once with the counts. Any other failure
+            // deletes none of them: the list is read again with every mark in place,
+            // and the cause is said with the counts.
             try {
                 const int kept = RemoveRowsKeepingRefused(*DataSet, rows);
                 MarkRowsByKey(g, *DataSet, keys);
                 if (kept)
-                    ShowError(QStringLiteral("Запрет"));
+                    SayMarkedRowsKept(int(rows.size()), kept);
             } catch (const std::exception &e) {
                 RereadMarked(g, *DataSet, keys);
                 SayMarkedRowsStopped(e, int(rows.size()), 0, DeletedWords());

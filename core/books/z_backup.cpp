@@ -443,6 +443,15 @@ void Tz_Backup_fm::DeleteBackup()
     const QString file = IncludeSlash(zr_dm->BackupDir()) + name;
     if (!SayBackupRefusal(file, this))
         return;
+    // A folder that gives up no file (a read-only disk, no right) is said before the
+    // question: "Да" could not be kept.
+    errno = 0;
+    if (::access(QFile::encodeName(zr_dm->BackupDir()).constData(), W_OK | X_OK) != 0) {
+        const int err = errno;
+        ShowError(QStringLiteral("Не удалось удалить резервную копию данных %1: %2")
+                      .arg(QDir::toNativeSeparators(file), FileRemoveCause(file, err)));
+        return;
+    }
     if (!AskYesNo(QString(), QStringLiteral("Удалить резервную копию данных"), QString(), 1, 0, gList))
         return;
     if (::unlink(QFile::encodeName(file).constData()) != 0 && errno != ENOENT)

@@ -11,6 +11,7 @@
 #include "core/zrfiledialog.h"
 #include "core/zrfileutils.h"
 #include "core/zrguard.h"
+#include "platform/db/dberror.h"
 
 #include <QAction>
 #include <QDir>
@@ -240,10 +241,17 @@ bool Tz_Progr_bk::TestConnection()
     if (Mode() != QLatin1String("fbembed"))
         name = eDBSrvName->text() + QLatin1Char('/') + eDBSrvPort->text() + QLatin1Char(':') + name;
 
+    // The user name and password as the settings file holds them now: an administrator
+    // who mended them there after a refusal is heard at the next «Сохранить».
+    const TZRIniFile ini(SettingsFilePath());
+    const QString user = ini.ReadString(QStringLiteral("db"), QStringLiteral("user"), QStringLiteral("SYSDBA"));
+    const QString password = ini.ReadString(QStringLiteral("db"), QStringLiteral("password"), Tzr_dm::DefaultPassword());
     bool ok = false;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        zr_dm->db.attach(name, zr_dm->DbUser, zr_dm->DbPassword);
+        zr_dm->db.attach(name, user, password);
+        zr_dm->DbUser = user;
+        zr_dm->DbPassword = password;
         const QString refused = zr_dm->CheckProgramAndVersion(zr_dm->db);
         if (!refused.isEmpty()) {
             QGuiApplication::restoreOverrideCursor();
@@ -261,7 +269,13 @@ bool Tz_Progr_bk::TestConnection()
             ok = true;
         }
     } catch (const std::exception &e) {
-        zr_dm->ShowDbError(this, e);   // puts the cursor back
+        const auto *dbe = dynamic_cast<const DbError *>(&e);
+        if (dbe && dbe->hasCode(FbCode::Login)) {
+            QGuiApplication::restoreOverrideCursor();
+            ShowError(zr_dm->LoginRefusedText(user, QStringLiteral("нажмите «Сохранить» снова")));
+        } else {
+            zr_dm->ShowDbError(this, e);   // puts the cursor back
+        }
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     }
     QGuiApplication::restoreOverrideCursor();
@@ -423,6 +437,9 @@ void Tz_Progr_bk::BookSave()
         ReattachKept();
         return;
     }
+    // The database the settings now name is the one worked on from here: a read-only
+    // copy the program had read instead is left for good.
+    zr_dm->LeaveReadOnlyCopy();
     zr_dm->NoteAttachedFile();
     if (Main_fm) {
         Main_fm->EnableMenu(true);

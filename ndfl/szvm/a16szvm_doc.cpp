@@ -344,6 +344,7 @@ void TA16SZVM_doc::aInsExecute()
         if (!AskYesNo(QString(), QStringLiteral("Добавить \"выделенные\""), QString(), 1, 0, g))
             return;
         const QVariant current = l->value(QStringLiteral("INS"));
+        const MarkedRowKeys keys = KeysOfRows(*l, marked, {QStringLiteral("INS")});
         QList<int> adding;
         for (int row : marked)
             if (!isPerson(row))
@@ -367,6 +368,8 @@ void TA16SZVM_doc::aInsExecute()
             }
             scope.commit();
         } catch (const std::exception &e) {
+            // The list is read again before any key acts on it, every mark in place.
+            RereadMarked(g, *l, keys);
             SayMarkedRowsStopped(e, int(adding.size()), 0,
                                  {QStringLiteral("добавлено"), QStringLiteral("не добавлено")});
             return;
@@ -429,14 +432,20 @@ void TA16SZVM_doc::aDelExecute()
         if (!AskYesNo(QString(), QStringLiteral("Удалить \"выделенные\""), QString(), 1, 0, g))
             return;
         const QVariant current = l->value(QStringLiteral("INS"));
+        const MarkedRowKeys keys = KeysOfRows(*l, marked, {QStringLiteral("INS")});
         const int nmaIndex = l->fieldByName(QStringLiteral("NMA"))->index();
+        const int insIndex = l->fieldByName(QStringLiteral("INS"))->index();
         QVariantList removing;
+        QHash<qint64, QVariant> insOf;   // the person of each record, to mark those kept
         for (int row : marked)
-            if (l->valueAt(row, nmaIndex).isValid())
+            if (l->valueAt(row, nmaIndex).isValid()) {
                 removing << l->valueAt(row, nmaIndex);
+                insOf.insert(l->valueAt(row, nmaIndex).toLongLong(), l->valueAt(row, insIndex));
+            }
         // All of them in one transaction, as adding: a person the database keeps stays
-        // and is named once; any other cause removes none and says so with the counts.
-        int kept = 0;
+        // marked and is said with the counts; any other cause removes none and says so
+        // with the counts.
+        MarkedRowKeys kept{{QStringLiteral("INS")}, {}, {}};
         try {
             OpenScope open = OpenPersons(l->param(QStringLiteral("IND_")).toString());
             WriteScope scope(zr_dm->db);
@@ -448,18 +457,21 @@ void TA16SZVM_doc::aDelExecute()
                 } catch (const std::exception &e) {
                     if (!IsProtectedRowRefusal(e))
                         throw;
-                    ++kept;
+                    kept.values << QVariantList{insOf.value(nma.toLongLong())};
                 }
             }
             scope.commit();
         } catch (const std::exception &e) {
+            RereadMarked(g, *l, keys);
             SayMarkedRowsStopped(e, int(removing.size()), 0, DeletedWords());
             return;
         }
         ClearMarks();
         ReopenList(current);
-        if (kept)
-            ShowError(QStringLiteral("Запрет"));
+        if (!kept.values.isEmpty()) {
+            MarkRowsByKey(g, *l, kept);
+            SayMarkedRowsKept(int(removing.size()), int(kept.values.size()));
+        }
     });
 }
 

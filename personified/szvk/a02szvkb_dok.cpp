@@ -57,7 +57,7 @@ bool deleteRows(DBGrid *g, ::DataSet *rows, const QString &table, const QString 
             // None deleted, the marks stay: a row the database keeps is "Запрет", any
             // other cause is said with the counts.
             if (IsProtectedRowRefusal(e))
-                SayDeleteRefusal(e);
+                ShowError(QStringLiteral("Запрет\n") + MarkedRowsCountText(int(marked.size()), 0, DeletedWords()));
             else
                 SayMarkedRowsStopped(e, int(marked.size()), 0, DeletedWords());
             return false;

@@ -184,7 +184,13 @@ QString quotedStart(QStringView value, int max)
 {
     if (value.size() <= max)
         return QLatin1Char('"') + value.toString() + QLatin1Char('"');
-    return QLatin1Char('"') + value.left(max).toString() + QChar(0x2026) + QStringLiteral("\" (%1 знаков)").arg(value.size());
+    const qsizetype n = value.size();
+    const qsizetype last = n % 10, lastTwo = n % 100;
+    const QString word = lastTwo >= 11 && lastTwo <= 14 ? QStringLiteral("знаков")
+                         : last == 1                    ? QStringLiteral("знак")
+                         : last >= 2 && last <= 4       ? QStringLiteral("знака")
+                                                        : QStringLiteral("знаков");
+    return QLatin1Char('"') + value.left(max).toString() + QChar(0x2026) + QStringLiteral("\" (%1 %2)").arg(n).arg(word);
 }
 
 } // namespace Fmt

@@ -357,7 +357,9 @@ void DataSet::reopenUnreadByLoss(Database &db)
                 ds->locate(keys, values);
         } catch (const std::exception &) {
             // Still unread: the next command that needs it says why.
+            continue;
         }
+        emit ds->readAgainAfterLoss();
     }
 }
 

@@ -278,6 +278,9 @@ signals:
     void rowAboutToBeRemoved(int row);
     void rowsRemoved(int row);            // one row removed from row
     void dataSetChanged();                // open/close/sort/reopen: everything changed
+    // A list the loss left unread read again once the session was taken up, on the row
+    // it stood on (reopenUnreadByLoss).
+    void readAgainAfterLoss();
 
 protected:
     explicit DataSet(QObject *parent);   // a dataset without a database (MemTable)

@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -321,6 +322,8 @@ private slots:
                                       << QStringList{"Создать", "Каталог НЕ создан"};
         // Not writable even by an administrator.
         QTest::newRow("unwritable") << "/proc" << 0 << false << QStringList{"Нет доступа на запись"};
+        // A disk that can only be read is said so: no right would help.
+        QTest::newRow("read-only disk") << "{RO}" << 0 << false << QStringList{"Диск открыт только для чтения"};
     }
 
     void folderCheck()
@@ -331,6 +334,15 @@ private slots:
         QFETCH(QStringList, messages);
         QTemporaryDir tmp;
         writeFile(tmp.filePath("file"), "x");
+        std::unique_ptr<testkit::ReadOnlyMount> ro;
+        if (folder == "{RO}") {
+            if (::geteuid() != 0)
+                QSKIP("a read-only mount is made by the administrator only");
+            folder = tmp.filePath("ro");
+            QVERIFY(QDir().mkpath(folder));
+            ro = std::make_unique<testkit::ReadOnlyMount>(folder);
+            QVERIFY(ro->readOnly());
+        }
         folder.replace("{T}", tmp.path());
         const bool existed = QFileInfo(folder).isDir();
         const QStringList before = existed ? entries(folder) : QStringList();
@@ -344,7 +356,7 @@ private slots:
         QCOMPARE(shown, messages);
         if (messages.value(0) == "Создать")
             QCOMPARE(answers.Seen[0].Text1, "Каталог " + folder + " не существует");
-        if (messages.value(0) == "Нет доступа на запись")
+        if (messages.value(0) == "Нет доступа на запись" || messages.value(0) == "Диск открыт только для чтения")
             QCOMPARE(answers.Seen[0].Text1, "Каталог " + folder);
         QCOMPARE(QFileInfo(folder).isDir(), usable || existed);
         // The check leaves nothing behind in the folder.

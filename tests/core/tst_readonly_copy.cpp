@@ -1,9 +1,13 @@
 // An archive copy on a disk that can only be read (a read-only mount) started as its
 // own program: it opens to be read, says so and the way on, lists its family's
 // register and opens the report by keys; a change is refused in Russian, the disk is
-// left untouched, and its private copy goes with the program.
+// left untouched, and its private copy goes with the program. Once Сервис →
+// Программа names a writable database, every later attach opens that one.
 #include "core/appinfo.h"
 #include "core/books/z_archive.h"
+#include "core/books/z_backup.h"
+#include "core/books/z_progr_bk.h"
+#include "core/books/z_service.h"
 #include "core/dm.h"
 #include "core/families.h"
 #include "core/main_fm.h"
@@ -36,6 +40,7 @@ class TestReadOnlyCopy : public QObject {
 private slots:
     void cleanupTestCase();
     void archiveCopyOnAReadOnlyDiskIsRead();
+    void copyLeftForGoodByTheSettings();
 
 private:
     std::unique_ptr<QTemporaryDir> m_prog;
@@ -135,6 +140,135 @@ void TestReadOnlyCopy::archiveCopyOnAReadOnlyDiskIsRead()
     QCOMPARE(testkit::treeDigest(copy), before);
     // The private copy goes with the program.
     QVERIFY(!QFileInfo::exists(QFileInfo(readCopy).path()));
+}
+
+// Started on a database on a read-only disk (its copy read), then Сервис → Программа
+// names a writable database by keys: the copy goes, and a backup, its restore, an
+// archive copy and a session taken up after a loss each attach the database the
+// settings name, which takes changes and whose organisation the title shows; the
+// backup and the archive copy hold that database.
+void TestReadOnlyCopy::copyLeftForGoodByTheSettings()
+{
+    if (::geteuid() != 0)
+        QSKIP("a read-only mount is made by the administrator only");
+    testkit::resetSteps();
+    m_prog = std::make_unique<QTemporaryDir>();
+    SetProgramDir(m_prog->path());
+    const QString readOnlyFolder = ProgramFile(QStringLiteral("ro"));
+    const QString readOnlyFile = readOnlyFolder + QStringLiteral("/vertan.fdb");
+    const QString writable = ProgramFile(QStringLiteral("data/vertan.fdb"));
+    for (const char *folder : {"ro", "data", "backup", "archive"})
+        QVERIFY(QDir().mkpath(ProgramFile(QLatin1String(folder))));
+    const auto withOrg = [](const QString &name, const QString &file, const QString &org) {
+        QVERIFY(QFile::copy(testkit::freshDatabase(name), file));
+        Database db;
+        db.attach(file);
+        db.execute(QStringLiteral("update S_OFF set ORG = :ORG"), {{"ORG", org}});
+        db.detach();
+    };
+    withOrg(QStringLiteral("copyleft-ro"), readOnlyFile, QStringLiteral("С диска для чтения"));
+    withOrg(QStringLiteral("copyleft-rw"), writable, QStringLiteral("Записываемая"));
+    {
+        QFile ini(ProgramFile(QStringLiteral("vertan.ini")));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write(("[db]\r\nmode=fbembed\r\npath=" + readOnlyFile + "\r\n").toUtf8());
+        QFile program(ProgramFile(QStringLiteral("vertan")));
+        QVERIFY(program.open(QIODevice::WriteOnly));
+        program.write("#!/bin/sh\n");
+    }
+    testkit::ReadOnlyMount ro(readOnlyFolder);
+    QVERIFY(ro.readOnly());
+    Tzr_dlgAnswers answers;
+    RegisterServiceWindows();
+    m_main = registerreports::startProgram();
+    QTRY_VERIFY(m_main->Activated);
+    QVERIFY(zr_dm->Connected);
+    const QString copy = zr_dm->ReadOnlyCopy();
+    QVERIFY(!copy.isEmpty());
+
+    testkit::when<Tz_Progr_bk>([&writable](Tz_Progr_bk *bk) {
+        bk->eDBPath->setFocus(Qt::TabFocusReason);
+        bk->eDBPath->selectAll();
+        testkit::typeText(bk->eDBPath, writable);
+        testkit::key(bk, Qt::Key_Return, Qt::ControlModifier);
+    });
+    m_main->DropDownItem(8, ServiceTag::Settings)->trigger();
+    QTRY_COMPARE(testkit::pendingSteps(), 0);
+    QCOMPARE(testkit::failedSteps(), 0);
+    QCOMPARE(zr_dm->DbPath, writable);
+    QVERIFY(zr_dm->ReadOnlyCopy().isEmpty());
+    QVERIFY(!QFileInfo::exists(QFileInfo(copy).path()));
+
+    // Each attach after the settings: the database they name, writable, its title.
+    const auto onTheNamedDatabase = [&](const char *after) {
+        const QString where = QString::fromLatin1(after);
+        QVERIFY2(zr_dm->Connected, qPrintable(where));
+        QVERIFY2(zr_dm->DatabaseName() == writable && zr_dm->db.databaseName() == writable,
+                 qPrintable(where + QStringLiteral(": ") + zr_dm->db.databaseName()));
+        QVERIFY2(m_main->windowTitle().endsWith(QStringLiteral("Записываемая")),
+                 qPrintable(where + QStringLiteral(": ") + m_main->windowTitle()));
+        QString refused;
+        try {
+            zr_dm->db.execute(QStringLiteral("update S_OFF set TLF = :T"), {{"T", QString::number(where.size())}});
+        } catch (const std::exception &e) {
+            refused = zr_dm->DbErrorText(e);
+        }
+        QVERIFY2(refused.isEmpty(), qPrintable(where + QStringLiteral(": ") + refused));
+    };
+    onTheNamedDatabase("the settings saved");
+    // The organisation a copy the program wrote holds (read from a copy of it, so that
+    // the file itself stays as written).
+    const auto orgIn = [this](const QString &file) {
+        const QString read = m_prog->filePath(QStringLiteral("read.fdb"));
+        QFile::remove(read);
+        if (!QFile::copy(file, read))
+            return QStringLiteral("no file ") + file;
+        Database db;
+        db.attach(read);
+        const QString org = db.selectValue(QStringLiteral("select ORG from S_OFF")).toString().trimmed();
+        db.detach();
+        QFile::remove(read);
+        return org;
+    };
+    {
+        Tz_Backup_bk bk;
+        bk.show();
+        bk.eBackName->setText(QStringLiteral("after-settings"));
+        bk.BookSave();
+        QVERIFY(bk.Made);
+    }
+    onTheNamedDatabase("a backup");
+    QCOMPARE(orgIn(zr_dm->BackupDir() + QStringLiteral("/after-settings.fdb")), QStringLiteral("Записываемая"));
+    {
+        Tz_Backup_fm backups(m_main.get());
+        backups.FillList();
+        QCOMPARE(backups.gList->count(), 1);
+        backups.gList->setCurrentRow(0);
+        answers.Push(Tzr_dlg::mrYes);
+        backups.RestoreBackup();
+        QCOMPARE(answers.Seen.last().Text1, QStringLiteral("База данных восстановлена из резервной копии"));
+    }
+    onTheNamedDatabase("a restore");
+    {
+        Tz_Archive_bk bk;
+        bk.show();
+        bk.eArchDir->setText(QStringLiteral("after-settings"));
+        bk.BookSave();
+        QCOMPARE(answers.Seen.last().Text1, QStringLiteral("Архивная копия программы создана"));
+    }
+    onTheNamedDatabase("an archive copy");
+    QCOMPARE(orgIn(zr_dm->ArchiveDir() + QStringLiteral("/after-settings/data/vertan.fdb")), QStringLiteral("Записываемая"));
+    {
+        const QVariant own = zr_dm->db.selectValue(QStringLiteral("select CURRENT_CONNECTION from RDB$DATABASE"));
+        Database other;
+        other.attach(writable);
+        other.execute(QStringLiteral("delete from MON$ATTACHMENTS where MON$ATTACHMENT_ID = :ID"), {{"ID", own}});
+    }
+    QVERIFY_THROWS_EXCEPTION(std::exception, zr_dm->db.selectValue(QStringLiteral("select 1 from RDB$DATABASE")));
+    QVERIFY(zr_dm->ReconnectIfLost());
+    onTheNamedDatabase("a session taken up after a loss");
+    m_main.reset();
+    ClearRegistrations();
 }
 
 TESTKIT_MAIN(TestReadOnlyCopy)

@@ -2892,7 +2892,7 @@ void TstService::readOnlyBackupFolderListsAndRestores()
         testkit::key(fm->gList, Qt::Key_Backspace);
         greyedAfterRestore = !fm->aIns->isEnabled() && !fm->lIns->isEnabled();
         testkit::key(fm->gList, Qt::Key_Insert);
-        answers.Push(Tzr_dlg::mrYes);   // "Удалить резервную копию данных"
+        // Del is refused before any question: "Да" could not be kept.
         testkit::key(fm->gList, Qt::Key_Delete);
         testkit::key(fm, Qt::Key_Escape);
     });
@@ -2903,11 +2903,12 @@ void TstService::readOnlyBackupFolderListsAndRestores()
     QStringList said;
     for (const auto &a : answers.Seen)
         said << a.Text1 + "|" + a.Text2 + "|" + a.Text3;
-    QCOMPARE(said.size(), 5);
+    QCOMPARE(said.size(), 4);
     QCOMPARE(said[0], "|Резервная копия данных НЕ создана:\nВ каталог резервных копий " + zr_dm->BackupDir()
                           + " нельзя записать файл: диск открыт только для чтения|");
     QVERIFY2(said[2].startsWith("База данных восстановлена из резервной копии|kept.fdb"), qPrintable(said[2]));
-    QVERIFY2(said[4].contains("Не удалось удалить") && said[4].contains("только для чтения"), qPrintable(said[4]));
+    QCOMPARE(said[3], "|Не удалось удалить резервную копию данных " + zr_dm->BackupDir()
+                          + "/kept.fdb: диск открыт только для чтения|");
     dm->qS_OFF.close();
     dm->qS_OFF.open();
     QCOMPARE(dm->qS_OFF.fieldByName("ORG")->asString(), QString("ООО Ромашка"));

@@ -259,6 +259,8 @@ private slots:
     void maskTakesWhatItsCharactersAllow_data();
     void maskTakesWhatItsCharactersAllow();
     void maskedFieldTakesDigitsFromItsStart();
+    void maskedFieldEndGoesAfterTheTyped_data();
+    void maskedFieldEndGoesAfterTheTyped();
     void maskedTextShowsItsValue_data();
     void maskedTextShowsItsValue();
     void textEditTakesTheFieldsWidth();
@@ -952,6 +954,47 @@ void TestUi::maskedFieldTakesDigitsFromItsStart()
              QStringLiteral("Текст \"22 03 45678919\" не помещается в поле «NAM»: не более 11 знаков, набрано 12"));
     QVERIFY(answers.Seen[1].Text2.startsWith(QStringLiteral("Текст \"22 03 45678918\" не помещается")));
     QCOMPARE(e->editValue().toString(), QStringLiteral("22 03 4567891"));
+}
+
+void TestUi::maskedFieldEndGoesAfterTheTyped_data()
+{
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<QString>("typed");   // before End
+    QTest::addColumn<QString>("after");   // typed after End
+    QTest::addColumn<QString>("value");
+    QTest::newRow("the tax office's code") << "9999" << "77" << "0" << "770";
+    QTest::newRow("a passport's number") << "99 99 9999999" << "2203" << "45" << "22 03 45";
+    QTest::newRow("the field full") << "9999" << "7701" << "" << "7701";
+}
+
+// End in a masked field goes after the last character typed: what is typed next lands
+// in the first free place, never refused as too long while places are free.
+void TestUi::maskedFieldEndGoesAfterTheTyped()
+{
+    QFETCH(QString, mask);
+    QFETCH(QString, typed);
+    QFETCH(QString, after);
+    QFETCH(QString, value);
+    auto t = memRow();
+    t->setValue(QStringLiteral("NAM"), QVariant());
+    QWidget w;
+    auto *e = new TZREditEh(&w);
+    e->setGeometry(10, 10, 200, 20);
+    DataSource src(t.get());
+    e->setDataSource(&src);
+    e->setDataField(QStringLiteral("NAM"));
+    e->setEditMask(mask);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    e->setFocus();
+    QTest::keyClicks(e, typed);
+    QTest::keyClick(e, Qt::Key_Home);
+    Tzr_dlgAnswers answers;
+    QTest::keyClick(e, Qt::Key_End);
+    QTest::keyClicks(e, after);
+    QCOMPARE(answers.Seen.size(), 0);
+    QCOMPARE(e->editValue().toString(), value);
+    QCOMPARE(e->refusal(), QString());
 }
 
 void TestUi::textEditTakesTheFieldsWidth()

@@ -81,6 +81,7 @@ private slots:
     void infoAndErrorCloseWithEscAndButton_data();
     void infoAndErrorCloseWithEscAndButton();
     void singleLineFillsPanel();
+    void commandOptionsStayWhole_data();
     void commandOptionsStayWhole();
     void longTextsStayReadable_data();
     void longTextsStayReadable();
@@ -214,18 +215,29 @@ void TstZrDlg::singleLineFillsPanel()
     QCOMPARE(d.size(), QSize(388, 108));
 }
 
+void TstZrDlg::commandOptionsStayWhole_data()
+{
+    QTest::addColumn<QString>("text");   // "%1" where the moving name stands
+    QTest::newRow("a command's option")
+        << "Архивная копия программы /tmp/%1 удалена не вся: не удалось удалить data/ (каталог защищен от "
+           "изменения и удаления: снять защиту может администратор компьютера (chattr -i)). Копия остается в "
+           "списке: когда причина будет устранена, удалите ее снова";
+    QTest::newRow("a file's name with hyphens")
+        << "Файл не создан\nНе удалось записать файл /tmp/%1/ПФР_087-105-012345_087105_СЗВ-М_20170405_"
+           "6f1c2a44-8b7d-4e0b-9a1c-3d5e7f9a0b1c.xml: на диске нет места";
+}
+
 // A cause that names a command ("chattr -i") never breaks at the option's hyphen,
-// before it or after it, wherever the text puts it on its line: the folder's name
-// moves it letter by letter across the label's width.
+// before it or after it, nor a file's name at a hyphen of its own ("СЗВ-" / "М_"),
+// wherever the text puts it on its line: the folder's name moves it letter by letter
+// across the label's width.
 void TstZrDlg::commandOptionsStayWhole()
 {
+    QFETCH(QString, text);
     for (int n = 0; n < 90; ++n) {
         Tzr_dlg d;
         d.Mode = 2;
-        d.Text2 = "Архивная копия программы /tmp/" + QString(n, QLatin1Char('x'))
-                + " удалена не вся: не удалось удалить data/ (каталог защищен от изменения и удаления: снять защиту "
-                  "может администратор компьютера (chattr -i)). Копия остается в списке: когда причина будет "
-                  "устранена, удалите ее снова";
+        d.Text2 = text.arg(QString(n, QLatin1Char('x')));
         d.ShowTexts();
         // The lines as the label wraps its text at its width.
         QTextLayout layout(d.lText2->text(), d.lText2->font());

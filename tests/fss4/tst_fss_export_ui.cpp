@@ -296,6 +296,16 @@ void TestFssExportUi::replaceQuestion()
         QVERIFY(readFile(path).startsWith("<?xml"));
     }
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    // A folder under the file's name: refused at once with its cause, nothing asked.
+    QVERIFY(QFile::remove(path) && QDir().mkpath(path + QStringLiteral("/inside")));
+    {
+        Tzr_dlgAnswers answers;
+        exportInto(folder);
+        QCOMPARE(answers.Seen.size(), 1);
+        QCOMPARE(answers.Seen[0].Text2,
+                 QStringLiteral("Файл не создан\nФайл %1 не записан: на месте файла стоит каталог").arg(path));
+    }
+    QVERIFY(QFileInfo(path + QStringLiteral("/inside")).isDir());
 }
 
 // A write failing half-way (as a full disk would): the error shown, no file under the

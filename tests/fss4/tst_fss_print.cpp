@@ -456,17 +456,18 @@ void TestFssPrint::templates_data()
     QTest::addColumn<QString>("orders");        // the field of a paid line's first-month orders
     QTest::addColumn<QString>("person");        // a list row's text
     QTest::addColumn<int>("okved");             // the OKVED boxes printed with the code
+    QTest::addColumn<bool>("lines11");          // table 7 (2017: 2) has lines 1.1 and 14.1
     const QStringList to2014{"T10P08", "T20P12C", "T30P04G", "T50P703", "T60P03G", "T70P08", "T80P10B"};
     const QStringList from2015{"T10P08", "T20P15C", "T30P04G", "T50P905", "T60P03G", "T70P08", "T80P10B"};
     const QStringList y2017{"T60P03G", "T60ITGG", "T70P08", "T70P18", "T80P10B"};
-    QTest::newRow("2013 first quarter") << 13201 << "p_a12fss4" << to2014 << "T10P16P1" << "Сидоров30ИванИльич" << 1;
-    QTest::newRow("2013 half-year") << 13202 << "p_a13fss4" << to2014 << "T70P12P1" << "Сидоров1ИванИльич" << 2;
-    QTest::newRow("2014") << 14201 << "p_a14fss4" << to2014 << "T10P16P1" << "77001405" << 3;
-    QTest::newRow("2015") << 15203 << "p_a15fss4" << from2015 << "T70P16P3" << "Сидоров17ИванИльич" << 3;
-    QTest::newRow("2016 half-year") << 16202 << "p_a16fss4" << from2015 << "T10P16P3" << "Сидоров2ИванИльич" << 3;
-    QTest::newRow("2016 nine months") << 16203 << "p_a16fss4_3" << from2015 << "T10P16P1" << "7800000004" << 3;
-    QTest::newRow("2017 half-year") << 17202 << "p_a17fss4" << y2017 << "T70P16P1" << "Петров" << 2;
-    QTest::newRow("2017 nine months") << 17203 << "p_a17fss4_3" << y2017 << "T70P16P3" << "7800000002" << 2;
+    QTest::newRow("2013 first quarter") << 13201 << "p_a12fss4" << to2014 << "T10P16P1" << "Сидоров30ИванИльич" << 1 << false;
+    QTest::newRow("2013 half-year") << 13202 << "p_a13fss4" << to2014 << "T70P12P1" << "Сидоров1ИванИльич" << 2 << false;
+    QTest::newRow("2014") << 14201 << "p_a14fss4" << to2014 << "T10P16P1" << "77001405" << 3 << false;
+    QTest::newRow("2015") << 15203 << "p_a15fss4" << from2015 << "T70P16P3" << "Сидоров17ИванИльич" << 3 << false;
+    QTest::newRow("2016 half-year") << 16202 << "p_a16fss4" << from2015 << "T10P16P3" << "Сидоров2ИванИльич" << 3 << false;
+    QTest::newRow("2016 nine months") << 16203 << "p_a16fss4_3" << from2015 << "T10P16P1" << "7800000004" << 3 << false;
+    QTest::newRow("2017 half-year") << 17202 << "p_a17fss4" << y2017 << "T70P16P1" << "Петров" << 2 << false;
+    QTest::newRow("2017 nine months") << 17203 << "p_a17fss4_3" << y2017 << "T70P16P3" << "7800000002" << 2 << true;
 }
 
 void TestFssPrint::templates()
@@ -477,6 +478,7 @@ void TestFssPrint::templates()
     QFETCH(QString, orders);
     QFETCH(QString, person);
     QFETCH(int, okved);
+    QFETCH(bool, lines11);
     const FssEdition e = FssEditionForPeriod(nmp);
     const qint64 nmr = titledReport(nmp, {}, {});
     fillTables(nmr, FssYearOf(e));
@@ -514,6 +516,9 @@ void TestFssPrint::templates()
         QVERIFY2(!amount.isEmpty() && amount != QLatin1String("0,00"), qPrintable(f));
         QVERIFY2(text.contains(amount), qPrintable(f + QStringLiteral(" ") + amount));
     }
+    // The totals of table 7 name only lines the form has.
+    for (const QString &sum : {QStringLiteral("суммастрок1+1.1+2+3+4+5+6+7"), QStringLiteral("суммастрок12+14.1+15+16+17")})
+        QVERIFY2(text.contains(sum) == lines11, qPrintable(sum));
     const QString paid = stripped(dm->qYear->value(orders).toString());
     QVERIFY2(!paid.isEmpty() && text.contains(paid), qPrintable(orders + QStringLiteral(": ") + paid));
     QVERIFY2(text.contains(person), qPrintable(person));

@@ -26,6 +26,7 @@
 #include "testkit/typing.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QFile>
 #include <QFileInfo>
 #include <QItemSelectionModel>
@@ -93,7 +94,8 @@ private slots:
     void cleanupTestCase();
     void commandStoppedHalfWay_data();
     void commandStoppedHalfWay();
-    void keptRowStaysMarked();
+    void keptRowsStayMarked_data();
+    void keptRowsStayMarked();
     void formingOnAFullDiskSaysTheDisk();
     void savedOnAFullDiskSaysTheDisk_data();
     void savedOnAFullDiskSaysTheDisk();
@@ -141,6 +143,7 @@ void TestMarkedRows::initTestCase()
     // A refusal from the sixth row on (a failure of no known cause: not the database
     // keeping a row), and a write of 256 KB a row that nothing compresses.
     db().execute(QStringLiteral("create sequence G_MARKED_ROWS"));
+    db().execute(QStringLiteral("create exception MARKED_KEPT 'Строку хранит правило базы данных'"));
     db().execute(QStringLiteral("create table MARKED_BULK (B varchar(32000) character set octets)"));
     for (const char *table : Watched) {
         const QString t = QString::fromLatin1(table);
@@ -149,6 +152,10 @@ void TestMarkedRows::initTestCase()
                                     "begin if (gen_id(G_MARKED_ROWS, 1) >= %2) then x = 1 / 0; end")
                          .arg(t)
                          .arg(RefusedFrom));
+        // A rule of the database that keeps the third and the seventh employee's rows.
+        db().execute(QStringLiteral("create trigger %1_KEEP for %1 inactive before delete as "
+                                    "begin if (old.INS in (3, 7)) then exception MARKED_KEPT; end")
+                         .arg(t));
         db().execute(QStringLiteral("create trigger %1_BULK for %1 inactive after insert or update or delete as "
                                     "declare i integer = 0; "
                                     "begin while (i < 8) do begin "
@@ -175,6 +182,7 @@ void TestMarkedRows::cleanup()
         QFile::remove(testkit::tempDir() + QStringLiteral("/disk/.filler"));
     setTriggers(QStringLiteral("REFUSE"), false);
     setTriggers(QStringLiteral("BULK"), false);
+    setTriggers(QStringLiteral("KEEP"), false);
     delete A16SZVM_dm;
     A16SZVM_dm = nullptr;
     delete ASZVM_dm;
@@ -298,35 +306,78 @@ void TestMarkedRows::commandStoppedHalfWay()
     }
 }
 
-// Del over every employee where the SZV-M report holds one of them: the others go,
-// "Запрет" is said once, and the one kept is the row still marked.
-void TestMarkedRows::keptRowStaysMarked()
+void TestMarkedRows::keptRowsStayMarked_data()
 {
-    db().execute(QStringLiteral("insert into A16SZVMA (NMA, NMR, INS) values (gen_id(NMR_ID, 1), :NMR, 3)"),
-                 {{"NMR", m_report}});
-    const int before = rowsOf("PASPO");
-    Tzr_dlgAnswers answers;
-    answers.Push(Tzr_dlg::mrYes);
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("keeper");
+    QTest::addColumn<QList<int>>("kept");
+    QTest::newRow("Работники, a report refers to one") << "employees delete" << "report" << QList<int>{3};
+    QTest::newRow("Работники, a rule of the database keeps two") << "employees delete" << "rule" << QList<int>{3, 7};
+    QTest::newRow("SZV-M, a rule of the database keeps two") << "szvm delete" << "rule" << QList<int>{3, 7};
+}
+
+// Del over every marked row where the database keeps some of them: the others go, the
+// kept ones are the rows still marked, and the message says "Запрет" with the counts.
+void TestMarkedRows::keptRowsStayMarked()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, keeper);
+    QFETCH(QList<int>, kept);
+    const bool szvm = command == QLatin1String("szvm delete");
+    if (szvm)
+        db().execute(QStringLiteral("insert into A16SZVMA (NMA, NMR, INS) select gen_id(NMR_ID, 1), :NMR, INS from PASPO"),
+                     {{"NMR", m_report}});
+    else if (keeper == QLatin1String("report"))
+        db().execute(QStringLiteral("insert into A16SZVMA (NMA, NMR, INS) values (gen_id(NMR_ID, 1), :NMR, 3)"),
+                     {{"NMR", m_report}});
+    if (keeper == QLatin1String("rule"))
+        setTriggers(QStringLiteral("KEEP"), true);
+    const int before = rowsOf(szvm ? "A16SZVMA" : "PASPO");
     QList<int> marked;
     int listed = -1;
-    auto *fm = new TS_PASPO_fm;
-    fm->Prms->SetValue(QStringLiteral("_spr"), QStringLiteral("true"));
-    when<TS_PASPO_fm>([&](TS_PASPO_fm *w) {
-        key(w, Qt::Key_A, Qt::ControlModifier);
-        key(w, Qt::Key_Delete);
-        listed = w->g->model()->rowCount();
-        for (const QModelIndex &i : w->g->selectionModel()->selectedRows())
-            marked << w->g->rowValue(i.row(), QStringLiteral("INS")).toInt();
-        key(w, Qt::Key_Escape);
-    });
-    fm->exec();
-    delete fm;
+    QStringList said;
+    const auto look = [&](DBGrid *g) {
+        listed = g->model()->rowCount();
+        for (const QModelIndex &i : g->selectionModel()->selectedRows())
+            marked << g->rowValue(i.row(), QStringLiteral("INS")).toInt();
+        std::sort(marked.begin(), marked.end());
+    };
+    if (szvm) {
+        said = runSzvm([&](TA16SZVM_doc *doc) {
+            key(doc->g, Qt::Key_A, Qt::ControlModifier);
+            key(doc->g, Qt::Key_Delete);
+            look(doc->g);
+        });
+    } else {
+        Tzr_dlgAnswers answers;
+        answers.Push(Tzr_dlg::mrYes);
+        auto *fm = new TS_PASPO_fm;
+        fm->Prms->SetValue(QStringLiteral("_spr"), QStringLiteral("true"));
+        when<TS_PASPO_fm>([&](TS_PASPO_fm *w) {
+            key(w, Qt::Key_A, Qt::ControlModifier);
+            key(w, Qt::Key_Delete);
+            look(w->g);
+            key(w, Qt::Key_Escape);
+        });
+        fm->exec();
+        delete fm;
+        for (const auto &a : answers.Seen)
+            said << a.Text2;
+    }
+    const int after = rowsOf(szvm ? "A16SZVMA" : "PASPO");
+    setTriggers(QStringLiteral("KEEP"), false);
     addEmployees();   // the ones deleted back, for the cases after this one
     QCOMPARE(before, Employees);
-    QCOMPARE(listed, 1);
-    QCOMPARE(marked, QList<int>{3});
-    QCOMPARE(answers.Seen.size(), 2);
-    QCOMPARE(answers.Seen[1].Text2, QStringLiteral("Запрет"));
+    QCOMPARE(after, int(kept.size()));
+    // The SZV-M list shows every employee, the report's persons among them.
+    QCOMPARE(listed, szvm ? Employees : int(kept.size()));
+    QCOMPARE(marked, kept);
+    QCOMPARE(said.size(), 2);
+    QVERIFY2(said[1].startsWith(QStringLiteral("Запрет\nИз %1 выделенных удалено %2, не удалено %3.")
+                                    .arg(Employees)
+                                    .arg(Employees - kept.size())
+                                    .arg(kept.size())),
+             qPrintable(said[1]));
 }
 
 // "Сформировать" writes (the persons numbered) while it reads: on a full disk it

@@ -807,7 +807,8 @@ private slots:
         db().execute("delete from ASZVM where NMR = 9001");
         QCOMPARE(answers.Seen.size(), 2);
         QCOMPARE(answers.Seen[0].Text2, QStringLiteral("Удалить \"выделенные\""));
-        QCOMPARE(answers.Seen[1].Text2, QStringLiteral("Запрет"));
+        QVERIFY2(answers.Seen[1].Text2.startsWith(QStringLiteral("Запрет\nИз 3 выделенных удалено 2, не удалено 1.")),
+                 qPrintable(answers.Seen[1].Text2));
         QCOMPARE(employees(), 1);
         QCOMPARE(column(102, "FM").toString(), QStringLiteral("Борисова"));
         QCOMPARE(listed, 1);

@@ -26,6 +26,8 @@ private slots:
     void dates_data();
     void dates();
     void numbers();
+    void quotedStartCounts_data();
+    void quotedStartCounts();
     void soundOutput();
 };
 
@@ -35,6 +37,26 @@ static Decimal D(const char *s)
     if (!d)
         qFatal("bad decimal literal %s", s);
     return *d;
+}
+
+void TestCommon::quotedStartCounts_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("count");
+    for (const auto &[n, words] : std::initializer_list<std::pair<int, const char *>>{
+             {21, "21 знак"}, {22, "22 знака"}, {24, "24 знака"}, {25, "25 знаков"}, {41, "41 знак"},
+             {111, "111 знаков"}, {112, "112 знаков"}, {114, "114 знаков"}, {121, "121 знак"}, {1001, "1001 знак"}})
+        QTest::addRow("%d", n) << n << QString::fromUtf8(words);
+}
+
+// A long value quoted by its start says its length in words that agree with it.
+void TestCommon::quotedStartCounts()
+{
+    QFETCH(int, length);
+    QFETCH(QString, count);
+    const QString value(length, QLatin1Char('7'));
+    QCOMPARE(Fmt::quotedStart(value, 20),
+             QLatin1Char('"') + value.left(20) + QChar(0x2026) + QStringLiteral("\" (") + count + QLatin1Char(')'));
 }
 
 void TestCommon::roundingTies_data()

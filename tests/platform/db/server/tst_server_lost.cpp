@@ -9,6 +9,8 @@
 #include "core/books/oper_fm.h"
 #include "core/books/s_paspo_fm.h"
 #include "core/books/s_off_bk.h"
+#include "core/books/z_progr_bk.h"
+#include "core/books/z_service.h"
 #include "core/books/v_tar_fm.h"
 #include "core/families.h"
 #include "core/main_fm.h"
@@ -33,6 +35,7 @@
 #include "testkit/commands.h"
 #include "testkit/modal.h"
 #include "testkit/program.h"
+#include "testkit/suite.h"
 #include "testkit/testkit.h"
 #include "testkit/typing.h"
 
@@ -47,6 +50,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTime>
+#include <QTimer>
+#include <QScopeGuard>
+#include <QPointer>
+#include <algorithm>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <memory>
@@ -314,6 +321,7 @@ private slots:
     void readOnlyBackupPutInPlaceWhileAway();
     void markedRowsAcrossAStop_data();
     void markedRowsAcrossAStop();
+    void wrongPasswordNamesTheKeys();
     void cleanupTestCase();
 };
 
@@ -1130,7 +1138,8 @@ int main(int argc, char **argv)
     app.setAttribute(Qt::AA_Use96Dpi, true);
     testkit::emulateWindowManager();
     TestServerLost test;
-    return QTest::qExec(&test, argc, argv);
+    // Run as two ctests (VERTAN_TEST_FUNCTIONS), each well within its time under load.
+    return testkit::execSelected(&test, argc, argv);
 }
 void TestServerLost::markedRowsAcrossAStop_data()
 {
@@ -1141,8 +1150,11 @@ void TestServerLost::markedRowsAcrossAStop_data()
 }
 
 // A command over every marked row with the server stopped after its third row is
-// written: none of them is stored (or deleted), every row stays marked and as it was,
-// and the loss is said once with the counts.
+// written, right after the same key met the server stopped and said so (the user
+// pressed it again once the server was back, the marks standing): none of the rows is
+// stored (or deleted), the loss is said with the counts all the same. With the server back, Del, Ins and Return: the first key reads the list
+// again (every mark back, the row the user stood on current) and acts on none; the
+// next keys act on the rows marked, never on the row where the stopped command stood.
 void TestServerLost::markedRowsAcrossAStop()
 {
     QFETCH(QString, command);
@@ -1156,25 +1168,95 @@ void TestServerLost::markedRowsAcrossAStop()
     const auto count = [&db](const QString &sql) {
         return db.selectValue(QStringLiteral("select cast(count(*) as integer) from ") + sql).toInt();
     };
-    int written = 0, listed = -1, marked = -1, shownStored = -1;
+    const bool szvm = command.startsWith(QLatin1String("szvm"));
+    int written = 0, listed = -1;
     // The server stops once the third row is written.
     const auto stopAtTheThird = [&](DataSet &) {
         if (++written == 3)
             server(QStringLiteral("stop"), false);
     };
-    // The marked rows and what the list shows of them, once the command is over.
-    const auto look = [&](DBGrid *g, const QString &column) {
-        listed = g->model()->rowCount();
-        marked = int(g->selectionModel()->selectedRows().size());
-        shownStored = 0;
-        for (int r = 0; r < listed; ++r)
-            shownStored += g->rowValue(r, column).isValid() ? 1 : 0;
+    // The rows marked and the current row, by the person's number.
+    const auto marksOf = [](DBGrid *g) {
+        QList<int> marks;
+        for (const QModelIndex &i : g->selectionModel()->selectedRows())
+            marks << g->rowValue(i.row(), QStringLiteral("INS")).toInt();
+        std::sort(marks.begin(), marks.end());
+        return marks;
+    };
+    const auto currentOf = [](DBGrid *g) {
+        return g->currentIndex().isValid() ? g->rowValue(g->currentIndex().row(), QStringLiteral("INS")).toInt() : 0;
     };
     Tzr_dlgAnswers answers;
-    answers.Push(Tzr_dlg::mrYes);   // the command's question
+    QStringList saidEarly, told, questions, cards;
+    QString asked;
+    QList<int> markedBefore, markedAfterFirst;
+    int currentBefore = 0, currentAfterFirst = -1, listedAfterFirst = -1;
+    qsizetype saidByTheFirst = -1;
+    // Every card a key opens is closed at once, and noted.
+    QTimer closer;
+    QPointer<QWidget> list;
+    connect(&closer, &QTimer::timeout, this, [&] {
+        QWidget *w = QApplication::activeModalWidget();
+        if (w && w != list && !qobject_cast<Tzr_dlg *>(w)) {
+            cards << QString::fromLatin1(w->metaObject()->className());
+            if (auto *d = qobject_cast<QDialog *>(w))
+                d->reject();
+        }
+    });
+    // In the list window `g` of `w`: the loss said by an earlier key, the command
+    // stopped, then the server back and the keys.
+    const auto walk = [&](QWidget *w, DBGrid *g, DataSet &rows) {
+        list = w;
+        const Qt::Key commandKey = command == QLatin1String("szvm add") ? Qt::Key_Insert : Qt::Key_Delete;
+        g->setCurrentIndex(g->model()->index(1, 0));
+        currentBefore = currentOf(g);
+        testkit::key(g, Qt::Key_A, Qt::ControlModifier);
+        markedBefore = marksOf(g);
+        // The command's key met the server stopped: the loss is said then, nothing
+        // asked. The server back, the user presses the same key, nothing else between
+        // (the marks stand): the command runs and is stopped part way.
+        server(QStringLiteral("stop"), false);
+        const qsizetype early = answers.Seen.size();
+        testkit::key(g, commandKey);
+        for (qsizetype i = early; i < answers.Seen.size(); ++i)
+            saidEarly << answers.Seen[i].Text2;
+        server(QStringLiteral("start"), true);
+        const qsizetype before = answers.Seen.size();
+        answers.Push(Tzr_dlg::mrYes);   // the command's question
+        rows.afterPost = stopAtTheThird;
+        rows.afterDelete = stopAtTheThird;
+        testkit::key(g, commandKey);
+        rows.afterPost = nullptr;
+        rows.afterDelete = nullptr;
+        listed = g->model()->rowCount();
+        asked = answers.Seen.size() > before ? answers.Seen[before].Text2 : QString();
+        for (qsizetype i = before + 1; i < answers.Seen.size(); ++i)
+            told << answers.Seen[i].Text2;
+        // The server back: the first key reads the list again and does nothing more.
+        server(QStringLiteral("start"), true);
+        closer.start(50);
+        const qsizetype first = answers.Seen.size();
+        testkit::key(g, Qt::Key_Delete);
+        testkit::settle();
+        saidByTheFirst = answers.Seen.size() - first;
+        listedAfterFirst = g->model()->rowCount();
+        markedAfterFirst = marksOf(g);
+        currentAfterFirst = currentOf(g);
+        // Then every key as the user goes on, each question answered as its focused
+        // button answers it: "Нет".
+        for (const Qt::Key k : {Qt::Key_Delete, Qt::Key_Insert, Qt::Key_Return}) {
+            const qsizetype at = answers.Seen.size();
+            testkit::key(g, k);
+            testkit::settle();
+            for (qsizetype i = at; i < answers.Seen.size(); ++i)
+                questions << answers.Seen[i].Text2;
+        }
+        closer.stop();
+        leave(w, answers);
+    };
     QVariant nmr;
     int stored = -1;
-    if (command.startsWith(QLatin1String("szvm"))) {
+    if (szvm) {
         TModule_mf *mf = registerWithAReport(0);   // "СЗВ-М"
         QVERIFY(mf);
         nmr = mf->Register()->value(QStringLiteral("NMR"));
@@ -1186,15 +1268,7 @@ void TestServerLost::markedRowsAcrossAStop()
         testkit::whenModal(isReport(), [&](QWidget *w) {
             auto *doc = qobject_cast<TA16SZVM_doc *>(w);
             QVERIFY(doc);
-            DataSet *persons = A16SZVM_dm->qA16SZVMA;
-            persons->afterPost = stopAtTheThird;
-            persons->afterDelete = stopAtTheThird;
-            testkit::key(doc->g, Qt::Key_A, Qt::ControlModifier);
-            testkit::key(doc->g, command == QLatin1String("szvm add") ? Qt::Key_Insert : Qt::Key_Delete);
-            persons->afterPost = nullptr;
-            persons->afterDelete = nullptr;
-            look(doc->g, QStringLiteral("NMA"));
-            leave(w, answers);
+            walk(doc, doc->g, *A16SZVM_dm->qA16SZVMA);
         });
         testkit::key(mf->g, Qt::Key_Return);
     } else {
@@ -1206,48 +1280,99 @@ void TestServerLost::markedRowsAcrossAStop()
         testkit::settle();
         auto *fm = new TS_PASPO_fm;
         fm->Prms->SetValue(QStringLiteral("_spr"), QStringLiteral("true"));
-        testkit::when<TS_PASPO_fm>([&](TS_PASPO_fm *w) {
-            w->DataSet->afterDelete = stopAtTheThird;
-            testkit::key(w->g, Qt::Key_A, Qt::ControlModifier);
-            testkit::key(w->g, Qt::Key_Delete);
-            w->DataSet->afterDelete = nullptr;
-            look(w->g, QStringLiteral("INS"));
-            leave(w, answers);
-        });
+        testkit::when<TS_PASPO_fm>([&](TS_PASPO_fm *w) { walk(w, w->g, *w->DataSet); });
         fm->exec();
         delete fm;
     }
     QTRY_COMPARE(testkit::pendingSteps(), 0);
     QCOMPARE(testkit::failedSteps(), 0);
-    QStringList told;
-    for (qsizetype i = 1; i < answers.Seen.size(); ++i)
-        if (answers.Seen[i].Text3 != QStringLiteral("Выйти без сохранения?"))
-            told << answers.Seen[i].Text2;
-    server(QStringLiteral("start"), true);
     m_main->ReleaseChildren();
     testkit::settle();
     QVERIFY(m_main->zr_dm->ReconnectIfLost());
     QCOMPARE(written, 3);
-    QCOMPARE(command.startsWith(QLatin1String("szvm")) ? count(QStringLiteral("A16SZVMA where NMR = ") + nmr.toString())
-                                                       : count(QStringLiteral("PASPO")),
+    QCOMPARE(szvm ? count(QStringLiteral("A16SZVMA where NMR = ") + nmr.toString()) : count(QStringLiteral("PASPO")),
              stored);
-    // The report's list was never ahead of the database: it stays as it was, every row
-    // marked. The book's list had let the deleted rows go: read again, it is unread
-    // while the server is away (the rows come back with it), never short of rows the
-    // database still holds.
-    const int total = command.startsWith(QLatin1String("szvm")) ? listed : stored;
-    if (command.startsWith(QLatin1String("szvm"))) {
-        QVERIFY(listed >= 8);
-        QCOMPARE(marked, listed);
-        QCOMPARE(shownStored, command == QLatin1String("szvm add") ? 0 : listed);
-    } else {
-        QCOMPARE(listed, 0);
-    }
+    QVERIFY(listed >= 0);
+    QVERIFY(markedBefore.size() >= 8);
+    // The key on the stopped server said the loss and did nothing more.
+    QVERIFY2(saidEarly.size() == 1 && aboutTheConnection(saidEarly[0]), qPrintable(saidEarly.join(QStringLiteral(" | "))));
+    QCOMPARE(asked, command == QLatin1String("szvm add") ? QStringLiteral("Добавить \"выделенные\"")
+                                                         : QStringLiteral("Удалить \"выделенные\""));
+    // Said with the counts, although the loss was said for the same key before.
+    const int total = command == QLatin1String("szvm add") ? int(markedBefore.size()) : szvm ? stored : int(markedBefore.size());
     const QString counts = command == QLatin1String("szvm add")
                                ? QStringLiteral("\nИз %1 выделенных добавлено 0, не добавлено %1.").arg(total)
                                : QStringLiteral("\nИз %1 выделенных удалено 0, не удалено %1.").arg(total);
     QVERIFY2(told.size() == 1 && aboutTheConnection(told[0]) && told[0].endsWith(counts),
              qPrintable(told.join(QStringLiteral(" | "))));
+    // The first key once the server is back: the list read, marks and current row as
+    // the user left them, nothing asked, nothing opened.
+    QCOMPARE(saidByTheFirst, 0);
+    QVERIFY(listedAfterFirst > 0);
+    QCOMPARE(markedAfterFirst, markedBefore);
+    QCOMPARE(currentAfterFirst, currentBefore);
+    // The keys after it act on the rows marked: never a bare «Удалить» of one row.
+    QVERIFY2(!questions.contains(QStringLiteral("Удалить")), qPrintable(questions.join(QStringLiteral(" | "))));
+    QVERIFY2(questions.contains(QStringLiteral("Удалить \"выделенные\"")), qPrintable(questions.join(QStringLiteral(" | "))));
+}
+
+// A wrong password in the settings, at the start and at Сервис → Программа →
+// «Сохранить»: each refusal names the settings file and its [db] keys user and
+// password; mended there, the next «Сохранить» connects.
+void TestServerLost::wrongPasswordNamesTheKeys()
+{
+    const QString ini = ProgramFile(QStringLiteral("vertan.ini"));
+    QFile file(ini);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray right = file.readAll();
+    file.close();
+    const auto writeIni = [&ini](const QByteArray &bytes) {
+        QFile f(ini);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    };
+    const auto restore = qScopeGuard([&] {
+        writeIni(right);
+        m_main->zr_dm->ConnectDatabase();
+    });
+    writeIni(QByteArray(right).replace(m_password.toUtf8(), "wrong-" + m_password.toUtf8()));
+    m_main->ReleaseChildren();
+    testkit::settle();
+    const QString keys = QStringLiteral("неправильное имя пользователя (SYSDBA) или пароль. Их программа берет из файла "
+                                        "настроек %1: раздел [db], ключи user и password")
+                             .arg(ini);
+    Tzr_dlgAnswers answers;
+    QVERIFY(!m_main->zr_dm->ConnectDatabase());
+    QCOMPARE(answers.Seen.size(), 1);
+    QVERIFY2(answers.Seen[0].Text2.contains(keys) && answers.Seen[0].Text2.endsWith(QStringLiteral("запустите программу снова")),
+             qPrintable(answers.Seen[0].Text2));
+
+    testkit::resetSteps();
+    RegisterServiceWindows();
+    qsizetype atSave = -1, atSecondSave = -1;
+    testkit::when<Tz_Progr_bk>([&](Tz_Progr_bk *bk) {
+        atSave = answers.Seen.size();
+        testkit::key(bk, Qt::Key_Return, Qt::ControlModifier);
+        QVERIFY(bk->isVisible());
+        writeIni(right);
+        atSecondSave = answers.Seen.size();
+        testkit::key(bk, Qt::Key_Return, Qt::ControlModifier);
+        if (bk->isVisible())
+            testkit::key(bk, Qt::Key_Escape);
+    });
+    (*FindMenuCommand(MenuTag::Service, ServiceTag::Settings))();
+    QTRY_COMPARE(testkit::pendingSteps(), 0);
+    QCOMPARE(testkit::failedSteps(), 0);
+    QVERIFY(atSave >= 0 && atSecondSave > atSave);
+    QVERIFY2(answers.Seen[atSave].Text2.contains(keys)
+                 && answers.Seen[atSave].Text2.endsWith(QStringLiteral("нажмите «Сохранить» снова")),
+             qPrintable(answers.Seen[atSave].Text2));
+    // Whatever else was said of the refusal names the keys too.
+    for (qsizetype i = atSave; i < atSecondSave; ++i)
+        QVERIFY2(answers.Seen[i].Text2.contains(keys), qPrintable(answers.Seen[i].Text2));
+    QCOMPARE(answers.Seen.size(), atSecondSave);
+    QVERIFY(m_main->zr_dm->Connected);
+    QVERIFY(m_main->TopItem(0)->isEnabled());
 }
 
 #include "tst_server_lost.moc"
