@@ -7,6 +7,7 @@
 #include "core/progfolder.h"
 #include "core/inifile.h"
 #include "core/livedatabase.h"
+#include "core/reportstate.h"
 #include "core/zr_dlg.h"
 #include "core/zrfileutils.h"
 #include "vertan_version.h"
@@ -67,6 +68,8 @@ Tzr_dm::Tzr_dm(QObject *owner)
 {
     setObjectName(QStringLiteral("zr_dm"));
     VersionText = QStringLiteral(VERTAN_VERSION_DATE);
+    // A save refused for another user's change names it in the words of the window.
+    reportstate::InstallChangeWords();
     // The program's display formats: decimal comma and dd.mm.yyyy (files and SQL keep
     // the point, they never go through the default locale).
     QLocale ru(QLocale::Russian, QLocale::Russia);

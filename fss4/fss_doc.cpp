@@ -1,6 +1,7 @@
 #include "fss4/fss_doc.h"
 
 #include "core/dbrefusal.h"
+#include "core/reportstate.h"
 #include "core/mainwindow.h"
 #include "core/requisites.h"
 #include "core/report_rows.h"
@@ -243,12 +244,17 @@ void TFss4_doc::FormOrUnform()
         if (g->selectionModel())
             g->selectionModel()->clearSelection();
         const qint64 nmr = Nmr().toLongLong();
+        // The state the database holds, not the window's copy of it.
+        if (!reportstate::Unchanged(*docRegister(), &Formed))
+            return;
         if (Formed) {
             if (regText("STR") == QLatin1String("*")) {
                 ShowInfo(QString(), QStringLiteral("= Запрет ="), QStringLiteral("Принято в ФСС"), g);
                 return;
             }
             if (!AskYesNo(QString(), QStringLiteral("Расформировать отчет"), QString(), 1, 0, g))
+                return;
+            if (!reportstate::Unchanged(*docRegister(), &Formed))
                 return;
             fss::UnformReport(zr_dm->db, m_edition, nmr);
             Formed = false;
@@ -278,6 +284,8 @@ void TFss4_doc::FormOrUnform()
             const QString file = fss::ExportFileName(m_edition, year->value(QStringLiteral("RFSS")).toString(),
                                                      year->value(QStringLiteral("RFSSDK")).toString(),
                                                      regText("GOD"), regText("PER"));
+            if (!reportstate::Unchanged(*docRegister(), &Formed))
+                return;
             fss::FormReport(zr_dm->db, m_edition, nmr, pages, file);
             Formed = true;
         }
@@ -303,9 +311,10 @@ TRefusals TFss4_doc::FormingRefusals(qint64 nmr, const QVariantHash &copies) con
 
 void TFss4_doc::ExportReport()
 {
-    if (docModule(m_edition)->qDOC->isEmpty())
-        return;
     Run([this] {
+        // The state the database holds, not the window's copy of it.
+        if (!reportstate::Unchanged(*docRegister(), &Formed) || !Formed || docModule(m_edition)->qDOC->isEmpty())
+            return;
         if (g->selectionModel())
             g->selectionModel()->clearSelection();
         const FssEditionEntry *entry = FindFssEdition(m_edition);
@@ -313,6 +322,7 @@ void TFss4_doc::ExportReport()
         if (entry && entry->ShowExport)
             entry->ShowExport(g);
     });
+    RefreshCaption();
     reportrows::ReopenWindowMenu(Qt::Key_Alt, Qt::Key_O, 2);
 }
 
