@@ -734,9 +734,12 @@ QString Tzr_dm::DbErrorText(const std::exception &e, bool *logIt) const
 {
     // Only an unreachable server goes to the log: its name and the server's words.
     const auto *dbe = dynamic_cast<const DbError *>(&e);
+    // The engine's lines the words leave out (a rule, an arithmetic fault, a cause the
+    // program does not know) are kept there as well.
     if (logIt)
-        *logIt = dbe && dbe->hasCode(FbCode::NetworkError) && DbRaisedReason(*dbe).isEmpty()
-              && DbErrorCause(*dbe).isEmpty();
+        *logIt = (dbe && dbe->hasCode(FbCode::NetworkError) && DbRaisedReason(*dbe).isEmpty()
+                  && DbErrorCause(*dbe).isEmpty())
+              || DbEngineLinesForLog(e);
     return ErrorMessage(e);
 }
 
@@ -821,6 +824,7 @@ bool Tzr_dm::LostConnectionSaid(const std::exception &e)
 
 void ShowDbErrorMessage(const std::exception &e, bool logIt)
 {
+    logIt = logIt || DbEngineLinesForLog(e);
     if (!zr_dm) {
         ShowError(DbErrorMessage(e), logIt ? &e : nullptr);
         return;
