@@ -1496,6 +1496,18 @@ void DataSet::refuseChanged(const QList<StoredChange> &changes, bool removing)
     throw e;
 }
 
+void DataSet::holdStoredRow(Transaction &tra, const QVariant *old, bool &lost, QList<StoredChange> &changes)
+{
+    if (m_storedSql.isEmpty())
+        return;
+    if (!readStored(tra, old, changes)) {
+        lost = true;
+        throw DbError(rowLostText());
+    }
+    if (!changes.isEmpty())
+        throw DbError(QStringLiteral("changed meanwhile"));   // said by the caller, once rolled back
+}
+
 bool DataSet::readStored(Transaction &tra, const QVariant *old, QList<StoredChange> &changes)
 {
     // The table's own columns, locked; where the dataset reads its rows through a
@@ -1688,14 +1700,8 @@ void DataSet::applyUpdate()
         m_db->inWrite([&](Transaction &t) {
             // What the row holds now, locked until the write commits: another user's
             // change since it was read is never written over.
-            if (!m_storedSql.isEmpty() && m_updateSql == m_tableUpdateSql) {
-                if (!readStored(t, old, changes)) {
-                    lost = true;
-                    throw DbError(rowLostText());
-                }
-                if (!changes.isEmpty())
-                    throw DbError(QStringLiteral("changed meanwhile"));   // said below, once rolled back
-            }
+            if (m_updateSql == m_tableUpdateSql)
+                holdStoredRow(t, old, lost, changes);
             Query q(*m_db, m_updateSql);
             bindRowParams(q, m_editBuf.data(), old);
             q.execute(&t);
@@ -1728,14 +1734,8 @@ void DataSet::applyDelete()
     QList<StoredChange> changes;
     try {
         m_db->inWrite([&](Transaction &t) {
-            if (!m_storedSql.isEmpty() && m_deleteSql == m_tableDeleteSql) {
-                if (!readStored(t, cur, changes)) {
-                    lost = true;
-                    throw DbError(rowLostText());
-                }
-                if (!changes.isEmpty())
-                    throw DbError(QStringLiteral("changed meanwhile"));   // said below, once rolled back
-            }
+            if (m_deleteSql == m_tableDeleteSql)
+                holdStoredRow(t, cur, lost, changes);
             Query q(*m_db, m_deleteSql);
             bindRowParams(q, cur, cur);
             q.execute(&t);

@@ -359,6 +359,10 @@ private:
     // refresh statement where there is one, as the rows were read) and compared with
     // `old`: false when the row is gone, else `changes` holds the columns that differ.
     bool readStored(Transaction &tra, const QVariant *old, QList<StoredChange> &changes);
+    // Before an update or delete made from the declared table, in its transaction:
+    // the row held as stored; where it is gone (`lost`) or changed (`changes`), the
+    // write is stopped by an error the caller replaces with the refusal.
+    void holdStoredRow(Transaction &tra, const QVariant *old, bool &lost, QList<StoredChange> &changes);
     [[noreturn]] void refuseChanged(const QList<StoredChange> &changes, bool removing);
     [[noreturn]] void refuseLost();
     // Reads the derived columns for the edit buffer after `changed` changed; the
