@@ -29,11 +29,13 @@ const QMap<qint64, QString> &coreTexts()
         {FbCode::NoDup, QStringLiteral("Ошибка уникальности")},
         // "update conflicts with concurrent update": another user's open change holds the row.
         {FbCode::UpdateConflict, QStringLiteral("Редактируемая запись заблокирована другим пользователем")},
+        // A deadlock or a lock wait run out: the same cause, another user's open change.
+        {FbCode::Deadlock, QStringLiteral("Редактируемая запись заблокирована другим пользователем")},
+        {FbCode::LockTimeout, QStringLiteral("Редактируемая запись заблокирована другим пользователем")},
         {FbCode::Unavailable, QStringLiteral("Сервер базы данных недоступен")},
         {FbCode::ForeignKey, QStringLiteral("Нельзя удалить запись, т.к. на нее ссылаются другие записи")},
         {FbCode::Login, QStringLiteral("Неправильное имя пользователя или пароль сервера баз данных")},
         {FbCode::Shutdown, QStringLiteral("Другой пользователь перевёл базу данных в однопользовательский режим работы")},
-        {FbCode::NotNull, QStringLiteral("Наименование не может быть пустым")},
         {FbCode::SingularSelect, QStringLiteral("Запрос,расчитаннный на возврат одной строки, вернул несколько строк")},
         {FbCode::PasswordDb, QStringLiteral("Невозможно подключиться к базе данных паролей")},
         {FbCode::UniqueKeyViolation, QStringLiteral("Нарушение уникального индекса таблицы базы данных")},
@@ -397,7 +399,135 @@ QString DbEngineLines(const DbError &e)
     return text;
 }
 
+namespace {
+
+// A table's or column's name as the engine quotes it ("T"."A"): without the quotes.
+QString unquoted(QString name)
+{
+    return name.remove(QLatin1Char('"'));
+}
+
+// The rules of the database's tables that a user can break, in words.
+QString checkWords(const QString &constraint)
+{
+    static const QMap<QString, QString> words = {
+        {QStringLiteral("CHK_A10ADV62C_DAT"), QStringLiteral("дата начала периода позже даты его окончания")},
+        {QStringLiteral("CHK_A02SZVKC_DAT"), QStringLiteral("дата начала периода позже даты его окончания")},
+        {QStringLiteral("CHK_A10RSV1A_RAZ"), QStringLiteral("раздел расчета может быть только 2, 31 или 32")},
+    };
+    return words.value(constraint.toUpper());
+}
+
+// The cause of an engine's refusal that is a rule of the database or a fault of
+// arithmetic, in the user's words; empty for any other error.
+QString ruleOrArithmetic(const DbError &e)
+{
+    if (e.hasCode(FbCode::CheckConstraint)) {
+        const QStringList a = e.arguments(FbCode::CheckConstraint);
+        const QString words = checkWords(a.value(0));
+        return words.isEmpty()
+                 ? QStringLiteral("изменение нарушает правило базы данных %1 (таблица %2)")
+                       .arg(a.value(0), unquoted(a.value(1)))
+                 : words;
+    }
+    if (e.hasCode(FbCode::NotValid)) {
+        const QStringList a = e.arguments(FbCode::NotValid);
+        const QString column = unquoted(a.value(0));
+        const QString value = a.value(1);
+        if (value.isEmpty() || value == QLatin1String("*** null ***"))
+            return QStringLiteral("не заполнено поле %1: база данных не принимает пустое значение").arg(column);
+        return QStringLiteral("база данных не принимает значение «%1» поля %2").arg(value, column);
+    }
+    if (e.hasCode(FbCode::Conversion))
+        return QStringLiteral("значение «%1» не является ни числом, ни датой").arg(e.arguments(FbCode::Conversion).value(0));
+    if (!e.hasCode(FbCode::Arith))
+        return {};
+    if (e.hasCode(FbCode::DivideByZero))
+        return QStringLiteral("в вычислении получилось деление на ноль");
+    if (e.hasCode(FbCode::NumericOutOfRange) || e.hasCode(FbCode::IntegerOverflow))
+        return QStringLiteral("число больше, чем вмещает поле базы данных");
+    if (e.hasCode(FbCode::StringTruncation)) {
+        const QStringList a = e.arguments(FbCode::TruncatedLength);
+        return a.size() == 2 ? QStringLiteral("текст длиннее, чем вмещает поле базы данных (не более %1 знаков, а в "
+                                              "тексте %2)")
+                                   .arg(a[0], a[1])
+                             : QStringLiteral("текст длиннее, чем вмещает поле базы данных");
+    }
+    if (e.hasCode(FbCode::TranslitFailed))
+        return QStringLiteral("в тексте есть знак, которого нет в кодировке базы данных (Windows-1251)");
+    return QStringLiteral("ошибка вычисления в базе данных");
+}
+
+enum class Said { Own, Cause, Rule, Unknown };
+
+// The words for a server error and how they were found: the core's own text for its
+// code, a cause of its own, a rule or arithmetic (whose engine lines say more), or no
+// cause the program knows.
+QString serverWords(const DbError &dbe, const QString &file, Said &said)
+{
+    said = Said::Cause;
+    // A rule of the database's own procedures and triggers: its text is the cause.
+    const QString raised = DbRaisedReason(dbe);
+    if (!raised.isEmpty())
+        return raised;
+    if (dbe.isConnectionLost())
+        return DbConnectionLostText(dbe, file);
+    const QString cause = DbErrorCause(dbe, file);
+    if (!cause.isEmpty())
+        return cause;
+    if (dbe.hasCode(FbCode::NetworkError))
+        return QStringLiteral("Недоступен сервер Firebird (") + (file.isEmpty() ? dbe.file() : file) + QLatin1Char(')');
+    if (dbe.hasCode(FbCode::BugCheck))
+        return kStructureFault + QLatin1Char(' ') + QDir::toNativeSeparators(file.isEmpty() ? dbe.file() : file);
+    // A command that wrote while it read (a forming) says the write.
+    DbError::Operation op = dbe.operation();
+    if (op == DbError::Operation::Read && isWriteFailure(dbe))
+        op = DbError::Operation::Write;
+    const QString operation = DbOperationText(op, file.isEmpty() ? dbe.file() : file);
+    const QString rule = ruleOrArithmetic(dbe);
+    if (!rule.isEmpty()) {
+        said = Said::Rule;
+        return operation + QStringLiteral(": ") + rule;
+    }
+    said = Said::Own;
+    for (qint64 code : dbe.codes()) {
+        const auto it = coreTexts().constFind(code);
+        if (it != coreTexts().cend())
+            return it.value();
+    }
+    said = Said::Unknown;
+    return operation;
+}
+
+} // namespace
+
 QString DbErrorMessage(const std::exception &e, const QString &file)
+{
+    const auto *dbe = dynamic_cast<const DbError *>(&e);
+    if (!dbe || !dbe->isServerError())
+        return DbErrorDetails(e, file);
+    Said said;
+    const QString words = serverWords(*dbe, file, said);
+    if (said != Said::Unknown)
+        return words;
+    // Never the engine's text in the box: what failed, in Russian, and where its
+    // own words are kept.
+    return words + QStringLiteral(": сервер баз данных отказал по причине, которую программа не знает. Его "
+                                  "сообщение записано в журнал ошибок %1")
+                       .arg(QDir::toNativeSeparators(MainLog().FilePath()));
+}
+
+bool DbEngineLinesForLog(const std::exception &e)
+{
+    const auto *dbe = dynamic_cast<const DbError *>(&e);
+    if (!dbe || !dbe->isServerError())
+        return false;
+    Said said;
+    serverWords(*dbe, QString(), said);
+    return said == Said::Rule || said == Said::Unknown;
+}
+
+QString DbErrorDetails(const std::exception &e, const QString &file)
 {
     const auto *dbe = dynamic_cast<const DbError *>(&e);
     if (!dbe)
@@ -409,28 +539,9 @@ QString DbErrorMessage(const std::exception &e, const QString &file)
                 .arg(QDir::toNativeSeparators(dbe->file()), FileReadCause(dbe->file(), dbe->osError()));
         return dbe->text();   // the data layer's own words
     }
-    // A rule of the database's own procedures and triggers: its text is the cause.
-    const QString raised = DbRaisedReason(*dbe);
-    if (!raised.isEmpty())
-        return raised;
-    if (dbe->isConnectionLost())
-        return DbConnectionLostText(*dbe, file);
-    const QString cause = DbErrorCause(*dbe, file);
-    if (!cause.isEmpty())
-        return cause;
-    if (dbe->hasCode(FbCode::NetworkError))
-        return QStringLiteral("Недоступен сервер Firebird (") + (file.isEmpty() ? dbe->file() : file) + QLatin1Char(')');
-    for (qint64 code : dbe->codes()) {
-        const auto it = coreTexts().constFind(code);
-        if (it != coreTexts().cend())
-            return it.value();
-    }
-    if (dbe->hasCode(FbCode::BugCheck))
-        return kStructureFault + QLatin1Char(' ') + QDir::toNativeSeparators(file.isEmpty() ? dbe->file() : file);
-    // Never the engine's text alone: what failed, in Russian, with the engine's lines
-    // under it; a command that wrote while it read (a forming) says the write.
-    DbError::Operation op = dbe->operation();
-    if (op == DbError::Operation::Read && isWriteFailure(*dbe))
-        op = DbError::Operation::Write;
-    return DbOperationText(op, file.isEmpty() ? dbe->file() : file) + QStringLiteral(":\n") + DbEngineLines(*dbe);
+    Said said;
+    const QString words = serverWords(*dbe, file, said);
+    // Never the engine's text alone: what failed, in Russian, the engine's lines
+    // under it.
+    return said == Said::Unknown ? words + QStringLiteral(":\n") + DbEngineLines(*dbe) : words;
 }

@@ -21,9 +21,20 @@
 QString DbErrorCause(const DbError &e, const QString &file = {});
 
 // What the user reads for any exception: the cause, the core's own text for the
-// code, the text a procedure of the database raised, or the operation with the
-// engine's lines under it; a plain exception's own message.
+// code, the text a procedure of the database raised, a rule of the database it
+// breaks, an arithmetic fault, another user's change; the operation where the engine
+// gives no cause the program knows. Never the engine's own English lines: where they
+// say more than the words, they go to the error log (DbEngineLinesForLog), and the
+// words say so. A plain exception's own message.
 QString DbErrorMessage(const std::exception &e, const QString &file = {});
+
+// Whether the words for `e` leave out engine's lines that say more: whoever shows
+// them writes the exception to the error log.
+bool DbEngineLinesForLog(const std::exception &e);
+
+// DbErrorMessage with the engine's own lines under a failure of no known cause, for a
+// program that keeps no error log (the installer tells the administrator whole).
+QString DbErrorDetails(const std::exception &e, const QString &file = {});
 
 // The engine's own lines: each begins with a capital letter and ends with a full
 // stop and a line break. A failed statement of a script gives the engine's text for

@@ -39,7 +39,8 @@ void SayDbFailure(const std::exception &e, const QString &more)
     }
     if (zr_dm && zr_dm->LostConnectionSaid(e))
         return;
-    ShowError(more.isEmpty() ? DbFailureText(e) : DbFailureText(e) + QLatin1Char('\n') + more);
+    ShowError(more.isEmpty() ? DbFailureText(e) : DbFailureText(e) + QLatin1Char('\n') + more,
+              DbEngineLinesForLog(e) ? &e : nullptr);
 }
 
 bool SaySaveRefusal(const std::exception &e, const QString &constraint, const std::function<void()> &sayDuplicate)

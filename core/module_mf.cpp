@@ -2,6 +2,7 @@
 
 #include "core/mainwindow.h"
 #include "core/prms.h"
+#include "core/reportstate.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
 #include "core/zrfuncs.h"
@@ -429,11 +430,15 @@ void TModule_mf::aDelExecute()
     if (!RegisterReady() || Register()->isEmpty() || !CanChangeRow())
         return;
     RunCommand([this] {
+        // The state the database holds: a report another user formed since the
+        // register was read is not deleted.
+        if (!reportstate::Unchanged(*Register()))
+            return;
         if (IsFormed()) {
             RefuseFormed();
             return;
         }
-        if (AskYesNo(QString(), QStringLiteral("Удалить"), QString(), 1, 0, g))
+        if (AskYesNo(QString(), QStringLiteral("Удалить"), QString(), 1, 0, g) && reportstate::Unchanged(*Register()))
             DeleteRow();
     });
 }

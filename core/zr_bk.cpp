@@ -4,6 +4,7 @@
 #include "core/corrections.h"
 #include "core/dbrefusal.h"
 #include "core/packnumbers.h"
+#include "core/reportstate.h"
 #include "core/windowframe.h"
 
 #include "core/zr_dlg.h"
@@ -466,8 +467,15 @@ void Tzr_bk::aSaveExecute()
 {
     // The editor with the keyboard is left first: a text it refuses keeps the card
     // open with the keyboard in it, before a card's own save writes anything.
-    if (ZRFinishEditing(this))
-        runGuarded(&Tzr_bk::BookSave);
+    if (!ZRFinishEditing(this))
+        return;
+    const quint64 stale = ::DataSet::changedMeanwhileCount();
+    runGuarded(&Tzr_bk::BookSave);
+    // A save refused for another user's change (said by the save) leaves the card over
+    // a row read again, whose state (formed, accepted) decides what its editors take:
+    // the card closes, and opened again it shows and takes what the database holds.
+    if (::DataSet::changedMeanwhileCount() != stale && isVisible())
+        done(mrCancel);
 }
 void Tzr_bk::aCancelExecute() { runGuarded(&Tzr_bk::BookCancel); }
 
@@ -576,7 +584,45 @@ void Tzr_bk::SaveReportCard(::DataSet *reg, ::DataSet *own, QWidget *dateEdit,
             Tzr_bk::BookSave();
         return;
     }
-    if (reg->isEditing())
+    // A report another user formed, unformed or accepted since the card read it is not
+    // written: the card's editors took what its state allowed then. The card closes.
+    if (!reportstate::Unchanged(*reg)) {
+        if (own && own != reg && own->isEditing())
+            own->cancel();
+        done(mrCancel);
+        return;
+    }
+    // The register row and the report's own row are written together: a refusal of
+    // either writes neither, and the one already posted is unsaved again.
+    const bool ownEditing = own && own != reg && own->isEditing();
+    if (reg->isEditing() && ownEditing) {
+        const QVariantMap typed = storedValues(reg);
+        try {
+            WriteScope both(*reg->database());
+            reg->post();
+            own->post();
+            both.commit();
+        } catch (const std::exception &e) {
+            const auto *dbe = dynamic_cast<const DbError *>(&e);
+            // A register row whose own write failed is still being edited as it was.
+            if (!reg->isEditing()) {
+                try {
+                    reg->refresh();
+                    // Still being saved: what the user typed is there to save again. A
+                    // row another user changed meanwhile shows what the database holds.
+                    if (!(dbe && dbe->isChangedMeanwhile())) {
+                        reg->edit();
+                        for (auto it = typed.cbegin(); it != typed.cend(); ++it)
+                            if (Field *f = reg->findField(it.key()); f && !f->readOnly)
+                                f->setValue(it.value());
+                    }
+                } catch (const std::exception &) {
+                }
+            }
+            throw;
+        }
+    } else if (reg->isEditing()) {
         reg->post();
+    }
     Tzr_bk::BookSave();
 }

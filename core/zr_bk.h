@@ -64,8 +64,10 @@ public:
     // row `own`: a register row without a date is refused with `noDateMessage` (the
     // focus on `dateEdit`);
     // a new report or copy whose first write was refused is still unsaved and is
-    // written whole by `writeNew`; otherwise the register row is posted. The card
-    // closes once saved.
+    // written whole by `writeNew`; otherwise the register row and the report's row are
+    // posted together (one transaction). The card closes once saved. A report another
+    // user formed, unformed or accepted since the card read it is said and nothing is
+    // written (reportstate::Unchanged); the card closes.
     void SaveReportCard(::DataSet *reg, ::DataSet *own, QWidget *dateEdit, const std::function<bool()> &writeNew,
                         const QString &noDateMessage = QStringLiteral("Принято в ПФР  \"   .   .   \"  ?"));
 

@@ -7,6 +7,7 @@
 #include "core/progfolder.h"
 #include "core/inifile.h"
 #include "core/livedatabase.h"
+#include "core/reportstate.h"
 #include "core/zr_dlg.h"
 #include "core/zrfileutils.h"
 #include "vertan_version.h"
@@ -67,6 +68,8 @@ Tzr_dm::Tzr_dm(QObject *owner)
 {
     setObjectName(QStringLiteral("zr_dm"));
     VersionText = QStringLiteral(VERTAN_VERSION_DATE);
+    // A save refused for another user's change names it in the words of the window.
+    reportstate::InstallChangeWords();
     // The program's display formats: decimal comma and dd.mm.yyyy (files and SQL keep
     // the point, they never go through the default locale).
     QLocale ru(QLocale::Russian, QLocale::Russia);
@@ -741,9 +744,12 @@ QString Tzr_dm::DbErrorText(const std::exception &e, bool *logIt) const
 {
     // Only an unreachable server goes to the log: its name and the server's words.
     const auto *dbe = dynamic_cast<const DbError *>(&e);
+    // The engine's lines the words leave out (a rule, an arithmetic fault, a cause the
+    // program does not know) are kept there as well.
     if (logIt)
-        *logIt = dbe && dbe->hasCode(FbCode::NetworkError) && DbRaisedReason(*dbe).isEmpty()
-              && DbErrorCause(*dbe).isEmpty();
+        *logIt = (dbe && dbe->hasCode(FbCode::NetworkError) && DbRaisedReason(*dbe).isEmpty()
+                  && DbErrorCause(*dbe).isEmpty())
+              || DbEngineLinesForLog(e);
     return ErrorMessage(e);
 }
 
@@ -839,6 +845,7 @@ bool Tzr_dm::LostConnectionSaid(const std::exception &e)
 
 void ShowDbErrorMessage(const std::exception &e, bool logIt)
 {
+    logIt = logIt || DbEngineLinesForLog(e);
     if (!zr_dm) {
         ShowError(DbErrorMessage(e), logIt ? &e : nullptr);
         return;

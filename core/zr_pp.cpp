@@ -1,6 +1,7 @@
 #include "core/zr_pp.h"
 #include "core/progfolder.h"
 
+#include "core/dberrortext.h"
 #include "core/dbrefusal.h"
 #include "core/appinfo.h"
 #include "core/main_fm.h"
@@ -200,7 +201,8 @@ void Tzr_pp::LoadTemplate()
     try {
         frxReport.loadFromFile(path);
     } catch (const report::TemplateError &e) {
-        ShowError(QStringLiteral("Шаблон отчета не разобран.\n") + DbFailureText(e));
+        ShowError(QStringLiteral("Шаблон отчета не разобран.\n") + DbFailureText(e),
+                  DbEngineLinesForLog(e) ? &e : nullptr);
     }
 }
 
@@ -286,7 +288,8 @@ void Tzr_pp::LoadAndAppend(const QString &name)
     try {
         frxReport.loadFromFile(path);
     } catch (const report::TemplateError &e) {
-        ShowError(QStringLiteral("Шаблон отчета не разобран.\n") + DbFailureText(e));
+        ShowError(QStringLiteral("Шаблон отчета не разобран.\n") + DbFailureText(e),
+                  DbEngineLinesForLog(e) ? &e : nullptr);
     }
     frxReport.prepare(true);
     ShowPrepareErrors();
@@ -440,7 +443,7 @@ void Tzr_pp::aPrnExecute()
             report::printPages(printer, frxReport.pages(), from, to);
         }
     } catch (const std::exception &e) {
-        ShowError(DbFailureText(e));
+        ShowError(DbFailureText(e), DbEngineLinesForLog(e) ? &e : nullptr);
     }
     // Redrawn also when printing failed.
     frxPreview->refresh();
@@ -511,7 +514,7 @@ void Tzr_pp::Export(int kind)
             OpenWithSystem(path, this, lead);
         }
     } catch (const std::exception &e) {
-        ShowError(DbFailureText(e));
+        ShowError(DbFailureText(e), DbEngineLinesForLog(e) ? &e : nullptr);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/corrections.h"
 #include "core/dbrefusal.h"
+#include "core/reportstate.h"
 #include "core/mainwindow.h"
 #include "core/requisites.h"
 #include "core/report_rows.h"
@@ -244,12 +245,17 @@ void TFss4_doc::FormOrUnform()
         if (g->selectionModel())
             g->selectionModel()->clearSelection();
         const qint64 nmr = Nmr().toLongLong();
+        // The state the database holds, not the window's copy of it.
+        if (!reportstate::Unchanged(*docRegister(), &Formed))
+            return;
         if (Formed) {
             if (regText("STR") == QLatin1String("*")) {
                 ShowInfo(QString(), QStringLiteral("= Запрет ="), QStringLiteral("Принято в ФСС"), g);
                 return;
             }
             if (!AskYesNo(QString(), QStringLiteral("Расформировать отчет"), QString(), 1, 0, g))
+                return;
+            if (!reportstate::Unchanged(*docRegister(), &Formed))
                 return;
             fss::UnformReport(zr_dm->db, m_edition, nmr);
             Formed = false;
@@ -279,6 +285,8 @@ void TFss4_doc::FormOrUnform()
             const QString file = fss::ExportFileName(m_edition, year->value(QStringLiteral("RFSS")).toString(),
                                                      year->value(QStringLiteral("RFSSDK")).toString(),
                                                      regText("GOD"), regText("PER"));
+            if (!reportstate::Unchanged(*docRegister(), &Formed))
+                return;
             fss::FormReport(zr_dm->db, m_edition, nmr, pages, file);
             Formed = true;
         }
@@ -304,9 +312,10 @@ TRefusals TFss4_doc::FormingRefusals(qint64 nmr, const QVariantHash &copies) con
 
 void TFss4_doc::ExportReport()
 {
-    if (docModule(m_edition)->qDOC->isEmpty())
-        return;
     Run([this] {
+        // The state the database holds, not the window's copy of it.
+        if (!reportstate::Unchanged(*docRegister(), &Formed) || !Formed || docModule(m_edition)->qDOC->isEmpty())
+            return;
         if (g->selectionModel())
             g->selectionModel()->clearSelection();
         const FssEditionEntry *entry = FindFssEdition(m_edition);
@@ -314,6 +323,7 @@ void TFss4_doc::ExportReport()
         if (entry && entry->ShowExport)
             entry->ShowExport(g);
     });
+    RefreshCaption();
     reportrows::ReopenWindowMenu(Qt::Key_Alt, Qt::Key_O, 2);
 }
 

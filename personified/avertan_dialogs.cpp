@@ -1,5 +1,6 @@
 #include "personified/avertan_dialogs.h"
 
+#include "core/reportstate.h"
 #include "core/copy_source.h"
 #include "core/packnumbers.h"
 #include "core/pfr700/pfr700.h"
@@ -263,6 +264,10 @@ TRefusals LeadPersonRefusals(const TRefusals &refusals, const requisites::Declar
 bool RunFormingCommand(QWidget *parent, DataSet *reg, bool &formed, const QString &unformQuestion,
                        const FormingSteps &steps)
 {
+    // The state the database holds, not the window's copy of it: asked again after
+    // each question, as another user may act while this one answers.
+    if (!reportstate::Unchanged(*reg, &formed))
+        return true;
     if (formed) {
         if (reg->value(QStringLiteral("STR")).toString() == QLatin1String("*")) {
             ShowInfo(QString(), QStringLiteral("= Запрет ="), QStringLiteral("Принято в ПФР"), parent);
@@ -270,6 +275,8 @@ bool RunFormingCommand(QWidget *parent, DataSet *reg, bool &formed, const QStrin
         }
         if (!AskYesNo(QString(), unformQuestion, QString(), 1, 0, parent))
             return false;
+        if (!reportstate::Unchanged(*reg, &formed))
+            return true;
         WaitCursorScope wait;
         steps.unform();
         reg->refresh();
@@ -297,6 +304,8 @@ bool RunFormingCommand(QWidget *parent, DataSet *reg, bool &formed, const QStrin
         ShowInfo(QString(), QStringLiteral("= Запрет ="), QStringLiteral("Нет данных"), parent);
         return false;
     }
+    if (!reportstate::Unchanged(*reg, &formed))
+        return true;
     TRefusals refused;
     try {
         WaitCursorScope wait;

@@ -94,7 +94,9 @@ requisites::CopiedPersons PersonCopies(const QString &table, const QStringList &
 // forming asks the first pack number (TAVERTAN_pch), says "Нет данных" when there is
 // nothing to form, and on a database error (nothing formed) says "Отчет не
 // сформирован"; what the files would refuse is listed and nothing stays formed. The
-// register row `reg` is refreshed after a change or an error.
-// Returns whether `formed` changed.
+// register row `reg` is refreshed after a change or an error. A report another user
+// formed, unformed or accepted since the window read it is said and left as the
+// database holds it (reportstate::Unchanged), `formed` taking its state.
+// Returns whether `formed` changed (or may have: the report was read again).
 bool RunFormingCommand(QWidget *parent, DataSet *reg, bool &formed, const QString &unformQuestion,
                        const FormingSteps &steps);

@@ -2,6 +2,7 @@
 #include "rsv/rsv_text.h"
 
 #include "core/appinfo.h"
+#include "core/reportstate.h"
 #include "core/mainwindow.h"
 #include "core/report_rows.h"
 #include "core/copy_source.h"
@@ -353,6 +354,9 @@ bool TA17RSV_doc::Unform(qint64 nmr)
 void TA17RSV_doc::FormExecute()
 {
     RunCommand([this] {
+        // The state the database holds, not the window's copy of it.
+        if (!reportstate::Unchanged(*rsvRegister(), &Formed))
+            return;
         if (!Formed) {
             if (header()->isEditing())
                 header()->post();
@@ -367,6 +371,8 @@ void TA17RSV_doc::FormExecute()
                 return;
             }
             if (!AskYesNo(QString(), QStringLiteral("Сформировать отчет"), QString(), 1, 0, this))
+                return;
+            if (!reportstate::Unchanged(*rsvRegister(), &Formed))
                 return;
             TRefusals problems;
             {
@@ -384,6 +390,8 @@ void TA17RSV_doc::FormExecute()
                 return;
             }
             if (!AskYesNo(QString(), QStringLiteral("Расформировать отчет"), QString(), 1, 0, g))
+                return;
+            if (!reportstate::Unchanged(*rsvRegister(), &Formed))
                 return;
             WaitCursorScope wait;
             if (!Unform(Nmr()))
@@ -444,12 +452,16 @@ void TA17RSV_doc::PrintExecute()
 
 void TA17RSV_doc::ExportExecute()
 {
-    if (!Formed || list()->isEmpty())
+    if (!Formed)
         return;
     RunCommand([this] {
+        // The state the database holds, not the window's copy of it.
+        if (!reportstate::Unchanged(*rsvRegister(), &Formed) || list()->isEmpty())
+            return;
         requisites::SayDifferences(zr_dm->db, Copies(), Nmr(), this);
         ShowRsvExport(g);
     });
+    UpdateState();
     reportrows::ReopenWindowMenu(Qt::Key_Alt, Qt::Key_O, 2);
 }
 

@@ -149,10 +149,11 @@ QString localDbProblem(const QString &file)
     return cause.isEmpty() ? QString() : QStringLiteral("файл базы данных ") + file + QStringLiteral(": ") + cause;
 }
 
-// An engine's refusal in the installer's words: what failed, then the engine's text.
+// An engine's refusal in the installer's words: what failed, then the cause, or the
+// engine's text where no cause is known (the installer keeps no error log).
 QString dbRefused(const QString &what, const std::exception &e)
 {
-    return what + QStringLiteral(": ") + DbErrorMessage(e).trimmed();
+    return what + QStringLiteral(": ") + DbErrorDetails(e).trimmed();
 }
 
 // Copies the named files of one folder into another; the names that failed go to
@@ -743,7 +744,7 @@ bool TInstaller::RunUpdateScripts(Database &db, const QString &folder, const QLi
             // the user's words, or the engine's own lines where no cause is known.
             const QString cause = DbErrorCause(e);
             QString why = !cause.isEmpty() ? cause
-                        : e.scriptPlace().statement > 0 ? DbEngineLines(e).trimmed() : DbErrorMessage(e);
+                        : e.scriptPlace().statement > 0 ? DbEngineLines(e).trimmed() : DbErrorDetails(e);
             return failed(s.File, why, e.scriptPlace());
         } catch (const std::exception &e) {
             return failed(s.File, QString::fromUtf8(e.what()));
@@ -870,7 +871,7 @@ bool TInstaller::InstallProgram()
         db.detach();
     } catch (const std::exception &e) {
         QString problem = localDbProblem(dbFile);
-        return abandon(!problem.isEmpty() ? problem.replace(stage, TargetDir) : DbErrorMessage(e, TargetDir + dbName));
+        return abandon(!problem.isEmpty() ? problem.replace(stage, TargetDir) : DbErrorDetails(e, TargetDir + dbName));
     }
     // Installed by root into a folder of another account (or into a new folder in one
     // of theirs), the program and its database are that account's and group's: the
@@ -1002,7 +1003,7 @@ bool TInstaller::UpdateProgram()
             probe.attach(dbFile, ProgIni.User, ProgIni.Password);
             probe.detach();
         } catch (const DbError &e) {
-            return rollback(DbErrorMessage(e));
+            return rollback(DbErrorDetails(e));
         }
         QString why;
         if (!QDir().mkpath(archive + QStringLiteral("/data")) || !CopyLargeFile(dbFile, archiveDb, false, &why))
@@ -1125,7 +1126,7 @@ bool TInstaller::UpdateProgram()
                 return rollback(QStringLiteral("Версия базы данных после обновления %1, программе нужна %2")
                                     .arg(SetupDateText(ver), SetupDateText(SetupVersion)));
         } catch (const DbError &e) {
-            return rollback(DbErrorMessage(e));
+            return rollback(DbErrorDetails(e));
         }
     }
 

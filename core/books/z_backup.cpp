@@ -605,6 +605,14 @@ QString AttachmentsUnknownText(const std::exception &e, const TDatabaseAccess &a
          + DbErrorMessage(e).trimmed();
 }
 
+// A refusal whose words leave the engine's own lines out: they go to the error log.
+QString withLinesLogged(const QString &text, const std::exception &e)
+{
+    if (DbEngineLinesForLog(e))
+        MainLog().AddExceptionBlock(text, ExceptionMessage(e));
+    return text;
+}
+
 // The program's own attachment, when it has one: no other user.
 qint64 ownAttachment()
 {
@@ -658,7 +666,7 @@ int Tz_Backup_bk::OtherAttachmentsOf(const TDatabaseAccess &access, qint64 own, 
                 return refused(DbHeldText(access.File));
             return 0;   // nobody else holds it; the copy says what else stands in its way
         }
-        return refused(ProbeRefusal(e, access.User));
+        return refused(withLinesLogged(ProbeRefusal(e, access.User), e));
     }
     int count = -1;
     try {
@@ -697,7 +705,7 @@ int Tz_Backup_bk::OtherAttachmentsOf(const TDatabaseAccess &access, qint64 own, 
         }
         probe.detach();
     } catch (const std::exception &e) {
-        return refused(AttachmentsUnknownText(e, access));
+        return refused(withLinesLogged(AttachmentsUnknownText(e, access), e));
     }
     return count;
 }

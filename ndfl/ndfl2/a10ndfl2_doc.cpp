@@ -2,6 +2,7 @@
 #include "ndfl/ndfl_helpers.h"
 
 #include "core/mainwindow.h"
+#include "core/reportstate.h"
 #include "core/markedrows.h"
 #include "core/requisites.h"
 #include "core/windowframe.h"
@@ -431,12 +432,17 @@ void TA10NDFL2_doc::ToggleForming()
         ::DataSet *r = Ndfl2Register();
         ::DataSet *l = list();
         const QVariant ins = l->isEmpty() ? QVariant() : l->value(QStringLiteral("INS"));
+        // The state the database holds, not the window's copy of it.
+        if (!reportstate::Unchanged(*r, &Formed))
+            return;
         if (Formed) {
             if (text(r, "STR") == QLatin1String("*")) {
                 ShowInfo(QString(), QStringLiteral("= Запрет ="), QStringLiteral("Принято в ИФНС"), g);
                 return;
             }
             if (!AskYesNo(QString(), QStringLiteral("Расформировать отчет"), QString(), 1, 0, g))
+                return;
+            if (!reportstate::Unchanged(*r, &Formed))
                 return;
             {
                 EditScope unform(*r);
@@ -465,6 +471,8 @@ void TA10NDFL2_doc::ToggleForming()
             return;
         }
         if (!AskYesNo(QString(), QStringLiteral("Сформировать отчет"), QString(), 1, 0, g))
+            return;
+        if (!reportstate::Unchanged(*r, &Formed))
             return;
         ::DataSet *h = A10NDFL2_dm->qA10NDFL2;
         OpenScope head(*h, {{QStringLiteral("NMR_"), r->value(QStringLiteral("NMR"))}});
@@ -517,9 +525,12 @@ void TA10NDFL2_doc::ExportRegister()
     if (!Formed)
         return;
     RunCommand([this] {
+        if (!reportstate::Unchanged(*Ndfl2Register(), &Formed))
+            return;
         SayDifferences();
         ShowNdfl2Export(g);
     });
+    UpdateState();
     reopenMenu(Qt::Key_Alt, Qt::Key_O, 2);
 }
 

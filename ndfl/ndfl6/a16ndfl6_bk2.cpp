@@ -2,6 +2,7 @@
 #include "ndfl/ndfl_helpers.h"
 
 #include "core/dbrefusal.h"
+#include "core/reportstate.h"
 #include "core/dberrortext.h"
 #include "core/appinfo.h"
 #include "core/report_rows.h"
@@ -300,12 +301,23 @@ bool TA16NDFL6_bk2::CheckFile()
 
 void TA16NDFL6_bk2::FormReport()
 {
+    // The state the database holds, not the window's copy of it.
+    const auto stateUnchanged = [this] {
+        if (reportstate::Unchanged(*Ndfl6Register(), &Formed))
+            return true;
+        UpdateView();
+        return false;
+    };
+    if (!stateUnchanged())
+        return;
     if (Formed) {
         if (text(Ndfl6Register(), "STR").trimmed() == QLatin1String("*")) {
             ShowInfo(QString(), QStringLiteral("= Запрет ="), QStringLiteral("Принято в ИФНС"), this);
             return;
         }
         if (!AskYesNo(QString(), QStringLiteral("Расформировать отчет"), QString(), 1, 0, this))
+            return;
+        if (!stateUnchanged())
             return;
         {
             EditScope unform(*Ndfl6Register());
@@ -333,6 +345,8 @@ void TA16NDFL6_bk2::FormReport()
         return;
     }
     if (!AskYesNo(QString(), QStringLiteral("Сформировать отчет"), QString(), 1, 0, this))
+        return;
+    if (!stateUnchanged())
         return;
     TA16NDFL6_dm::FormReport(*Ndfl6Register(), *body());
     Formed = true;
@@ -372,7 +386,9 @@ void TA16NDFL6_bk2::ExportExecute()
     if (!Formed)
         return;
     try {
-        if (CheckFile()) {
+        if (!reportstate::Unchanged(*Ndfl6Register(), &Formed))
+            UpdateView();
+        else if (CheckFile()) {
             SayDifferences();
             ShowNdfl6Export(this);
         }

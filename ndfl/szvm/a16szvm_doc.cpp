@@ -1,6 +1,7 @@
 #include "ndfl/szvm/a16szvm_doc.h"
 #include "ndfl/ndfl_helpers.h"
 
+#include "core/reportstate.h"
 #include "core/dbrefusal.h"
 #include "core/mainwindow.h"
 #include "core/requisites.h"
@@ -501,12 +502,17 @@ void TA16SZVM_doc::FormExecute()
         ClearMarks();
         ::DataSet *r = SzvmRegister();
         ::DataSet *l = szvmList();
+        // The state the database holds, not the window's copy of it.
+        if (!reportstate::Unchanged(*r, &Formed))
+            return;
         if (Formed) {
             if (text(r, "STR") == QLatin1String("*")) {
                 ShowInfo(QString(), QStringLiteral("= Запрет ="), QStringLiteral("Принято в ПФР"), g);
                 return;
             }
             if (!AskYesNo(QString(), QStringLiteral("Расформировать отчет"), QString(), 1, 0, g))
+                return;
+            if (!reportstate::Unchanged(*r, &Formed))
                 return;
             {
                 EditScope unform(*r);
@@ -531,6 +537,8 @@ void TA16SZVM_doc::FormExecute()
             return;
         }
         if (!AskYesNo(QString(), QStringLiteral("Сформировать отчет"), QString(), 1, 0, g))
+            return;
+        if (!reportstate::Unchanged(*r, &Formed))
             return;
         DisabledControlsScope quiet(*l);
         const QVariant ins = l->isEmpty() ? QVariant() : l->value(QStringLiteral("INS"));
@@ -573,13 +581,16 @@ void TA16SZVM_doc::ExportExecute()
 {
     if (!Formed)
         return;
-    if (!szvmList()->isEmpty()) {
-        try {
+    try {
+        // The state the database holds, not the window's copy of it.
+        if (!reportstate::Unchanged(*SzvmRegister(), &Formed)) {
+            UpdateState();
+        } else if (!szvmList()->isEmpty()) {
             SayDifferences();
             ShowSzvmExport(g);
-        } catch (const std::exception &e) {
-            zr_dm->aeMainException(this, e);
         }
+    } catch (const std::exception &e) {
+        zr_dm->aeMainException(this, e);
     }
     SendKeyDown(Qt::Key_Alt);
     SendKeyStrokes(Qt::Key_O, 1);

@@ -1,6 +1,7 @@
 #include "personified/adv62/a10adv62a_fm.h"
 #include "personified/list_helpers.h"
 
+#include "core/reportstate.h"
 #include "core/dbrefusal.h"
 #include "core/dberrortext.h"
 #include "core/books/v_per2_fm.h"
@@ -428,13 +429,17 @@ void TA10ADV62A_fm::FormBatches()
 
 void TA10ADV62A_fm::ExportExecute()
 {
-    if (Formed && !periods()->isEmpty()) {
+    if (Formed) {
         Run([this] {
+            // The state the database holds, not the window's copy of it.
+            if (!reportstate::Unchanged(*ReportRegister(), &Formed) || periods()->isEmpty())
+                return;
             requisites::SayDifferences(zr_dm->db, QStringLiteral("АДВ-6-2"), Prms->GetValue(QStringLiteral("NMR_")).toLongLong(), this);
             A10ADV62_dm->qA10ADV62->refresh();
             TA10ADV62_exp *bk = nullptr;
             ShowBook(bk, 0, g, nullptr);
         });
+        UpdateState();
     }
     reopenReportMenu(20);
 }

@@ -2,6 +2,7 @@
 #include "personified/person_copies.h"
 #include "personified/field_values.h"
 
+#include "core/reportstate.h"
 #include "core/dbrefusal.h"
 #include "core/books/s_paspo_bk.h"
 #include "core/books/v_kat_fm.h"
@@ -365,13 +366,17 @@ void TA11SZV63_doc::FormBatches()
 
 void TA11SZV63_doc::ExportExecute()
 {
-    if (Formed && isNull(Prms->GetValue(QStringLiteral("NMB_"))) && !List()->isEmpty()) {
+    if (Formed && isNull(Prms->GetValue(QStringLiteral("NMB_")))) {
         Run([this] {
+            // The state the database holds, not the window's copy of it.
+            if (!reportstate::Unchanged(*ReportRegister(), &Formed) || List()->isEmpty())
+                return;
             requisites::SayDifferences(zr_dm->db, QStringLiteral("СЗВ-6-3"), Nmr().toLongLong(), this);
             A11SZV63_dm->qA11SZV63->refresh();
             TA11SZV63_exp *bk = nullptr;
             ShowBook(bk, 0, g, nullptr);
         });
+        UpdateState();
     }
     ReopenMenu(Qt::Key_Alt, Qt::Key_O, 2);
 }

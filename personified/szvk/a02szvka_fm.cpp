@@ -1,6 +1,7 @@
 #include "personified/szvk/a02szvka_fm.h"
 #include "personified/field_values.h"
 
+#include "core/reportstate.h"
 #include "core/books/s_paspo_bk.h"
 #include "core/dm.h"
 #include "core/markedrows.h"
@@ -455,13 +456,17 @@ void TA02SZVKA_fm::PrintExecute()
 
 void TA02SZVKA_fm::ExportExecute()
 {
-    if (Formed && !mDoc->isEmpty()) {
+    if (Formed) {
         Run([this] {
+            // The state the database holds, not the window's copy of it.
+            if (!reportstate::Unchanged(*Register, &Formed) || mDoc->isEmpty())
+                return;
             requisites::SayDifferences(zr_dm->db, QStringLiteral("СЗВ-К"), Nmr.toLongLong(), this);
             A02SZVK_dm->qA02SZVK->refresh();
             TA02SZVK_exp *bk = nullptr;
             ShowBook(bk, 0, g, nullptr);
         });
+        UpdateState();
     }
     ReopenMenu(Qt::Key_Alt, Qt::Key_O, 2);
 }

@@ -94,6 +94,49 @@ QString quoteName(const QString &n)
     return QLatin1Char('"') + q + QLatin1Char('"');
 }
 
+bool isText(FieldType t) { return t == FieldType::String || t == FieldType::Memo; }
+
+// Whether a column still holds what the dataset read: both taken as the field's type;
+// a text without its trailing blanks (a CHAR column pads, a procedure may not), null
+// and an empty text alike.
+bool sameStored(const QVariant &read, const QVariant &stored, FieldType type, int size)
+{
+    QVariant a = read, b = stored;
+    if (type != FieldType::Unknown) {
+        try {
+            a = coerceToFieldType(read, type, size);
+            b = coerceToFieldType(stored, type, size);
+        } catch (const DbError &) {
+            a = read;
+            b = stored;
+        }
+    }
+    if (isText(type) || (a.metaType().id() == QMetaType::QString && b.metaType().id() == QMetaType::QString)) {
+        const auto trimmed = [](const QVariant &v) {
+            QString t = isNullValue(v) ? QString() : v.toString();
+            qsizetype n = t.size();
+            while (n > 0 && t.at(n - 1) == QLatin1Char(' '))
+                --n;
+            t.truncate(n);
+            return t;
+        };
+        return trimmed(a) == trimmed(b);
+    }
+    if (isNullValue(a) || isNullValue(b))
+        return isNullValue(a) == isNullValue(b);
+    if (type == FieldType::Blob)
+        return a.toByteArray() == b.toByteArray();
+    return compareValues(a, b) == 0;
+}
+
+DataSet::ChangeWords &changeWordsHook()
+{
+    static DataSet::ChangeWords words;
+    return words;
+}
+
+quint64 g_changedMeanwhile = 0;
+
 }
 
 // ---------------------------------------------------------------------------
@@ -448,8 +491,17 @@ void DataSet::setTable(const TableColumns &t)
     m_updateSql = QStringLiteral("update %1 set %2").arg(tab, sets.join(QStringLiteral(", ")));
     if (!where.isEmpty())
         m_updateSql += QStringLiteral(" where ") + where.join(QStringLiteral(" and "));
+    QStringList stored;
+    for (const QString &c : d.keys + d.columns)
+        stored << quoteName(c);
+    m_storedSql = QStringLiteral("select %1 from %2").arg(stored.join(QStringLiteral(", ")), tab);
+    if (!where.isEmpty())
+        m_storedSql += QStringLiteral(" where ") + where.join(QStringLiteral(" and "));
+    m_storedSql += QStringLiteral(" with lock");
+    m_tableUpdateSql = m_updateSql;
     m_insertSql.clear();
     m_deleteSql.clear();
+    m_tableDeleteSql.clear();
     if (d.keys.isEmpty() || d.writes == TableColumns::UpdateOnly)
         return;
     QStringList names, values;
@@ -460,6 +512,7 @@ void DataSet::setTable(const TableColumns &t)
     m_insertSql = QStringLiteral("insert into %1 (%2) values (%3)")
                       .arg(tab, names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")));
     m_deleteSql = QStringLiteral("delete from %1 where %2").arg(tab, where.join(QStringLiteral(" and ")));
+    m_tableDeleteSql = m_deleteSql;
 }
 
 void DataSet::setParam(const QString &name, const QVariant &v) { m_params.insert(name.toUpper(), v); }
@@ -1364,6 +1417,130 @@ QString DataSet::rowLostText()
                           "Изменения не сохранены, показаны данные из базы.");
 }
 
+void DataSet::setChangeWords(ChangeWords words)
+{
+    changeWordsHook() = std::move(words);
+}
+
+quint64 DataSet::changedMeanwhileCount()
+{
+    return g_changedMeanwhile;
+}
+
+QString DataSet::valueWords(const QVariant &v)
+{
+    if (isNullValue(v))
+        return {};
+    if (isDecimal(v))
+        return v.value<Decimal>().toString(QLatin1Char(','));
+    switch (v.metaType().id()) {
+    case QMetaType::QDate:
+        return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+    case QMetaType::QDateTime:
+        return v.toDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm"));
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("да") : QStringLiteral("нет");
+    default:
+        return v.toString().trimmed();
+    }
+}
+
+QString DataSet::changedText(const QList<StoredChange> &changes, bool removing) const
+{
+    const ChangeWords &hook = changeWordsHook();
+    QString words = hook ? hook(*this, changes) : QString();
+    if (words.isEmpty()) {
+        const auto shown = [](const QVariant &v) {
+            const QString w = valueWords(v);
+            return w.isEmpty() ? QStringLiteral("пусто") : QStringLiteral("«%1»").arg(w);
+        };
+        QStringList parts;
+        for (const StoredChange &c : changes) {
+            const Field *f = findField(c.field);
+            const QString name = f && !f->displayLabel.isEmpty() ? f->displayLabel : c.field;
+            parts << QStringLiteral("%1: было %2, стало %3").arg(name, shown(c.was), shown(c.now));
+        }
+        words = parts.join(QStringLiteral("; "));
+    }
+    return QStringLiteral("Запись изменена другим пользователем после того, как окно ее прочитало: %1. %2")
+        .arg(words, removing ? QStringLiteral("Запись не удалена, показаны данные из базы.")
+                             : QStringLiteral("Изменения не сохранены, показаны данные из базы."));
+}
+
+void DataSet::refuseChanged(const QList<StoredChange> &changes, bool removing)
+{
+    // Named while the row still shows what the window read; then the row shows what
+    // the database holds.
+    DbError e(changedText(changes, removing));
+    e.setChangedMeanwhile(true);
+    ++g_changedMeanwhile;
+    if (m_cur >= 0 && size_t(m_cur) < m_rows.size()) {
+        if (canRefresh()) {
+            reloadLostRow();
+        } else {
+            const bool wasEditing = isEditing();
+            m_editBuf.clear();
+            m_state = Browse;
+            materialize(m_rows[size_t(m_cur)]);
+            QVariant *row = m_rows[size_t(m_cur)].v;
+            for (const StoredChange &c : changes)
+                if (const Field *f = findField(c.field))
+                    row[f->index()] = c.now;
+            calcBuffer(row);
+            const int at = m_cur;
+            notify([&] {
+                if (wasEditing)
+                    emit stateChanged();
+                emit rowChanged(at);
+            });
+        }
+    }
+    throw e;
+}
+
+void DataSet::holdStoredRow(Transaction &tra, const QVariant *old, bool &lost, QList<StoredChange> &changes)
+{
+    if (m_storedSql.isEmpty())
+        return;
+    if (!readStored(tra, old, changes)) {
+        lost = true;
+        throw DbError(rowLostText());
+    }
+    if (!changes.isEmpty())
+        throw DbError(QStringLiteral("changed meanwhile"));   // said by the caller, once rolled back
+}
+
+bool DataSet::readStored(Transaction &tra, const QVariant *old, QList<StoredChange> &changes)
+{
+    // The table's own columns, locked; where the dataset reads its rows through a
+    // refresh statement, what that statement reads now in their place: the window
+    // showed its values (a name as the employee book gives it, a copy as formed), not
+    // necessarily the stored ones.
+    std::vector<QVariant> now(m_fields.size());
+    QList<int> declared;
+    {
+        Query q(*m_db, m_storedSql);
+        bindRowParams(q, old, old);
+        q.open(&tra);
+        if (!q.next())
+            return false;
+        const auto &cols = q.columns();
+        for (size_t i = 0; i < cols.size(); ++i)
+            if (const Field *f = findField(cols[i].name); f && !f->isCalculated()) {
+                now[size_t(f->index())] = q.value(int(i));
+                declared << f->index();
+            }
+    }
+    if (canRefresh() && !readRefresh(old, now.data(), tra))
+        return false;
+    for (int i : std::as_const(declared)) {
+        const Field *f = m_fields[size_t(i)].get();
+        if (!sameStored(old[i], now[size_t(i)], f->type(), f->size()))
+            changes.append({f->name(), old[i], now[size_t(i)]});
+    }
+    return true;
+}
+
 // The current row's update or delete found nothing under its key: the row was
 // deleted (or its key changed) by someone else. The edit is dropped and the row read
 // again as the database holds it now; a row that is no longer there leaves the cache.
@@ -1520,8 +1697,13 @@ void DataSet::applyUpdate()
     }
     std::vector<QVariant> fresh = m_editBuf;
     bool lost = false;
+    QList<StoredChange> changes;
     try {
         m_db->inWrite([&](Transaction &t) {
+            // What the row holds now, locked until the write commits: another user's
+            // change since it was read is never written over.
+            if (m_updateSql == m_tableUpdateSql)
+                holdStoredRow(t, old, lost, changes);
             Query q(*m_db, m_updateSql);
             bindRowParams(q, m_editBuf.data(), old);
             q.execute(&t);
@@ -1536,7 +1718,9 @@ void DataSet::applyUpdate()
         });
     } catch (...) {
         if (lost)
-            reloadLostRow();
+            refuseLost();
+        if (!changes.isEmpty())
+            refuseChanged(changes, false);
         throw;
     }
     m_editBuf = std::move(fresh);
@@ -1549,8 +1733,11 @@ void DataSet::applyDelete()
     materialize(m_rows[size_t(m_cur)]);
     const QVariant *cur = m_rows[size_t(m_cur)].v;
     bool lost = false;
+    QList<StoredChange> changes;
     try {
         m_db->inWrite([&](Transaction &t) {
+            if (m_deleteSql == m_tableDeleteSql)
+                holdStoredRow(t, cur, lost, changes);
             Query q(*m_db, m_deleteSql);
             bindRowParams(q, cur, cur);
             q.execute(&t);
@@ -1561,9 +1748,20 @@ void DataSet::applyDelete()
         });
     } catch (...) {
         if (lost)
-            reloadLostRow();
+            refuseLost();
+        if (!changes.isEmpty())
+            refuseChanged(changes, true);
         throw;
     }
+}
+
+void DataSet::refuseLost()
+{
+    reloadLostRow();
+    DbError e(rowLostText());
+    e.setChangedMeanwhile(true);
+    ++g_changedMeanwhile;
+    throw e;
 }
 
 // --- sorting, recalculation, controls ---------------------------------------------------

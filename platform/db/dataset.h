@@ -9,7 +9,11 @@
 // (a "_REF" procedure) when one is set. Insert/update/delete statements take their
 // parameters by field name (":NMR") and old values as ":OLD_NMR"; the statements of
 // a table's columns are generated from one declaration, setTable(TableColumns).
-// An UPDATE or DELETE that changes no row fails (see post()).
+// An UPDATE or DELETE that changes no row fails (see post()). A dataset with a
+// declared table never writes over another user's work: its update or delete first
+// reads the row's declared columns in the write transaction, locked there (as the
+// refresh statement reads them, where there is one), and is refused, naming what
+// changed, when they no longer hold what the dataset read.
 //
 //     DataSet ds(db);
 //     ds.setSelectSql("select * from PASPO_SEL(:STS_)");
@@ -232,7 +236,10 @@ public:
     // On failure stays in Edit/Insert with its values, except when the row the update
     // aimed at is gone or changed its key (another user's work): then the edit is
     // dropped, the row read again (or removed from the cache when it no longer
-    // exists) and DbError(rowLostText()) raised; nothing is written.
+    // exists) and DbError(rowLostText()) raised; nothing is written. With a declared
+    // table the same when a declared column of the row no longer holds what the
+    // dataset read (another user changed it since): DbError of changedText(), naming
+    // the changes. Both errors are DbError::isChangedMeanwhile().
     void post();
     void cancel();
     void remove();                   // Delete: writes at once, then drops the row (see post)
@@ -251,6 +258,25 @@ public:
     static QString notOpenText();
     // The message of an update or delete that found its row no longer there.
     static QString rowLostText();
+    // A declared column whose stored value changed since the dataset read the row:
+    // the value read, the value stored now.
+    struct StoredChange {
+        QString field;
+        QVariant was;
+        QVariant now;
+    };
+    // The words for what another user changed in a row of `ds`, as a message names it
+    // ("отчет расформирован"); empty leaves it to the data layer's own words (each
+    // field by its display label, the values read and stored). The core gives its own.
+    using ChangeWords = std::function<QString(const DataSet &ds, const QList<StoredChange> &changes)>;
+    static void setChangeWords(ChangeWords words);
+    // The message of an update (`removing` false) or delete refused for `changes`.
+    QString changedText(const QList<StoredChange> &changes, bool removing) const;
+    // Refusals of a write by another user's work (a changed or a lost row) since the
+    // program started: a window that met one knows its copy was stale.
+    static quint64 changedMeanwhileCount();
+    // What a refused write would have changed, its field's own words: "" for null.
+    static QString valueWords(const QVariant &v);
 
     // --- controls -----------------------------------------------------------------
     void disableControls();
@@ -332,6 +358,16 @@ private:
     void checkTable();
     void masterChanged();
     bool readRefresh(const QVariant *key, QVariant *out, Transaction &tra);
+    // The declared columns of the row `old` names, read locked in `tra` (through the
+    // refresh statement where there is one, as the rows were read) and compared with
+    // `old`: false when the row is gone, else `changes` holds the columns that differ.
+    bool readStored(Transaction &tra, const QVariant *old, QList<StoredChange> &changes);
+    // Before an update or delete made from the declared table, in its transaction:
+    // the row held as stored; where it is gone (`lost`) or changed (`changes`), the
+    // write is stopped by an error the caller replaces with the refusal.
+    void holdStoredRow(Transaction &tra, const QVariant *old, bool &lost, QList<StoredChange> &changes);
+    [[noreturn]] void refuseChanged(const QList<StoredChange> &changes, bool removing);
+    [[noreturn]] void refuseLost();
     // Reads the derived columns for the edit buffer after `changed` changed; the
     // fields whose value this changed.
     QList<Field *> derive(const Field *changed);
@@ -355,6 +391,8 @@ private:
     QStringList m_derivedFrom;              // the fields its parameters name
     bool m_deriving = false;
     TableColumns m_tableDecl;
+    QString m_storedSql;                    // the declared columns of one row, locked
+    QString m_tableUpdateSql, m_tableDeleteSql;   // the statements made from the table
     QString m_keyFields;
     bool m_tableChecked = false;
     QVariantMap m_params;

@@ -14,6 +14,7 @@ DbError DbError::withText(const QString &text) const
     e.m_args = m_args;
     e.m_operation = m_operation;
     e.m_file = m_file;
+    e.m_changedMeanwhile = m_changedMeanwhile;
     return e;
 }
 

@@ -74,6 +74,10 @@ public:
     QString constraintName() const;
     // Whether the error is a violation of exactly that constraint (any case).
     bool violates(const QString &constraint) const;
+    // A write the data layer refused because another user changed or deleted the row
+    // since it was read (nothing was written; the row was read again).
+    bool isChangedMeanwhile() const { return m_changedMeanwhile; }
+    void setChangedMeanwhile(bool on) { m_changedMeanwhile = on; }
 
 private:
     QString m_text;
@@ -85,6 +89,7 @@ private:
     QList<QStringList> m_args;   // per entry of m_codes
     Operation m_operation = Operation::Unknown;
     QString m_file;
+    bool m_changedMeanwhile = false;
 };
 
 // Firebird status codes the program reacts to.
@@ -140,6 +145,13 @@ constexpr qint64 NoCryptPlugin = 335545039;
 constexpr qint64 DecryptError = 335545043;
 constexpr qint64 AlreadyOpened = 335545107;  // another process holds the file
 constexpr qint64 Except = 335544517;         // an exception the database's own code raised
+constexpr qint64 CheckConstraint = 335544558;  // operation violates CHECK constraint @1 on @2
+constexpr qint64 Conversion = 335544334;      // conversion error from string @1
+constexpr qint64 DivideByZero = 335544778;    // integer divide by zero
+constexpr qint64 IntegerOverflow = 335544779;
+constexpr qint64 NumericOutOfRange = 335544916;
+constexpr qint64 TruncatedLength = 335545033; // expected length @1, actual @2
+constexpr qint64 LockTimeout = 335544510;
 }
 
 // Whether e is the refusal of a duplicate by the unique or primary key constraint

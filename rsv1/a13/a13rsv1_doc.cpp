@@ -1,5 +1,6 @@
 #include "rsv1/a13/a13rsv1_doc.h"
 
+#include "core/reportstate.h"
 #include "core/mainwindow.h"
 #include "core/packnumbers.h"
 #include "core/windowframe.h"
@@ -431,12 +432,17 @@ void TA13RSV1_doc::FormReport()
             g->selectionModel()->clearSelection();
         const qint64 nmr = Nmr().toLongLong();
         ::DataSet *r = Rsv1Register();
+        // The state the database holds, not the window's copy of it.
+        if (!reportstate::Unchanged(*r, &Formed))
+            return;
         if (Formed) {
             if (fieldvalues::valueText(r, "STR") == QLatin1String("*")) {
                 ShowInfo(QString(), QStringLiteral("= Запрет ="), QStringLiteral("Принято в ПФР"), g);
                 return;
             }
             if (!AskYesNo(QString(), QStringLiteral("Расформировать отчет"), QString(), 1, 0, g))
+                return;
+            if (!reportstate::Unchanged(*r, &Formed))
                 return;
             WaitCursorScope wait;
             m_form.unformReport(nmr);
@@ -472,6 +478,8 @@ void TA13RSV1_doc::FormReport()
                 ShowInfo(QString(), QStringLiteral("= Запрет ="), QStringLiteral("Форма РСВ-1 ПФР не подготовлена"), g);
                 return;
             }
+            if (!reportstate::Unchanged(*r, &Formed))
+                return;
             try {
                 m_form.formReport(nmr, pch1, pages);
             } catch (const PackNumberRefused &e) {
@@ -491,11 +499,16 @@ void TA13RSV1_doc::FormReport()
 
 void TA13RSV1_doc::ExportReport()
 {
-    if (Formed && *m_form.exporter)
+    if (Formed) {
         Run([this] {
+            // The state the database holds, not the window's copy of it.
+            if (!reportstate::Unchanged(*Rsv1Register(), &Formed) || !*m_form.exporter)
+                return;
             SayDifferences();
             (*m_form.exporter)(g);
         });
+        RefreshState();
+    }
     ReopenMenu(Qt::Key_Alt, Qt::Key_O, 2);
 }
 

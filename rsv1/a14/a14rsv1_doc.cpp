@@ -1,5 +1,6 @@
 #include "rsv1/a14/a14rsv1_doc.h"
 
+#include "core/reportstate.h"
 #include "core/copy_source.h"
 #include "core/mainwindow.h"
 #include "core/packnumbers.h"
@@ -456,12 +457,17 @@ void TA14RSV1_doc::FormReport()
             g->selectionModel()->clearSelection();
         const qint64 nmr = Nmr().toLongLong();
         ::DataSet *r = Rsv1Register();
+        // The state the database holds, not the window's copy of it.
+        if (!reportstate::Unchanged(*r, &Formed))
+            return;
         if (Formed) {
             if (fieldvalues::valueText(r, "STR") == QLatin1String("*")) {
                 ShowInfo(QString(), QStringLiteral("= Запрет ="), QStringLiteral("Принято в ПФР"), g);
                 return;
             }
             if (!AskYesNo(QString(), QStringLiteral("Расформировать отчет"), QString(), 1, 0, g))
+                return;
+            if (!reportstate::Unchanged(*r, &Formed))
                 return;
             {
                 WaitCursorScope wait;
@@ -496,6 +502,8 @@ void TA14RSV1_doc::FormReport()
             TPrms bag;
             TARSV1_pch *dlg = nullptr;
             if (ShowBook(dlg, 0, g, &bag) != Tzr_bk::mrOk)
+                return;
+            if (!reportstate::Unchanged(*r, &Formed))
                 return;
             const int pch1 = bag.GetValue(QStringLiteral("PCH1")).toInt();
             try {
@@ -533,12 +541,14 @@ void TA14RSV1_doc::FormReport()
 
 void TA14RSV1_doc::ExportReport()
 {
-    if (List()->isEmpty())
-        return;
     Run([this] {
+        // The state the database holds, not the window's copy of it.
+        if (!reportstate::Unchanged(*Rsv1Register(), &Formed) || !Formed || List()->isEmpty())
+            return;
         SayDifferences();
         ShowRsv1Export(g, m_year.form);
     });
+    RefreshState();
     ReopenMenu(Qt::Key_Alt, Qt::Key_O, 2);
 }
 

@@ -9,7 +9,9 @@
 #include "core/zrapplication.h"
 #include "core/zr_dm.h"
 #include "core/zrlog.h"
+#include "platform/db/database.h"
 #include "platform/db/dberror.h"
+#include "platform/db/query.h"
 #include "testkit/folders.h"
 #include "testkit/suite.h"
 #include "testkit/testkit.h"
@@ -82,6 +84,7 @@ private slots:
     void errorTranslation();
     void diskFullOrReadOnlySaidByCause_data();
     void diskFullOrReadOnlySaidByCause();
+    void everyCheckOfTheSchemaSaidInWords();
     void unreadableScriptSaysWhy();
     void lockFolderOfAnotherAccountSaysWhy();
     void plantedLockFolderRefused_data();
@@ -447,15 +450,36 @@ void TstZrDm::errorTranslation_data()
                                                       << "Обращение к несуществующей функции базы данных" << false;
     QTest::newRow("singleton select") << "update ET1 set B = (select A from ET2 union all select A from ET2)"
                                       << "Запрос,расчитаннный на возврат одной строки, вернул несколько строк" << false;
-    // A code of no known cause: what failed, in Russian, with the server's lines under it.
-    QTest::newRow("unknown function: the reading, the server's lines")
+    // A code of no known cause: what failed, in Russian; the server's lines in the log.
+    const QString write = QStringLiteral("Не удалось записать изменения в базу данных: ");
+    QTest::newRow("unknown function: the reading, the server's lines logged")
         << "select NOSUCHFUNC(1) from rdb$database"
-        << "Не удалось прочитать данные из базы данных:\n"
-           "Dynamic SQL Error.\nSQL error code = -804.\nFunction unknown.\nNOSUCHFUNC.\n" << false;
-    QTest::newRow("not null: the writing, the server's lines")
-        << "insert into ET1 (A) values (null)"
-        << "Не удалось записать изменения в базу данных:\n"
-           "Validation error for column \"ET1\".\"A\", value \"*** null ***\".\n" << false;
+        << "Не удалось прочитать данные из базы данных: сервер баз данных отказал по причине, которую программа не "
+           "знает. Его сообщение записано в журнал ошибок %log" << true;
+    // A rule of the database and a fault of arithmetic: the cause in Russian, the
+    // server's lines in the log.
+    QTest::newRow("not null") << "insert into ET1 (A) values (null)"
+                              << write + "не заполнено поле ET1.A: база данных не принимает пустое значение" << true;
+    QTest::newRow("a check of the table") << "insert into ET5 (A, B) values ('2019-08-02', '2019-08-01')"
+                                          << write + "изменение нарушает правило базы данных CHK_ET5_AB (таблица ET5)"
+                                          << true;
+    QTest::newRow("a check the program names") << "insert into ET6 (A, B) values ('2019-08-02', '2019-08-01')"
+                                               << write + "дата начала периода позже даты его окончания" << true;
+    QTest::newRow("division by zero") << "update ET1 set B = A / 0"
+                                      << write + "в вычислении получилось деление на ноль" << true;
+    QTest::newRow("a number too big") << "update ET1 set C = 100000"
+                                      << write + "число больше, чем вмещает поле базы данных" << true;
+    QTest::newRow("a text too long") << "update ET1 set D = 'ABCDEF'"
+                                     << write + "текст длиннее, чем вмещает поле базы данных (не более 3 знаков, а в "
+                                                "тексте 6)" << true;
+    QTest::newRow("a character of no code page") << QString::fromUtf8("update ET1 set D = _utf8 '\u4e2d'")
+                                                 << write + "в тексте есть знак, которого нет в кодировке базы данных "
+                                                            "(Windows-1251)" << true;
+    QTest::newRow("a text that is no number") << "update ET1 set B = cast('x1' as integer)"
+                                               << write + "значение «x1» не является ни числом, ни датой" << true;
+    // Another user's change not yet saved holds the row.
+    QTest::newRow("another user's change") << "other: update ET1 set B = 7"
+                                           << "Редактируемая запись заблокирована другим пользователем" << false;
 }
 
 void TstZrDm::errorTranslation()
@@ -477,7 +501,20 @@ void TstZrDm::errorTranslation()
         db.execute("insert into ET2 (A) values (1)");
         db.execute("insert into ET3 (K) values (1)");
         db.execute("insert into ET4 (K) values (1)");
+        db.execute("alter table ET1 add C smallint, add D varchar(3)");
+        db.execute("create table ET5 (A date, B date, constraint CHK_ET5_AB check (A <= B))");
+        db.execute("create table ET6 (A date, B date, constraint CHK_A10ADV62C_DAT check (A <= B))");
     }
+    // The other user's open change of the row, held while the statement runs.
+    Database other;
+    std::unique_ptr<WriteScope> held;
+    if (sql.startsWith("other: ")) {
+        sql = sql.mid(7);
+        other.attach(db.databaseName());
+        held = std::make_unique<WriteScope>(other);
+        other.execute(sql);
+    }
+    text.replace("%log", MainLog().FilePath());
     m_dm = std::make_unique<Tzr_dm>();
     QFile::remove(MainLog().FilePath());
     bool caught = false;
@@ -498,7 +535,20 @@ void TstZrDm::errorTranslation()
         if (line.endsWith(QLatin1Char(':')))
             line.chop(1);
         QCOMPARE(DbFailureLine(e), line);
-        QVERIFY2(!DbFailureLine(e).contains(QRegularExpression("[A-Za-z]")), qPrintable(DbFailureLine(e)));
+        // None of the engine's own lines in the box or the line.
+        for (QString engine : e.text().split('\n')) {
+            engine = engine.trimmed();
+            if (engine.startsWith('-'))
+                engine = engine.mid(1).trimmed();
+            if (engine.size() > 3) {
+                QVERIFY2(!answers.Seen[0].Text2.contains(engine, Qt::CaseInsensitive), qPrintable(answers.Seen[0].Text2));
+                QVERIFY2(!DbFailureLine(e).contains(engine, Qt::CaseInsensitive), qPrintable(DbFailureLine(e)));
+            }
+        }
+        // The engine's own lines are kept in the log where the box leaves them out.
+        if (logged)
+            QVERIFY2(fileLines(MainLog().FilePath()).join('\n').contains(e.text().section('\n', 0, 0)),
+                     qPrintable(fileLines(MainLog().FilePath()).join('\n')));
     }
     QVERIFY(caught);
     QCOMPARE(QFile::exists(MainLog().FilePath()), logged);
@@ -533,15 +583,13 @@ void TstZrDm::diskFullOrReadOnlySaidByCause_data()
         << "Error during savepoint backout - transaction invalidated\n-" + write + "No space left on device"
         << QList<qint64>{335545102} << 0 << save
         << "Файл базы данных /work/vertan.fdb не записывается: на диске нет места";
-    // A failure of no known cause: in Russian what failed (a write, not the read the
-    // forming began as), the engine's lines under it without the place in its code.
-    QTest::newRow("a forming's unknown failure")
+    // A fault of arithmetic: in Russian what failed (a write, not the read the forming
+    // began as) and why, never the engine's lines.
+    QTest::newRow("a forming's fault of arithmetic")
         << "Arithmetic exception, numeric overflow, or string truncation\n-Integer divide by zero.\n"
            "-At procedure 'A16SZVMA_NUM' line: 12, col: 7\n-At block line: 1, col: 588\n-" + write
-        << QList<qint64>{FbCode::Arith, FbCode::IoError} << 0 << read
-        << "Не удалось записать изменения в базу данных:\n"
-           "Arithmetic exception, numeric overflow, or string truncation.\nInteger divide by zero.\n"
-           "I/O error during \"write\" operation for file \"/data/vertan.fdb\".\nError while trying to write to file.\n";
+        << QList<qint64>{FbCode::Arith, FbCode::DivideByZero, FbCode::IoError} << 0 << read
+        << "Не удалось записать изменения в базу данных: в вычислении получилось деление на ноль";
 }
 
 // A full or read-only disk under the database is said by its cause, in Russian, on
@@ -561,6 +609,30 @@ void TstZrDm::diskFullOrReadOnlySaidByCause()
     e.setOsError(osError);
     e.mark(DbError::Operation(operation), QStringLiteral("/work/vertan.fdb"));
     QCOMPARE(DbErrorMessage(e), said);
+}
+
+// Every rule of the schema's tables a user can break (a CHECK constraint, found in the
+// schema) is said in words of its own, not as a rule named by the database's name.
+void TstZrDm::everyCheckOfTheSchemaSaidInWords()
+{
+    Database schema;
+    schema.attach(testkit::freshDatabase(QStringLiteral("checks")));
+    Query q(schema, "select trim(RDB$CONSTRAINT_NAME), trim(RDB$RELATION_NAME) from RDB$RELATION_CONSTRAINTS "
+                    "where RDB$CONSTRAINT_TYPE = 'CHECK' order by 1");
+    q.open();
+    int checks = 0;
+    while (q.next()) {
+        ++checks;
+        const QString name = q.value(0).toString(), table = q.value(1).toString();
+        DbError e(QStringLiteral("Operation violates CHECK constraint %1 on view or table %2").arg(name, table),
+                  {FbCode::CheckConstraint});
+        e.setArguments({{name, table}});
+        e.mark(DbError::Operation::Write, QStringLiteral("/data/vertan.fdb"));
+        const QString said = DbErrorMessage(e);
+        QVERIFY2(!said.contains(name), qPrintable(said));
+        QVERIFY2(said.startsWith(QStringLiteral("Не удалось записать изменения в базу данных: ")), qPrintable(said));
+    }
+    QVERIFY(checks > 0);
 }
 
 // A script file this account may not read (an update script of the installer): the
@@ -768,14 +840,15 @@ void TstZrDm::logBlocksAppendAcrossRuns()
     const QString stamp2 = QDateTime::currentDateTime().toString("(yyyy-MM-dd_hh-mm)");
     QCOMPARE(answers.Seen.size(), 2);   // one box each, nothing more
     QCOMPARE(answers.Seen[0].Text2, QString("Access violation"));
-    QCOMPARE(answers.Seen[1].Text2, QString("Ошибка базы данных:\nDeadlock.\n"));
+    QCOMPARE(answers.Seen[1].Text2, QString("Редактируемая запись заблокирована другим пользователем"));
     const QStringList lines = fileLines(ProgramFile("vertan.err"));
     const QString rule(50, '=');
     // Each block: what the user read first, the exception's own text after it as a
     // detail line where it says something else.
     const QList<QStringList> messages = {{"first run"},
                                          {"Access violation"},
-                                         {"Ошибка базы данных:", "Deadlock.", "Подробности: deadlock"}};
+                                         {"Редактируемая запись заблокирована другим пользователем",
+                                          "Подробности: deadlock"}};
     qsizetype at = 0;
     for (const QStringList &message : messages) {
         const QStringList block = lines.mid(at, 6 + message.size());

@@ -9,6 +9,7 @@
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
 #include "core/zrcontrols.h"
+#include "core/zrlog.h"
 #include "ndfl/ndfl6/a16ndfl6_bk.h"
 #include "ndfl/ndfl6/a16ndfl6_bk2.h"
 #include "ndfl/ndfl6/a16ndfl6_dm.h"
@@ -636,9 +637,9 @@ void TestNdfl6Windows::section2DeleteRefusedKeepsEveryRow()
     db().executeScript(QStringLiteral("DROP TRIGGER T_NDFL6_DEL;\nDROP EXCEPTION E_NDFL6_DEL;\n"));
 }
 
-// A row the engine refuses for a cause of no known class (a division by zero in a
-// trigger): the card names the operation in Russian with the engine's lines under it,
-// never the engine's English text alone; the card stays open and nothing is stored.
+// A row the engine refuses for a fault of arithmetic (a division by zero in a trigger):
+// the card names the operation and the cause in Russian, the engine's English lines
+// kept in the error log, not the box; the card stays open and nothing is stored.
 void TestNdfl6Windows::section2SaveFailureSaidInRussian()
 {
     const qint64 nmr = makeReport(0, 2);
@@ -670,7 +671,11 @@ void TestNdfl6Windows::section2SaveFailureSaidInRussian()
     const QString first = said.section(QLatin1Char('\n'), 0, 0);
     QVERIFY2(first.contains(QRegularExpression(QStringLiteral("[А-Яа-я]{4,}"))), qPrintable(said));
     QVERIFY2(!first.contains(QRegularExpression(QStringLiteral("[A-Za-z]{4,}"))), qPrintable(said));
-    QVERIFY2(said.contains(QStringLiteral("zero"), Qt::CaseInsensitive), qPrintable(said));
+    QCOMPARE(said, QStringLiteral("Не удалось записать изменения в базу данных: в вычислении получилось деление на ноль"));
+    QFile log(MainLog().FilePath());
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QVERIFY2(QString::fromUtf8(log.readAll()).contains(QStringLiteral("divide by zero"), Qt::CaseInsensitive),
+             qPrintable(log.fileName()));
     QVERIFY(open);
     QCOMPARE(count("select count(*) from A16NDFL6A where NMR = :N", {{"N", nmr}}), 2);
 }

@@ -99,6 +99,8 @@ private slots:
     void lostWriteFailsAndRereads_data();
     void lostWriteFailsAndRereads();
     void procedureUpdateKeepsWorking();
+    void writeNeverGoesOverAnotherUsersChange_data();
+    void writeNeverGoesOverAnotherUsersChange();
     void closedDataSetRefuses_data();
     void closedDataSetRefuses();
     void endedSessionNoted();
@@ -515,6 +517,109 @@ void TestDataSet::lostWriteFailsAndRereads_data()
         << "update EMP set FM = :FM where INS = :OLD_INS and FM = :OLD_FM" << true << "Чужой" << false;
     QTest::newRow("update of a deleted row in a write scope") << "delete from EMP where INS = 80" << false << ""
                                                               << false << "" << true;
+}
+
+void TestDataSet::writeNeverGoesOverAnotherUsersChange_data()
+{
+    QTest::addColumn<QString>("kind");       // how the window reads its rows
+    QTest::addColumn<QString>("otherSql");   // what another user does meanwhile
+    QTest::addColumn<bool>("remove");        // the window deletes the row, else sets IM
+    QTest::addColumn<QString>("said");       // empty: written
+    QTest::addColumn<QString>("stored");     // what the row holds after, "FM|IM|KAT|SUMA"
+    const QString none = QStringLiteral("select 1 from RDB$DATABASE");
+    QTest::newRow("a name changed, a list through procedures")
+        << "procedure" << "update EMP set FM = 'Чужой' where INS = 80" << false
+        << "FM: было «Свой», стало «Чужой»" << "Чужой||01|";
+    QTest::newRow("an amount set") << "procedure" << "update EMP set SUMA = 5.5 where INS = 80" << false
+                                   << "SUMA: было пусто, стало «5,50»" << "Свой||01|5.50";
+    QTest::newRow("a code changed, a list read from the table") << "table" << "update EMP set KAT = '07' where INS = 80"
+                                                                 << false << "KAT: было «01», стало «07»" << "Свой||07|";
+    QTest::newRow("a delete of a changed row")
+        << "procedure" << "update EMP set FM = 'Чужой' where INS = 80" << true
+        << "FM: было «Свой», стало «Чужой». Запись не удалена" << "Чужой||01|";
+    // A list that shows a value the row does not store (a name as a book gives it, a
+    // code trimmed) is compared as it reads: nothing changed, the change is written.
+    QTest::newRow("shown values, nothing changed") << "shown" << none << false << "" << "Свой|Мой|01|";
+    QTest::newRow("a shown value changed") << "shown" << "update EMP set IM = 'Анна' where INS = 80" << false
+                                           << "IM: было «Из справочника», стало «Анна»" << "Свой|Анна|01|";
+    QTest::newRow("shown values, a delete of an unchanged row") << "shown" << none << true << "" << "";
+}
+
+// Another user (a second attachment) changes the row between the window's read and
+// its write: the write is refused naming the change, nothing of it is written, the
+// window's row shows what the database holds; an unchanged row is written whatever
+// the list shows in place of stored values.
+void TestDataSet::writeNeverGoesOverAnotherUsersChange()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, otherSql);
+    QFETCH(bool, remove);
+    QFETCH(QString, said);
+    QFETCH(QString, stored);
+    m_db.execute(QStringLiteral("delete from EMP where INS = 80"));
+    m_db.execute(QStringLiteral("insert into EMP (INS, DEPT, FM, KAT) values (80, 2, 'Свой', '01')"));
+    DataSet ds(m_db);
+    const QString shown = QStringLiteral("select INS, DEPT, FM, coalesce(IM, 'Из справочника') as IM, trim(KAT) as KAT, "
+                                         "SUMA from EMP where %1");
+    if (kind == QLatin1String("procedure")) {
+        ds.setSelectSql(QStringLiteral("select * from EMP_SEL(2)"));
+        ds.setRefreshSql(QStringLiteral("select INS_ as INS, DEPT, FM, IM, KAT, SUMA, DEPT_NAM from EMP_REF(:INS)"));
+    } else if (kind == QLatin1String("table")) {
+        ds.setSelectSql(QStringLiteral("select * from EMP where DEPT = 2"));
+    } else {
+        ds.setSelectSql(shown.arg(QStringLiteral("DEPT = 2")));
+        ds.setRefreshSql(shown.arg(QStringLiteral("INS = :INS")));
+    }
+    ds.setTable({"EMP", {"INS"}, {"DEPT", "FM", "IM", "KAT", "SUMA"}});
+    ds.open();
+    QVERIFY(ds.locate(QStringLiteral("INS"), 80));
+    {
+        Database other;
+        other.attach(m_db.databaseName());
+        other.execute(otherSql);
+    }
+    const quint64 refusals = DataSet::changedMeanwhileCount();
+    QString error;
+    try {
+        if (remove) {
+            ds.remove();
+        } else {
+            ds.edit();
+            ds.setValue(QStringLiteral("IM"), QStringLiteral("Мой"));
+            ds.post();
+        }
+    } catch (const DbError &e) {
+        QVERIFY(e.isChangedMeanwhile());
+        error = e.text();
+    }
+    QVERIFY(!m_db.writeTransaction().isActive());
+    const QString row = stored.isEmpty() ? QString()
+        : m_db.selectValue(QStringLiteral("select FM || '|' || coalesce(IM, '') || '|' || trim(KAT) || '|' || "
+                                          "coalesce(SUMA, '') from EMP where INS = 80"))
+              .toString();
+    QCOMPARE(row, stored);
+    QCOMPARE(count(m_db, QStringLiteral("INS = 80")), stored.isEmpty() ? 0 : 1);
+    if (said.isEmpty()) {
+        QCOMPARE(error, QString());
+        QCOMPARE(DataSet::changedMeanwhileCount(), refusals);
+        return;
+    }
+    QVERIFY2(error.startsWith(QStringLiteral("Запись изменена другим пользователем после того, как окно ее прочитало: ")),
+             qPrintable(error));
+    QVERIFY2(error.contains(said), qPrintable(error));
+    QCOMPARE(DataSet::changedMeanwhileCount(), refusals + 1);
+    // The window shows the row as stored, browsing; its next change is written.
+    QCOMPARE(ds.state(), DataSet::Browse);
+    QVERIFY(ds.locate(QStringLiteral("INS"), 80));
+    QCOMPARE(ds.value(QStringLiteral("FM")).toString() + QLatin1Char('|') + ds.value(QStringLiteral("IM")).toString(),
+             stored.section(QLatin1Char('|'), 0, 0) + QLatin1Char('|')
+                 + (kind == QLatin1String("shown") && stored.section(QLatin1Char('|'), 1, 1).isEmpty()
+                        ? QStringLiteral("Из справочника")
+                        : stored.section(QLatin1Char('|'), 1, 1)));
+    ds.edit();
+    ds.setValue(QStringLiteral("FM"), QStringLiteral("Снова свой"));
+    ds.post();
+    QCOMPARE(m_db.selectValue(QStringLiteral("select FM from EMP where INS = 80")).toString(), QStringLiteral("Снова свой"));
 }
 
 void TestDataSet::closedDataSetRefuses_data()
