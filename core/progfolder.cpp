@@ -15,7 +15,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
-#include <QTemporaryDir>
 
 #include <QDirIterator>
 #include <QSet>
@@ -309,13 +308,12 @@ Identity readIdentity(const QString &file)
     // private copy is attached, so the backup stays byte for byte as it was, and no
     // engine of another process that holds the file can keep this one waiting.
     Identity id;
-    QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/vertan-probe-XXXXXX"));
+    ownfiles::OwnTempFolder dir(QStringLiteral("vertan-probe"));
     if (!dir.isValid())
         return id;
     const QString copy = dir.filePath(QStringLiteral("probe.fdb"));
-    if (!QFile::copy(file, copy))
+    if (!CopyFileTo(file, copy))
         return id;
-    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
     Database probe;
     try {
         probe.attach(copy, zr_dm ? zr_dm->DbUser : QString(), zr_dm ? zr_dm->DbPassword : QString());

@@ -1,12 +1,12 @@
 #include "setup/desktopentry.h"
 
 #include "platform/common/childprocess.h"
+#include "platform/common/ownfiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 QString ApplicationsFolder()
@@ -150,7 +150,13 @@ QString MakeDesktopEntry(const QString &folder, const QString &program, const QS
         for (int n = 2; QFileInfo::exists(file) || QFileInfo(file).isSymLink(); ++n)
             file = dir.filePath(QStringLiteral("%1 (%2).desktop").arg(link).arg(n));
     }
-    QSaveFile out(file);
+    // By the one rule of every written file: new in the folder, never through a link
+    // (one under the entry's name is replaced as a link), runnable by its owner.
+    ownfiles::OwnSaveFile out(file);
+    const QFileInfo earlier(file);
+    out.setPermissions((earlier.isFile() && !earlier.isSymLink() ? ownfiles::OwnRights(earlier.permissions())
+                                                                 : ownfiles::OwnRights())
+                       | QFile::ExeOwner);
     if (!out.open(QIODevice::WriteOnly)) {
         if (error)
             *error = out.errorString();
@@ -166,6 +172,5 @@ QString MakeDesktopEntry(const QString &folder, const QString &program, const QS
             *error = out.errorString();
         return {};
     }
-    QFile::setPermissions(file, QFile::permissions(file) | QFile::ExeOwner | QFile::ExeUser);
     return file;
 }

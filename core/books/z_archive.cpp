@@ -370,14 +370,10 @@ bool Tz_Archive_bk::MakeCopy(const QString &target, QString *why)
     {
         const QString iniPath = target + QLatin1Char('/') + key + QStringLiteral(".ini");
         QFile::remove(iniPath);
-        {
-            // They carry the database's password as the program's own settings do: the
-            // file has their rights (0600 stays 0600) before a line is written into it.
-            QFile made(iniPath);
-            if (made.open(QIODevice::WriteOnly))
-                made.setPermissions(CopyRights(QFile::permissions(zr_dm->SettingsFilePath())));
-        }
         TZRIniFile ini(iniPath);
+        // They carry the database's password as the program's own settings do: the
+        // file has their rights (0600 stays 0600).
+        ini.SetRights(CopyRights(QFile::permissions(zr_dm->SettingsFilePath())));
         // A copy of a server's database opens its own file with the embedded engine:
         // the server's account has no right to the program's folders, and the copy is
         // nobody else's to share. Nor does it need the server's password.

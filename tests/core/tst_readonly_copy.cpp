@@ -24,7 +24,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QScopeGuard>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #ifndef Q_MOC_RUN
@@ -36,8 +38,10 @@ class TestReadOnlyCopy : public QObject {
 private slots:
     void cleanupTestCase();
     void archiveCopyOnAReadOnlyDiskIsRead();
+    void tempFolderKeptToTheAccount();
 
 private:
+    QString m_copy;   // the archive copy the first test made
     std::unique_ptr<QTemporaryDir> m_prog;
     std::unique_ptr<TMain_fm> m_main;
 };
@@ -135,6 +139,75 @@ void TestReadOnlyCopy::archiveCopyOnAReadOnlyDiskIsRead()
     QCOMPARE(testkit::treeDigest(copy), before);
     // The private copy goes with the program.
     QVERIFY(!QFileInfo::exists(QFileInfo(readCopy).path()));
+    m_copy = copy;
+}
+
+// The read-only copy goes only into a temp folder no other account can reach into:
+// with TMPDIR in another account's folder the start is refused naming TMPDIR, and
+// nothing is put there. In the account's own temp folder, a copy's folder that was
+// moved aside and replaced by a link before the program ends: nothing the link leads
+// to is removed, and the copy itself goes wherever it was moved.
+void TestReadOnlyCopy::tempFolderKeptToTheAccount()
+{
+    if (m_copy.isEmpty())
+        QSKIP("made by archiveCopyOnAReadOnlyDiskIsRead");
+    const QByteArray saved = qgetenv("TMPDIR");
+    const auto restore = qScopeGuard([&] { qputenv("TMPDIR", saved); });
+    QTemporaryDir base;
+    QVERIFY(base.isValid());
+    QVERIFY(::chmod(QFile::encodeName(base.path()).constData(), 01777) == 0);
+    const QString theirs = base.filePath(QStringLiteral("theirs"));
+    QVERIFY(QDir().mkdir(theirs));
+    QVERIFY(::chown(QFile::encodeName(theirs).constData(), 65534, 65534) == 0);
+    // root's own folder, which a link will lead to.
+    const QString rootOwn = base.filePath(QStringLiteral("root-own"));
+    QVERIFY(QDir().mkdir(rootOwn));
+    QVERIFY(::chmod(QFile::encodeName(rootOwn).constData(), 0700) == 0);
+    {
+        QFile f(rootOwn + QStringLiteral("/vertan.fdb"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("root's own");
+    }
+    testkit::ReadOnlyMount ro(m_copy);
+    QVERIFY(ro.readOnly());
+    SetProgramDir(m_copy);
+
+    qputenv("TMPDIR", QFile::encodeName(theirs));
+    {
+        Tzr_dlgAnswers answers;
+        m_main = registerreports::startProgram();
+        QTRY_VERIFY(m_main->Activated);
+        QVERIFY(!zr_dm->Connected);
+        QCOMPARE(answers.Seen.size(), 1);
+        const QString said = answers.Seen[0].Text1 + answers.Seen[0].Text2;
+        QVERIFY2(said.contains(QStringLiteral("TMPDIR")) && said.contains(theirs)
+                     && said.contains(QStringLiteral("принадлежит учетной записи")),
+                 qPrintable(said));
+        m_main.reset();
+        ClearRegistrations();
+    }
+    QCOMPARE(QDir(theirs).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+
+    const QString own = base.filePath(QStringLiteral("own"));
+    QVERIFY(QDir().mkdir(own));
+    qputenv("TMPDIR", QFile::encodeName(own));
+    QString moved;
+    {
+        Tzr_dlgAnswers answers;
+        m_main = registerreports::startProgram();
+        QTRY_VERIFY(m_main->Activated);
+        QVERIFY(zr_dm->Connected);
+        const QString folder = QFileInfo(zr_dm->ReadOnlyCopy()).path();
+        QVERIFY2(folder.startsWith(own + QLatin1Char('/')), qPrintable(folder));
+        moved = own + QStringLiteral("/moved");
+        QVERIFY(QDir().rename(folder, moved));
+        QVERIFY(QFile::link(rootOwn, folder));
+        m_main.reset();
+        ClearRegistrations();
+    }
+    QVERIFY(QFileInfo(rootOwn + QStringLiteral("/vertan.fdb")).isFile());
+    QVERIFY(QFileInfo(moved).isDir());
+    QCOMPARE(QDir(moved).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
 }
 
 TESTKIT_MAIN(TestReadOnlyCopy)
