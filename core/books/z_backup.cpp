@@ -750,9 +750,11 @@ void Tz_Backup_bk::BookSave()
         Main_fm->ReleaseChildren();
     const QString name = eBackName->text().trimmed();
     const QString file = name + QStringLiteral(".fdb");
-    // The file is written as ".<name>.fdb.part" first, then takes its name.
+    // The file is marked under a hidden name of its own beside it first, then takes its
+    // name.
     const QString rule = NameRefusal(name, zr_dm->BackupDir(),
-                                     int(QFile::encodeName(QStringLiteral("..fdb.part")).size()));
+                                     int(QFile::encodeName(QStringLiteral(".fdb")).size())
+                                         + ownfiles::NewFile::WorkingNameExtra);
     if (!rule.isEmpty()) {
         ShowError(QStringLiteral("Неправильно указано имя: ") + rule);
         eBackName->setFocus();

@@ -57,12 +57,14 @@ mode_t toMode(QFileDevice::Permissions p)
     return m;
 }
 
-// A fresh hidden name beside `path`: ".<name>.XXXXXXXX.tmp".
+// A fresh hidden name beside `path`: ".<name>.XXXXXXXX.tmp", WorkingNameExtra bytes
+// longer than the name.
 QString besideName(const QString &path)
 {
     const QFileInfo fi(path);
     return fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QLatin1Char('.')
-         + QString::number(QRandomGenerator::global()->generate64() & 0xffffffffffULL, 36) + QStringLiteral(".tmp");
+         + QString::number(QRandomGenerator::global()->generate64() & 0xffffffffffULL, 36).rightJustified(8, QLatin1Char('0'))
+         + QStringLiteral(".tmp");
 }
 
 QString accountName(uid_t uid)

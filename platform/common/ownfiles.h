@@ -39,6 +39,10 @@ QFileDevice::Permissions OwnRights(QFileDevice::Permissions rights = QFileDevice
 // never where it leads), a folder is refused. Destroyed unplaced, it leaves nothing.
 class NewFile {
 public:
+    // The bytes a working name (workingName) adds to the final file name: a name that
+    // the file system must hold.
+    static constexpr int WorkingNameExtra = 14;
+
     explicit NewFile(const QString &path);
     ~NewFile();
     NewFile(const NewFile &) = delete;

@@ -830,7 +830,8 @@ void TestSetupCli::setupWritesGoTheOneWay()
         const QString entry = MakeDesktopEntry(folder, base.filePath(QStringLiteral("prog/vertan")), QStringLiteral("Вертан"),
                                                QStringLiteral("Отчеты"), &error);
         QVERIFY2(!entry.isEmpty(), qPrintable(error));
-        QCOMPARE(entry, folder + QStringLiteral("/Вертан.desktop"));
+        // Another entry's name is not taken: the program's gets a name of its own.
+        QCOMPARE(entry, folder + QStringLiteral("/Вертан (2).desktop"));
         QVERIFY(QFileInfo(entry).isExecutable());
         written << entry;
     } else if (kase == QLatin1String("database copy")) {
