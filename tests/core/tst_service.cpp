@@ -1948,7 +1948,9 @@ void TstService::namesKeepThePathLimit_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<int>("typed");   // a name the old rule let by: its length in bytes
-    QTest::newRow("backup") << "backup" << 245;
+    // The longest name the file system takes with the hidden name a backup is marked
+    // under (".fdb" and 14 bytes more): refused only by the path's limit.
+    QTest::newRow("backup") << "backup" << 237;
     QTest::newRow("archive copy") << "archive" << 60;
 }
 

@@ -108,7 +108,9 @@ WriteSites findWriteSites(const QStringList &folders, const QStringList &allowed
                 }
                 if (raw && !isRuleItself(file, function) && !allowed.contains(where))
                     out.raw << QStringLiteral("%1:%2 %3: %4").arg(file).arg(i + 1).arg(function, code.trimmed());
-                if (file.endsWith(QLatin1String(".cpp")) && ruleCall().match(code).hasMatch()
+                // The length a working name adds is no write.
+                const QString calls = QString(code).remove(QStringLiteral("NewFile::WorkingNameExtra"));
+                if (file.endsWith(QLatin1String(".cpp")) && ruleCall().match(calls).hasMatch()
                     && !isRuleItself(file, function) && !out.writers.contains(where))
                     out.writers << where;
             }
