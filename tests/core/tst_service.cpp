@@ -3198,9 +3198,9 @@ void TstService::badNamesSayTheirRule_data()
                             "кириллицы занимает 2 байта, латинская буква и цифра — 1)";
     for (const bool archive : {false, true}) {
         const QString window = archive ? "archive copy: " : "backup: ";
-        // The file system's limit; the backup is written as ".<name>.fdb.part" first: ten
-        // bytes more.
-        const int limit = int(::pathconf(QFile::encodeName(ProgramDir()).constData(), _PC_NAME_MAX)) - (archive ? 0 : 10);
+        // The file system's limit; the backup ("<name>.fdb") is marked under a hidden name
+        // of its own first: ".fdb" and the working name's 14 bytes more.
+        const int limit = int(::pathconf(QFile::encodeName(ProgramDir()).constData(), _PC_NAME_MAX)) - (archive ? 0 : 18);
         QTest::newRow(qPrintable(window + "nothing typed")) << archive << "   " << "имя не указано";
         QTest::newRow(qPrintable(window + "a folder above")) << archive << ".."
                                                              << "«..» не может быть именем — так система обозначает каталоги";
