@@ -263,7 +263,7 @@ bool DeleteFolderTree(const QString &path, bool removeFolders)
             ok = false;
             continue;
         }
-        QFile::setPermissions(fi.filePath(), fi.permissions() | QFile::WriteOwner);
+        LetOwnerWrite(fi.filePath());
         ok = QFile::remove(fi.filePath()) && ok;
     }
     for (const QFileInfo &fi : dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
@@ -281,6 +281,16 @@ bool DeleteFolderTree(const QString &path, bool removeFolders)
 bool DeleteFolder(const QString &path)
 {
     return DeleteFolderTree(path, true);
+}
+
+void LetOwnerWrite(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::lstat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode) || (st.st_mode & S_IWUSR))
+        return;
+    // Never through a link, even one put in the file's place after the look above.
+    (void)::fchmodat(AT_FDCWD, name.constData(), (st.st_mode & 07777) | S_IWUSR, AT_SYMLINK_NOFOLLOW);
 }
 
 namespace {
@@ -422,6 +432,7 @@ QString FileWriteCause(const QString &path, int err)
     case EACCES:
     case EPERM:
     case ESTALE:
+    case ENOTUNIQ:
         return ownfiles::WriteErrorText(err);
     default:
         break;

@@ -54,6 +54,9 @@ bool IsFolder(const QString &path);
 // never followed (a `path` that is a link: only the link goes, with removeFolders).
 bool DeleteFolderTree(const QString &path, bool removeFolders);
 bool DeleteFolder(const QString &path);
+// Gives the plain file `path` its owner's right to write before it is removed; a link
+// (whatever it leads to) and anything else is left as it is.
+void LetOwnerWrite(const QString &path);
 // A name typed for a backup or an archive copy: not empty, no "/" or "\", not "." or
 // "..", no control characters, so it cannot leave its folder.
 bool IsPlainName(const QString &name);

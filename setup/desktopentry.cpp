@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <unistd.h>
+
 QString ApplicationsFolder()
 {
     QString data = qEnvironmentVariable("XDG_DATA_HOME");
@@ -132,8 +134,12 @@ QString MakeDesktopEntry(const QString &folder, const QString &program, const QS
     const QDir dir(folder);
     QString file;
     // The entry of this program is written again in place: one made by an earlier
-    // installer may not name its folder yet.
-    for (const QFileInfo &fi : dir.entryInfoList({QStringLiteral("*.desktop")}, QDir::Files, QDir::Name)) {
+    // installer may not name its folder yet. Only a file of this account's is its entry:
+    // a link or another account's file that names the program is none, whatever it says.
+    for (const QFileInfo &fi :
+         dir.entryInfoList({QStringLiteral("*.desktop")}, QDir::Files | QDir::NoSymLinks, QDir::Name)) {
+        if (fi.ownerId() != ::geteuid())
+            continue;
         const QString exec = execOf(fi.filePath());
         if (!exec.isEmpty() && DesktopExecProgram(exec) == program) {
             file = fi.filePath();

@@ -28,6 +28,7 @@
 #include <cerrno>
 #include <exception>
 
+#include <fcntl.h>
 #include <functional>
 #include <grp.h>
 #include <pwd.h>
@@ -943,7 +944,7 @@ bool TInstaller::InstallProgram()
     // writable by its owner and group only, whatever rights the distribution gave
     // every account to install from it (the engine makes a new database so too).
     if (QFileInfo::exists(dbFile)
-        && !QFile::setPermissions(dbFile, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup))
+        && ::fchmodat(AT_FDCWD, QFile::encodeName(dbFile).constData(), 0660, AT_SYMLINK_NOFOLLOW) != 0)
         return abandon(QStringLiteral("Невозможно установить права доступа файла базы данных ") + TargetDir + dbName);
     try {
         Database::prepareEmbedded();

@@ -296,8 +296,8 @@ void GiveTreeLike(const QString &path, const QString &like, bool withRights)
         while (it.hasNext())
             give(it.next());
     }
-    if (withRights && !QFileInfo(path).isSymLink())
-        (void)::chmod(QFile::encodeName(path).constData(), was.st_mode & 07777);
+    if (withRights)   // a link keeps its own (none to give), never its target's changed
+        (void)::fchmodat(AT_FDCWD, QFile::encodeName(path).constData(), was.st_mode & 07777, AT_SYMLINK_NOFOLLOW);
 }
 
 bool Rename(const QString &from, const QString &to, QString *error)

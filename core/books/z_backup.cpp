@@ -97,16 +97,18 @@ Tz_Backup_fm::Tz_Backup_fm(QWidget *owner) : TCustom_fm(owner)
 void Tz_Backup_fm::FillList()
 {
     QStringList names;
-    ListBackups(names);
+    ListBackups(names, &m_unchecked);
     gList->clear();
     gList->addItems(names);
     if (gList->count() > 0)
         gList->setCurrentRow(0);
 }
 
-void Tz_Backup_fm::ListBackups(QStringList &names)
+void Tz_Backup_fm::ListBackups(QStringList &names, QString *unchecked)
 {
     names.clear();
+    if (unchecked)
+        unchecked->clear();
     // Settings edited by hand that cannot stand: nothing of that folder is shown.
     if (!ProgramFolderMap::Current().HandEditedRefusal().isEmpty())
         return;
@@ -114,7 +116,13 @@ void Tz_Backup_fm::ListBackups(QStringList &names)
     // Only this program's databases are backups: the live database (a link to it too),
     // a classifier or another program's file under the same extension is none.
     names.erase(std::remove_if(names.begin(), names.end(),
-                               [](const QString &n) { return !IsProgramBackup(IncludeSlash(zr_dm->BackupDir()) + n); }),
+                               [unchecked](const QString &n) {
+                                   QString why;
+                                   const bool backup = IsProgramBackup(IncludeSlash(zr_dm->BackupDir()) + n, &why);
+                                   if (unchecked && unchecked->isEmpty())
+                                       *unchecked = why;
+                                   return !backup;
+                               }),
                 names.end());
     names.sort();
 }
@@ -160,6 +168,12 @@ bool Tz_Backup_fm::event(QEvent *e)
         // A folder that can only be read offers no backup: said at once, the list
         // stays for restoring, "Создать" greyed.
         QMetaObject::invokeMethod(this, [this] {
+            // Backups the list could not look at are not shown: said first, with the way on.
+            if (!m_unchecked.isEmpty())
+                ShowError(QStringLiteral("Резервные копии каталога %1 не показаны: не удалось проверить их файлы "
+                                         "(во временном каталоге не делается их копия для проверки): ")
+                              .arg(QDir::toNativeSeparators(zr_dm->BackupDir()))
+                          + m_unchecked);
             const QString refused = FolderWriteRefusal();
             if (!refused.isEmpty())
                 ShowError(QStringLiteral("Резервная копия данных НЕ создана:\n") + refused);

@@ -26,6 +26,10 @@ QByteArray native(const QString &path)
 // A file replaced meanwhile under a name the program made for itself (only another
 // account could have): said in WriteErrorText.
 constexpr int replacedMeanwhile = ESTALE;
+// A link or a file of another account under the name that this account may not
+// replace (a folder shared as /tmp is keeps each to their own names): said in
+// WriteErrorText.
+constexpr int heldByAnother = ENOTUNIQ;
 
 QFileDevice::Permissions toPermissions(mode_t mode)
 {
@@ -219,7 +223,11 @@ bool NewFile::place(bool durable)
         return fail(replacedMeanwhile);
     }
     if (::rename(native(from).constData(), native(m_path).constData()) != 0) {
-        const int err = errno;
+        int err = errno;
+        struct stat held {};
+        if ((err == EPERM || err == EACCES) && ::lstat(native(m_path).constData(), &held) == 0
+            && held.st_uid != ::geteuid())
+            err = heldByAnother;
         discard();
         return fail(err);
     }
@@ -495,6 +503,8 @@ QString WriteErrorText(int err)
         return QStringLiteral("на месте файла стоит каталог");
     case replacedMeanwhile:
         return QStringLiteral("пока файл записывался, другая учетная запись подменила его в каталоге");
+    case heldByAnother:
+        return QStringLiteral("под этим именем стоит ссылка или файл другой учетной записи, и заменить их нельзя");
     default:
         break;
     }

@@ -13,6 +13,7 @@
 #include <QStringDecoder>
 #include <atomic>
 #include <cerrno>
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -215,7 +216,7 @@ QString Database::ownLockFolderProblem(QString *folder)
         return head + QStringLiteral("в него могут записывать другие учетные записи.") + removeIt;
     // Only this account could ever write into it: rights to read it (an earlier
     // version's folder) are taken back.
-    if ((st.st_mode & 07777) != 0700 && ::chmod(path.constData(), 0700) != 0)
+    if ((st.st_mode & 07777) != 0700 && ::fchmodat(AT_FDCWD, path.constData(), 0700, AT_SYMLINK_NOFOLLOW) != 0)
         return head + QStringLiteral("права на него не изменяются (%1).").arg(ownfiles::WriteErrorText(errno))
              + removeIt;
     return {};

@@ -430,10 +430,10 @@ void writeFileAnew(const QString &path, const std::function<void(QIODevice &)> &
     // By the one rule of every written file: new, never through a link, one rename.
     ownfiles::OwnSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly))
-        throw std::runtime_error(QStringLiteral("Файл %1 не записывается").arg(path).toStdString());
+        throw std::runtime_error(QStringLiteral("Файл %1 не записывается: %2").arg(path, out.errorString()).toStdString());
     write(out);
     if (!out.flush() || out.error() != QFileDevice::NoError || !out.commit())
-        throw std::runtime_error(QStringLiteral("Файл %1 не записан").arg(path).toStdString());
+        throw std::runtime_error(QStringLiteral("Файл %1 не записан: %2").arg(path, out.errorString()).toStdString());
 }
 
 void exportPdf(const QVector<PreparedPage> &pages, QIODevice &out, const QString &creator)

@@ -38,6 +38,7 @@ class TestReadOnlyCopy : public QObject {
 private slots:
     void cleanupTestCase();
     void archiveCopyOnAReadOnlyDiskIsRead();
+    void tempFolderKeptToTheAccount_data();
     void tempFolderKeptToTheAccount();
 
 private:
@@ -147,8 +148,16 @@ void TestReadOnlyCopy::archiveCopyOnAReadOnlyDiskIsRead()
 // nothing is put there. In the account's own temp folder, a copy's folder that was
 // moved aside and replaced by a link before the program ends: nothing the link leads
 // to is removed, and the copy itself goes wherever it was moved.
+void TestReadOnlyCopy::tempFolderKeptToTheAccount_data()
+{
+    QTest::addColumn<bool>("theirs");
+    QTest::newRow("TMPDIR in another account's folder") << true;
+    QTest::newRow("the copy's folder replaced by a link") << false;
+}
+
 void TestReadOnlyCopy::tempFolderKeptToTheAccount()
 {
+    QFETCH(bool, theirs);
     if (m_copy.isEmpty())
         QSKIP("made by archiveCopyOnAReadOnlyDiskIsRead");
     const QByteArray saved = qgetenv("TMPDIR");
@@ -156,9 +165,9 @@ void TestReadOnlyCopy::tempFolderKeptToTheAccount()
     QTemporaryDir base;
     QVERIFY(base.isValid());
     QVERIFY(::chmod(QFile::encodeName(base.path()).constData(), 01777) == 0);
-    const QString theirs = base.filePath(QStringLiteral("theirs"));
-    QVERIFY(QDir().mkdir(theirs));
-    QVERIFY(::chown(QFile::encodeName(theirs).constData(), 65534, 65534) == 0);
+    const QString theirFolder = base.filePath(QStringLiteral("theirs"));
+    QVERIFY(QDir().mkdir(theirFolder));
+    QVERIFY(::chown(QFile::encodeName(theirFolder).constData(), 65534, 65534) == 0);
     // root's own folder, which a link will lead to.
     const QString rootOwn = base.filePath(QStringLiteral("root-own"));
     QVERIFY(QDir().mkdir(rootOwn));
@@ -171,22 +180,28 @@ void TestReadOnlyCopy::tempFolderKeptToTheAccount()
     testkit::ReadOnlyMount ro(m_copy);
     QVERIFY(ro.readOnly());
     SetProgramDir(m_copy);
+    // Closed before the disk is let go, whatever failed.
+    const auto close = qScopeGuard([&] {
+        m_main.reset();
+        ClearRegistrations();
+    });
 
-    qputenv("TMPDIR", QFile::encodeName(theirs));
-    {
+    if (theirs) {
+        qputenv("TMPDIR", QFile::encodeName(theirFolder));
         Tzr_dlgAnswers answers;
         m_main = registerreports::startProgram();
         QTRY_VERIFY(m_main->Activated);
         QVERIFY(!zr_dm->Connected);
         QCOMPARE(answers.Seen.size(), 1);
         const QString said = answers.Seen[0].Text1 + answers.Seen[0].Text2;
-        QVERIFY2(said.contains(QStringLiteral("TMPDIR")) && said.contains(theirs)
+        QVERIFY2(said.contains(QStringLiteral("TMPDIR")) && said.contains(theirFolder)
                      && said.contains(QStringLiteral("принадлежит учетной записи")),
                  qPrintable(said));
         m_main.reset();
         ClearRegistrations();
+        QCOMPARE(QDir(theirFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+        return;
     }
-    QCOMPARE(QDir(theirs).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
 
     const QString own = base.filePath(QStringLiteral("own"));
     QVERIFY(QDir().mkdir(own));

@@ -18,6 +18,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
 #include <cerrno>
 #include <memory>
@@ -718,6 +719,14 @@ void TstZrDm::plantedLockFolderRefused()
     }
     QVERIFY(QFileInfo(base).isFile());
     const auto before = testkit::treeDigest(dir.path());
+    // A lock folder at the file system's root (a missing TMPDIR taken as empty) is
+    // never made; one this run made anyway goes with it, not left to the next run.
+    const QString atRoot = QStringLiteral("/firebird-%1").arg(account);
+    const bool atRootBefore = QFileInfo::exists(atRoot);
+    const auto noneAtRoot = qScopeGuard([&] {
+        if (!atRootBefore && QFileInfo::exists(atRoot))
+            QDir(atRoot).removeRecursively();
+    });
 
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -763,7 +772,7 @@ void TstZrDm::plantedLockFolderRefused()
                 : "каталог " + temp + ", в котором он лежит, принадлежит учетной записи " + name + tempWay;
         QCOMPARE(child.exitCode(), 1);
         QCOMPARE(said, "Каталог файлов блокировки Firebird " + lock + " не подходит программе: " + cause);
-        QVERIFY(!QFileInfo::exists(QStringLiteral("/firebird-%1").arg(account)));
+        QVERIFY2(atRootBefore || !QFileInfo::exists(atRoot), qPrintable(atRoot));
         const auto after = testkit::treeDigest(dir.path());
         QVERIFY2(after == before, qPrintable(testkit::digestChanges(before, after)));
         return;

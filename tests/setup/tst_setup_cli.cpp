@@ -141,6 +141,7 @@ private slots:
     void folderOfTheAccount_data();
     void folderOfTheAccount();
     void localeTheSystemLacks();
+    void setupWritesFoundFromTheSources();
     void setupWritesGoTheOneWay_data();
     void setupWritesGoTheOneWay();
 };
@@ -784,28 +785,41 @@ void TestSetupCli::localeTheSystemLacks()
 // nothing else writes but the moves of whole staged entries inside the installation's
 // folder), and each writer, into a folder shared as /tmp is where another account left
 // links under the names it works with, touches no link's target and leaves a file of
-// its own. The installation's folder itself can hold no such link: setup refuses a
-// folder another account may write in (folderOfTheAccount).
-void TestSetupCli::setupWritesGoTheOneWay_data()
+// its own. The installation's folder itself takes no other account's new links:
+// setup refuses a folder another account may write in (folderOfTheAccount); links
+// left there from before are tried by an update.
+namespace {
+// Which case writes through each writer of setup.
+const QMap<QString, QString> &setupWriterCases()
 {
-    QTest::addColumn<QString>("kase");
-    const testkit::WriteSites sites = testkit::findWriteSites(
-        {QStringLiteral("setup")}, {QStringLiteral("setup/setupfiles.cpp Rename"), QStringLiteral("setup/setupfiles.cpp Exchange")});
-    QVERIFY2(sites.raw.isEmpty(), qPrintable(QStringLiteral("written past the rule:\n") + sites.raw.join(QLatin1Char('\n'))));
-    const QMap<QString, QString> caseOf = {
+    static const QMap<QString, QString> cases = {
         {QStringLiteral("setup/desktopentry.cpp MakeDesktopEntry"), QStringLiteral("menu entry")},
         {QStringLiteral("setup/installer.cpp TInstaller::UpdateProgram"), QStringLiteral("database copy")},
         {QStringLiteral("setup/setupfiles.cpp CopyTree"), QStringLiteral("folder copy")},
         {QStringLiteral("setup/installer.cpp copyFiles"), QStringLiteral("folder copy")},
         {QStringLiteral("setup/installer.cpp writeJournal"), QStringLiteral("installation's folder")},
     };
+    return cases;
+}
+}
+
+void TestSetupCli::setupWritesFoundFromTheSources()
+{
+    const testkit::WriteSites sites = testkit::findWriteSites(
+        {QStringLiteral("setup")}, {QStringLiteral("setup/setupfiles.cpp Rename"), QStringLiteral("setup/setupfiles.cpp Exchange")});
+    QVERIFY2(sites.raw.isEmpty(), qPrintable(QStringLiteral("written past the rule:\n") + sites.raw.join(QLatin1Char('\n'))));
     QStringList caseless;
     for (const QString &w : sites.writers)
-        if (!caseOf.contains(w))
+        if (!setupWriterCases().contains(w))
             caseless << w;
     QVERIFY2(caseless.isEmpty(), qPrintable(QStringLiteral("writers with no case:\n") + caseless.join(QLatin1Char('\n'))));
     QVERIFY(sites.writers.size() >= 4);
-    QStringList cases = caseOf.values();
+}
+
+void TestSetupCli::setupWritesGoTheOneWay_data()
+{
+    QTest::addColumn<QString>("kase");
+    QStringList cases = setupWriterCases().values();
     cases.removeDuplicates();
     for (const QString &c : cases)
         QTest::newRow(qPrintable(c)) << c;
@@ -824,11 +838,15 @@ void TestSetupCli::setupWritesGoTheOneWay()
     QStringList written;
     std::unique_ptr<testkit::PlantedLinks> planted;
     if (kase == QLatin1String("menu entry")) {
-        planted = std::make_unique<testkit::PlantedLinks>(folder, QStringList{QStringLiteral("Вертан.desktop")});
+        // The link leads to a file that reads as this program's entry (root's own, made
+        // elsewhere): it is still no entry setup made here.
+        const QString program = base.filePath(QStringLiteral("prog/vertan"));
+        testkit::PlantedLinks::Options options;
+        options.content = "[Desktop Entry]\nType=Application\nName=Вертан\nExec=" + DesktopExec(program).toUtf8() + "\n";
+        planted = std::make_unique<testkit::PlantedLinks>(folder, QStringList{QStringLiteral("Вертан.desktop")}, options);
         QVERIFY(planted->planted());
         QString error;
-        const QString entry = MakeDesktopEntry(folder, base.filePath(QStringLiteral("prog/vertan")), QStringLiteral("Вертан"),
-                                               QStringLiteral("Отчеты"), &error);
+        const QString entry = MakeDesktopEntry(folder, program, QStringLiteral("Вертан"), QStringLiteral("Отчеты"), &error);
         QVERIFY2(!entry.isEmpty(), qPrintable(error));
         // Another entry's name is not taken: the program's gets a name of its own.
         QCOMPARE(entry, folder + QStringLiteral("/Вертан (2).desktop"));
@@ -854,15 +872,27 @@ void TestSetupCli::setupWritesGoTheOneWay()
         QVERIFY2(setupfiles::CopyTree(source, folder, &failed, nullptr, &why), qPrintable(why));
         written << folder + QStringLiteral("/vertan.fdb");
     } else {
-        // The journal is written in the installation's folder only, which setup takes
-        // only when no other account may write there: a shared one is refused.
-        TInstaller inst;
-        QVERIFY(QDir().mkpath(folder));
-        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 01777) == 0);
-        inst.EvaluateTarget(folder);
-        QVERIFY(!inst.CanInstall && !inst.CanUpdate);
-        if (TInstaller::EngineAvailable())
-            QVERIFY2(inst.lProgVers.contains(QStringLiteral("открыт для записи всем пользователям")), qPrintable(inst.lProgVers));
+        // The update's journal is written in the installation's folder, which setup takes
+        // only when no other account may write there now. A link another account left
+        // there while it could, under the name the journal was once written as, leading
+        // to a file that is not there yet (as a link to a system file to be made would):
+        // nothing is made where it leads, and the update goes on.
+        const QString dist = cliDist({{QStringLiteral("20190415_j.sql"), "CREATE TABLE T_J (ID INTEGER);\n"}});
+        const QString copy = makeCopy(QStringLiteral("journal-links"), QDate(2019, 2, 12));
+        QTemporaryDir rootOwn;
+        const QString notYet = rootOwn.filePath(QStringLiteral("made-through-a-link"));
+        const QString left = copy + QStringLiteral("/.setup-update.part");
+        QVERIFY(QFile::link(notYet, left));
+        QCOMPARE(::lchown(QFile::encodeName(left).constData(), 65534, 65534), 0);
+        int code = 0;
+        const QString out = runCli(dist, {QStringLiteral("--target"), copy, QStringLiteral("--yes")}, &code);
+        QVERIFY2(code == 0, qPrintable(out));
+        QVERIFY2(!QFileInfo::exists(notYet), qPrintable(QString::fromUtf8(readFile(notYet))));
+        QCOMPARE(selectValue(copy + QStringLiteral("/data/vertan.fdb"), QStringLiteral("select VER from S_OFF")).toDate(),
+                 QDate(2019, 4, 15));
+        // The journal went with the finished update; the other account's link is its own.
+        QVERIFY(!QFileInfo::exists(copy + QStringLiteral("/.setup-update"))
+                && !QFileInfo(copy + QStringLiteral("/.setup-update")).isSymLink());
         return;
     }
     QCOMPARE(planted->victimsChanged(), QString());

@@ -6,6 +6,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -50,7 +51,7 @@ const QRegularExpression &rawWrite()
     static const QRegularExpression re(QStringLiteral(
         "QSaveFile|QTemporaryFile|QTemporaryDir|ofstream|\\bfopen\\s*\\(|QFile::(copy|rename|link)\\s*\\(|"
         "(::|std::|\\.)rename(at2?)?\\s*\\(|\\bO_(CREAT|WRONLY|RDWR|TMPFILE)\\b|\\bmk[sd]temp\\s*\\(|"
-        "(::|\\b)(sym)?link(at)?\\s*\\(|\\bcopy_file_range\\b"));
+        "(::|\\b)(sym)?link(at)?\\s*\\(|\\bcopy_file_range\\b|QFile::setPermissions\\s*\\(|(::|\\b)ch(mod|own)\\s*\\("));
     return re;
 }
 
@@ -134,31 +135,40 @@ QByteArray stateOf(const QString &file)
 }
 } // namespace
 
-PlantedLinks::PlantedLinks(const QString &folder, const QStringList &names)
+PlantedLinks::PlantedLinks(const QString &folder, const QStringList &names, const Options &options)
     : m_victims(std::make_unique<QTemporaryDir>())
 {
     if (::geteuid() != 0 || !m_victims->isValid())
         return;
-    if (!QDir().mkpath(folder) || ::chmod(QFile::encodeName(folder).constData(), 01777) != 0)
+    if (!QDir().mkpath(folder) || (!options.kept && ::chmod(QFile::encodeName(folder).constData(), 01777) != 0))
         return;
     for (const QString &name : names) {
         const QString victim = m_victims->filePath(QStringLiteral("victim-") + QString::number(m_before.size()));
         {
             QFile f(victim);
-            if (!f.open(QIODevice::WriteOnly) || f.write("root's own file, never to be written by the program\n") <= 0)
+            if (!f.open(QIODevice::WriteOnly) || f.write(options.content) <= 0)
                 return;
         }
         const QString link = folder + QLatin1Char('/') + name;
         QFile::remove(link);
-        if (::chmod(QFile::encodeName(victim).constData(), 0600) != 0 || !QFile::link(victim, link)
+        if (::chmod(QFile::encodeName(victim).constData(), mode_t(options.mode)) != 0 || !QFile::link(victim, link)
             || ::lchown(QFile::encodeName(link).constData(), other, other) != 0)
             return;
         m_before.insert(victim, stateOf(victim));
     }
+    if (options.held) {
+        if (QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+a"), folder}) != 0)
+            return;
+        m_held = folder;
+    }
     m_planted = true;
 }
 
-PlantedLinks::~PlantedLinks() = default;
+PlantedLinks::~PlantedLinks()
+{
+    if (!m_held.isEmpty())
+        QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-a"), m_held});
+}
 
 QString PlantedLinks::victimsChanged() const
 {

@@ -33,6 +33,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QPushButton>
 #include <QSet>
 #include <QTemporaryDir>
@@ -111,6 +112,8 @@ private slots:
     void everyWriteGoesTheOneWay();
     void linksPlantedUnderItsNames_data();
     void linksPlantedUnderItsNames();
+    void removalsNeverFollowALink_data();
+    void removalsNeverFollowALink();
 
 private:
     QTemporaryDir m_base;
@@ -168,25 +171,47 @@ void OwnWritesTest::everyWriteGoesTheOneWay()
 void OwnWritesTest::linksPlantedUnderItsNames_data()
 {
     QTest::addColumn<QString>("kase");
+    QTest::addColumn<bool>("held");
     QSet<QString> cases;
     for (const QString &c : CaseOf)
         cases.insert(c);
     QStringList sorted(cases.begin(), cases.end());
     sorted.sort();
     for (const QString &c : sorted)
-        QTest::newRow(qPrintable(c)) << c;
+        QTest::newRow(qPrintable(c)) << c << false;
+    // The writers that remove what stands under a name and then write the name: the
+    // link put back at once (the folder append-only here) is written through unless the
+    // file is made new and renamed; the name cannot be taken then, said in words.
+    for (const char *c : {"preview", "restore"})
+        QTest::newRow(qPrintable(QStringLiteral("%1, links put back at once").arg(QLatin1String(c)))) << QString::fromLatin1(c)
+                                                                                                     << true;
 }
 
 void OwnWritesTest::linksPlantedUnderItsNames()
 {
     QFETCH(QString, kase);
+    QFETCH(bool, held);
     if (::geteuid() != 0)
         QSKIP("another account's links are planted by root only");
     QList<std::shared_ptr<testkit::PlantedLinks>> planted;
     QStringList written;   // the files that must be the program's own now
     const auto plant = [&](const QString &folder, const QStringList &names) {
-        planted << std::make_shared<testkit::PlantedLinks>(folder, names);
+        testkit::PlantedLinks::Options options;
+        options.held = held;
+        planted << std::make_shared<testkit::PlantedLinks>(folder, names, options);
         return planted.last()->planted();
+    };
+    if (held) {
+        QTemporaryDir probe;
+        if (QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+a"), probe.path()}) != 0)
+            QSKIP("no append-only folders on this file system");
+        QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-a"), probe.path()});
+    }
+    // The links' targets as they were; a held folder let go (its rights can change again).
+    const auto victimsUntouched = [&] {
+        for (const auto &p : planted)
+            QVERIFY2(p->victimsChanged().isEmpty(), qPrintable(p->victimsChanged()));
+        planted.clear();
     };
 
     if (kase == QLatin1String("exports")) {
@@ -234,8 +259,19 @@ void OwnWritesTest::linksPlantedUnderItsNames()
         const QString data = ProgramFile(QStringLiteral("data"));
         QVERIFY(plant(data, {QStringLiteral("vertan.fdb.restore"), QStringLiteral(".vertan.fdb.part")}));
         Tzr_dlgAnswers answers;
-        QCOMPARE(Tz_Backup_fm::RestoreFrom(backup), QString());
+        const QString said = Tz_Backup_fm::RestoreFrom(backup);
         QVERIFY(zr_dm->Connected);
+        if (held) {
+            // Refused in words, naming the database; nothing went where a link leads.
+            QVERIFY2(said.contains(zr_dm->DbFilePath()) && said.contains(QStringLiteral("Не удалось")), qPrintable(said));
+            victimsUntouched();
+            const QStringList left = QDir(data).entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+            for (const QString &f : left)
+                if (f != QLatin1String("vertan.fdb"))
+                    QFile::remove(data + QLatin1Char('/') + f);
+        } else {
+            QCOMPARE(said, QString());
+        }
         written << zr_dm->DbFilePath();
         QVERIFY(::chmod(QFile::encodeName(data).constData(), 0770) == 0);
     } else if (kase == QLatin1String("archive copy")) {
@@ -287,25 +323,56 @@ void OwnWritesTest::linksPlantedUnderItsNames()
             QVERIFY(!buf.ImportNdfl2File(m_base.filePath(QStringLiteral("no-such.xml")), Ndfl2LoadTarget{}, false, log));
             written << log;
         } else {
+            // The template as the fixture made it (the template case saves what its
+            // planted link led to).
+            {
+                QFile::remove(Tzr_pp::TemplatePath(QStringLiteral("p_own")));
+                QFile t(Tzr_pp::TemplatePath(QStringLiteral("p_own")));
+                QVERIFY(t.open(QIODevice::WriteOnly) && t.write(OnePage) > 0);
+            }
             Tzr_pp pp(nullptr);
             pp.ReportName = QStringLiteral("p_own");
             pp.ShowPreview = false;
             pp.OpenAfterExport = false;
-            pp.FormShow();
             Tzr_dlgAnswers answers;
+            pp.FormShow();
             pp.aPDFExecute();
             pp.aExcelExecute();
-            QCOMPARE(answers.Seen.size(), 0);
-            written << temp + QStringLiteral("/report.pdf") << temp + QStringLiteral("/report.xlsx");
             report::Report r;
             r.loadFromText(QString::fromUtf8(OnePage), QStringLiteral("p_own"));
             QVERIFY(r.prepare());
+            QVERIFY(plant(shared(QStringLiteral("pdf")), {QStringLiteral("paper.pdf")}));
+            if (held) {
+                // Each refused in words, naming its file and what stands under its name.
+                const QString cause = QStringLiteral("под этим именем стоит ссылка или файл другой учетной записи");
+                QStringList said;
+                for (const auto &a : answers.Seen)
+                    said << a.Text1 + a.Text2;
+                QVERIFY2(said.size() == 2, qPrintable(said.join(QLatin1Char('\n'))));
+                for (const QString &text : said)
+                    QVERIFY2(text.contains(temp + QStringLiteral("/report.")) && text.contains(cause), qPrintable(text));
+                for (const auto &write : std::initializer_list<std::function<void()>>{
+                         [&] { report::exportToFolder(r.pages(), report::ExportKind::Odt, temp); },
+                         [&] { report::exportPdf(r.pages(), shared(QStringLiteral("pdf/paper.pdf"))); }}) {
+                    QString refused;
+                    try {
+                        write();
+                    } catch (const std::exception &e) {
+                        refused = QString::fromUtf8(e.what());
+                    }
+                    QVERIFY2(refused.contains(QStringLiteral(" не записан: ") + cause), qPrintable(refused));
+                }
+                victimsUntouched();
+                return;
+            }
+            QCOMPARE(answers.Seen.size(), 0);
+            written << temp + QStringLiteral("/report.pdf") << temp + QStringLiteral("/report.xlsx");
             QCOMPARE(report::exportToFolder(r.pages(), report::ExportKind::Odt, temp), temp + QStringLiteral("/report.odt"));
             written << temp + QStringLiteral("/report.odt");
-            QVERIFY(plant(shared(QStringLiteral("pdf")), {QStringLiteral("paper.pdf")}));
             report::exportPdf(r.pages(), shared(QStringLiteral("pdf/paper.pdf")));
             written << shared(QStringLiteral("pdf/paper.pdf"));
         }
+        victimsUntouched();
         QVERIFY(::chmod(QFile::encodeName(temp).constData(), 0770) == 0);
     } else if (kase == QLatin1String("template")) {
         // The template editor's «Сохранить» in a shared reports folder.
@@ -335,6 +402,9 @@ void OwnWritesTest::linksPlantedUnderItsNames()
         // own gets a folder of its alone, gone with its object.
         const QByteArray saved = qgetenv("TMPDIR");
         const auto restore = qScopeGuard([&] { qputenv("TMPDIR", saved); });
+        // A backup no list has looked at yet (a file once found a backup is known).
+        const QString backup = m_base.filePath(QStringLiteral("unchecked.fdb"));
+        QCOMPARE(Tz_Backup_bk::MakeBackup(backup), QString());
         const QString theirs = shared(QStringLiteral("theirs"));
         QVERIFY(QDir().mkpath(theirs));
         QVERIFY(::chown(QFile::encodeName(theirs).constData(), 65534, 65534) == 0);
@@ -345,9 +415,17 @@ void OwnWritesTest::linksPlantedUnderItsNames()
             QVERIFY2(refused.problem().contains(QStringLiteral("TMPDIR")), qPrintable(refused.problem()));
             QCOMPARE(QDir(theirs).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
         }
-        // IsProgramBackup reads a backup's copy in such a folder: never there.
-        QVERIFY(!IsProgramBackup(ProgramFile(QStringLiteral("data/vertan.fdb"))));
+        // A backup is looked at in a copy of its own in the temp folder: never in such a
+        // folder. It is then not taken for a backup, and what is said of it is that it
+        // could not be looked at, naming TMPDIR and the way on, not that it is none.
+        QVERIFY(!IsProgramBackup(backup));
+        const QString said = NotABackupText(backup);
+        QVERIFY2(said.startsWith(QStringLiteral("Не удалось проверить, что ") + backup) && said.contains(theirs)
+                     && said.contains(QStringLiteral("\nУкажите в переменной окружения TMPDIR")),
+                 qPrintable(said));
         QCOMPARE(QDir(theirs).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+        qputenv("TMPDIR", saved);
+        QVERIFY(IsProgramBackup(backup));
         qputenv("TMPDIR", QFile::encodeName(m_base.path()));
         QString made;
         {
@@ -368,6 +446,51 @@ void OwnWritesTest::linksPlantedUnderItsNames()
         QVERIFY2(p->victimsChanged().isEmpty(), qPrintable(p->victimsChanged()));
     for (const QString &file : written)
         QVERIFY2(testkit::PlantedLinks::notOwn(file).isEmpty(), qPrintable(testkit::PlantedLinks::notOwn(file)));
+}
+
+// What the program removes (a folder tree: an archive copy that failed, an archive
+// copy deleted by Del) may hold another account's links in its place of the files it
+// made: each link goes, never changing what it leads to (a read-only file of root's
+// keeps its rights).
+void OwnWritesTest::removalsNeverFollowALink_data()
+{
+    QTest::addColumn<bool>("archiveCopy");
+    QTest::newRow("folder tree") << false;
+    QTest::newRow("archive copy") << true;
+}
+
+void OwnWritesTest::removalsNeverFollowALink()
+{
+    QFETCH(bool, archiveCopy);
+    if (::geteuid() != 0)
+        QSKIP("another account's links are planted by root only");
+    const QString folder = shared(archiveCopy ? QStringLiteral("archive/removed") : QStringLiteral("removed"));
+    QStringList names = {QStringLiteral("data/vertan.fdb")};
+    if (archiveCopy) {
+        QString why;
+        Tzr_dlgAnswers answers;
+        QVERIFY2(Tz_Archive_bk::MakeCopy(folder, &why), qPrintable(why));
+    } else {
+        names << QStringLiteral("vertan.ini") << QStringLiteral("vertan");
+    }
+    testkit::PlantedLinks::Options options;
+    options.mode = 0400;
+    QList<std::shared_ptr<testkit::PlantedLinks>> planted;
+    for (const QString &name : names) {
+        planted << std::make_shared<testkit::PlantedLinks>(folder + QLatin1Char('/') + QFileInfo(name).path(),
+                                                           QStringList{QFileInfo(name).fileName()}, options);
+        QVERIFY(planted.last()->planted());
+    }
+    if (archiveCopy) {
+        QStringList kept;
+        QString why;
+        QVERIFY2(DeleteArchiveCopy(folder, &kept, &why), qPrintable(why));
+    } else {
+        QVERIFY(DeleteFolder(folder));
+    }
+    QVERIFY(!QFileInfo::exists(folder));
+    for (const auto &p : planted)
+        QCOMPARE(p->victimsChanged(), QString());
 }
 
 #include "tst_own_writes.moc"
