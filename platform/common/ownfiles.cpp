@@ -357,7 +357,10 @@ int OpenToAppend(const QString &path)
 
 // ------------------------------------------------------------------ folders
 
-QString WayRefusal(const QString &folder)
+namespace {
+// WayRefusal; with `itself`, `folder` is the folder the refusal is about, said as it
+// (not as one a folder lies in).
+QString wayRefusal(const QString &folder, bool itself)
 {
     const uid_t me = ::geteuid();
     QString at = folder;
@@ -365,15 +368,21 @@ QString WayRefusal(const QString &folder)
         struct stat st {};
         if (::lstat(native(at).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
             return QStringLiteral("каталог %1 недоступен").arg(at);
+        const QString where = itself && at == folder ? QString() : QStringLiteral(", в котором он лежит,");
         if (st.st_uid != 0 && st.st_uid != me)
-            return QStringLiteral("каталог %1, в котором он лежит, принадлежит учетной записи %2")
-                .arg(at, accountName(st.st_uid));
+            return QStringLiteral("каталог %1%2 принадлежит учетной записи %3").arg(at, where, accountName(st.st_uid));
         if ((st.st_mode & (S_IWGRP | S_IWOTH)) && !(st.st_mode & S_ISVTX))
-            return QStringLiteral("в каталог %1, в котором он лежит, могут записывать другие учетные записи").arg(at);
+            return QStringLiteral("в каталог %1%2 могут записывать другие учетные записи").arg(at, where);
         if (at == QLatin1String("/"))
             return {};
         at = QFileInfo(at).path();
     }
+}
+} // namespace
+
+QString WayRefusal(const QString &folder)
+{
+    return wayRefusal(folder, false);
 }
 
 QString TempPlace(QString *problem)
@@ -397,7 +406,7 @@ QString TempPlace(QString *problem)
                  + way;
         return {};
     }
-    const QString refused = WayRefusal(resolved);
+    const QString refused = wayRefusal(resolved, true);
     if (!refused.isEmpty()) {
         *problem = refused + QStringLiteral(" (временный каталог %1, %2).").arg(resolved, setting) + way;
         return {};

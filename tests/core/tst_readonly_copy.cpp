@@ -194,8 +194,8 @@ void TestReadOnlyCopy::tempFolderKeptToTheAccount()
         QVERIFY(!zr_dm->Connected);
         QCOMPARE(answers.Seen.size(), 1);
         const QString said = answers.Seen[0].Text1 + answers.Seen[0].Text2;
-        QVERIFY2(said.contains(QStringLiteral("TMPDIR")) && said.contains(theirFolder)
-                     && said.contains(QStringLiteral("принадлежит учетной записи")),
+        QVERIFY2(said.contains(QStringLiteral("TMPDIR"))
+                     && said.contains(QStringLiteral("каталог %1 принадлежит учетной записи").arg(theirFolder)),
                  qPrintable(said));
         m_main.reset();
         ClearRegistrations();
