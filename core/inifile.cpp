@@ -171,6 +171,8 @@ bool TZRIniFile::UpdateFile(QString *error)
         return false;
     }
     ownfiles::OwnSaveFile f(m_fileName);
+    if (m_rights)
+        f.setPermissions(*m_rights);
     errno = 0;
     bool written = !QFileInfo(m_fileName).isDir() && f.open(QIODevice::WriteOnly);
     written = written && f.write(bytes) == bytes.size();

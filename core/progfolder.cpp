@@ -15,7 +15,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
-#include <QTemporaryDir>
 
 #include <QDirIterator>
 #include <QSet>
@@ -301,6 +300,9 @@ struct Identity {
     bool ours = false;       // the row names this program and a version
     bool readOnly = false;   // the backup's mark
     QDate version;           // VER of its organisation row
+    // Why the private copy could not be made (the temp folder at fault, or full): the
+    // file was not looked at, and nothing is known of it.
+    QString unchecked;
 };
 
 Identity readIdentity(const QString &file)
@@ -309,13 +311,21 @@ Identity readIdentity(const QString &file)
     // private copy is attached, so the backup stays byte for byte as it was, and no
     // engine of another process that holds the file can keep this one waiting.
     Identity id;
-    QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/vertan-probe-XXXXXX"));
-    if (!dir.isValid())
+    ownfiles::OwnTempFolder dir(QStringLiteral("vertan-probe"));
+    if (!dir.isValid()) {
+        id.unchecked = dir.problem();
         return id;
+    }
     const QString copy = dir.filePath(QStringLiteral("probe.fdb"));
-    if (!QFile::copy(file, copy))
+    QString why;
+    if (!CopyFileTo(file, copy, &why)) {
+        // A file that cannot be read is no backup of ours; a copy that cannot be written
+        // says nothing of the file.
+        if (QFile(file).open(QIODevice::ReadOnly))
+            id.unchecked = QStringLiteral("копия для проверки не записана в каталог %1: %2.")
+                               .arg(QDir::toNativeSeparators(dir.path()), why);
         return id;
-    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+    }
     Database probe;
     try {
         probe.attach(copy, zr_dm ? zr_dm->DbUser : QString(), zr_dm ? zr_dm->DbPassword : QString());
@@ -350,9 +360,12 @@ QString settingsDatabaseFile(const QString &folder)
     return settingPath(folder, ini.ReadString(db->section, db->key, db->defaultValue(programKey())), true);
 }
 
-// Why `file` is no backup; empty when it is one.
-QString backupCause(const QString &file)
+// Why `file` is no backup; empty when it is one. `unchecked`, when given, is set
+// when the file could not be looked at (backupCause then says why).
+QString backupCause(const QString &file, bool *unchecked = nullptr)
 {
+    if (unchecked)
+        *unchecked = false;
     const QFileInfo fi(file);
     if (fi.isSymLink())
         return QStringLiteral("это ссылка");
@@ -382,6 +395,12 @@ QString backupCause(const QString &file)
     }
     if (!cached) {
         id = readIdentity(path);
+        if (!id.unchecked.isEmpty()) {
+            // Asked again next time: the temp folder may be mended meanwhile.
+            if (unchecked)
+                *unchecked = true;
+            return id.unchecked;
+        }
         // Read again: a file that changed while it was copied is asked about next time.
         if (fileStamp(path) == stamp) {
             QMutexLocker hold(&lock);
@@ -396,14 +415,28 @@ QString backupCause(const QString &file)
 }
 }
 
-bool IsProgramBackup(const QString &file)
+bool IsProgramBackup(const QString &file, QString *unchecked)
 {
-    return backupCause(file).isEmpty();
+    bool notLooked = false;
+    const QString cause = backupCause(file, &notLooked);
+    if (unchecked)
+        *unchecked = notLooked ? cause : QString();
+    return cause.isEmpty();
 }
 
 QString NotABackupText(const QString &file)
 {
-    QString cause = backupCause(file);
+    bool unchecked = false;
+    QString cause = backupCause(file, &unchecked);
+    if (unchecked) {
+        // The way on stays last; what was not done goes before it.
+        const qsizetype cut = cause.indexOf(QLatin1Char('\n'));
+        cause.insert(cut < 0 ? cause.size() : cut, QStringLiteral(" Файл не заменен, не восстановлен и не удален."));
+        return QStringLiteral("Не удалось проверить, что %1 — резервная копия данных программы (во временном "
+                              "каталоге не делается ее копия для проверки): ")
+                   .arg(QDir::toNativeSeparators(file))
+             + cause;
+    }
     if (cause.isEmpty())
         cause = QStringLiteral("это не ее база данных");
     return QStringLiteral("%1 — не резервная копия данных программы (%2): файл не заменен, "
@@ -699,7 +732,7 @@ bool DeleteArchiveCopy(const QString &folder, QStringList *kept, QString *why)
                               .arg(QDir::toNativeSeparators(rel));
                 continue;
             }
-            QFile::setPermissions(path, e.permissions() | QFile::WriteOwner);
+            LetOwnerWrite(path);
             if (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT)
                 notRemoved(rel, path, errno);
             continue;

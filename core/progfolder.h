@@ -112,8 +112,11 @@ QString ProgramFileName();
 // archive copy's) nor one an engine holds open. It is read from a private copy, never
 // attached where it lies (an attachment writes to the file), and the answer is kept
 // while the file stays as it was.
-bool IsProgramBackup(const QString &file);
-// Why nothing was done to `file`: it is no backup of this program, said by its cause.
+// `unchecked`, when given, gets why the file could not be looked at (the temp folder
+// for its copy at fault, naming TMPDIR; or full): empty when it was.
+bool IsProgramBackup(const QString &file, QString *unchecked = nullptr);
+// Why nothing was done to `file`: it is no backup of this program, said by its cause,
+// or it could not be looked at, said with the way on.
 QString NotABackupText(const QString &file);
 // Marks a finished copy of the database as a backup (read-only mode); the database a
 // restore writes has the mark cleared. Empty when done, else why not.

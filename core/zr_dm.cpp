@@ -546,14 +546,22 @@ bool Tzr_dm::ConnectDatabase()
     if (!serverDecides && IsLocalServer()
         && ::access(QFile::encodeName(DbFilePath()).constData(), W_OK) != 0 && errno == EROFS) {
         readOnlyDisk = true;
-        const QString notCopied = MakeReadOnlyCopy();
+        QString notCopied = MakeReadOnlyCopy();
         if (!notCopied.isEmpty()) {
             cursor.Restore();
+            // A temp folder at fault comes with its own way on (the setting to change).
+            QString way = QStringLiteral("Скопируйте каталог программы %1 на диск, открытый для записи, и запустите "
+                                         "программу оттуда")
+                              .arg(QDir::toNativeSeparators(ProgramDir()));
+            if (const qsizetype cut = notCopied.indexOf(QLatin1Char('\n')); cut >= 0) {
+                way = notCopied.mid(cut + 1) + QStringLiteral(" Или ") + way.left(1).toLower() + way.mid(1);
+                notCopied.truncate(cut);
+            }
+            while (notCopied.endsWith(QLatin1Char('.')))
+                notCopied.chop(1);
             ShowError(QStringLiteral("Файл базы данных %1 лежит на диске, открытом только для чтения, и программа "
-                                     "не смогла сделать его копию для чтения: %2. Скопируйте каталог программы %3 на "
-                                     "диск, открытый для записи, и запустите программу оттуда")
-                          .arg(QDir::toNativeSeparators(DbFilePath()), notCopied,
-                               QDir::toNativeSeparators(ProgramDir())));
+                                     "не смогла сделать его копию для чтения: %2. %3")
+                          .arg(QDir::toNativeSeparators(DbFilePath()), notCopied, way));
             return false;
         }
     }
@@ -628,13 +636,12 @@ constexpr qint64 objectInUse = 335544453;
 
 QString Tzr_dm::MakeReadOnlyCopy()
 {
-    // A folder of this account's alone (0700), so that no other account can put a file
-    // in the copy's place.
-    auto dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QLatin1Char('/') + ProgramKey
-                                               + QStringLiteral("-readonly-XXXXXX"));
+    // A folder of this account's alone (0700) in a temp folder no other account can
+    // reach into, so that no other account can put a file in the copy's place or move
+    // the folder; it is removed without following a link.
+    auto dir = std::make_unique<ownfiles::OwnTempFolder>(ProgramKey + QStringLiteral("-readonly"));
     if (!dir->isValid())
-        return QStringLiteral("не создан временный каталог в %1 (%2)")
-            .arg(QDir::toNativeSeparators(QDir::tempPath()), dir->errorString());
+        return dir->problem();
     const QString copy = dir->filePath(ProgramKey + QStringLiteral(".fdb"));
     QString why;
     if (!CopyFileTo(DbFilePath(), copy, &why))

@@ -14,7 +14,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
-#include <QTemporaryDir>
+#include "platform/common/ownfiles.h"
 #include <exception>
 #include <memory>
 
@@ -221,7 +221,7 @@ private:
     QElapsedTimer m_reconnectFailedAt;
     // ReadOnlyCopy and the private folder that holds it.
     QString m_readOnlyCopy;
-    std::unique_ptr<QTemporaryDir> m_readOnlyDir;
+    std::unique_ptr<ownfiles::OwnTempFolder> m_readOnlyDir;
     // Makes the read-only copy; empty when made, else why not.
     QString MakeReadOnlyCopy();
     // NoteAttachedFile: the attached file's device and inode, when known.

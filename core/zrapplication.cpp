@@ -11,7 +11,6 @@
 
 #include <QAbstractEventDispatcher>
 #include <QDialog>
-#include <QDir>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyleOptionMenuItem>
@@ -237,7 +236,9 @@ void InstallTerminationSignals()
     // The client library installs its handlers at its first attachment, even one
     // that fails, and a signal during that attachment would reach them: so it makes
     // one now, to a file that cannot exist, with the signals held back, and ours go
-    // in after it; a signal that came meanwhile then reaches ours.
+    // in after it; a signal that came meanwhile then reaches ours. Nothing can stand
+    // below /dev/null, which is no folder (a name in the shared temp folder is one any
+    // account could make a database under, and its database would be opened).
     sigset_t held, previous;
     sigemptyset(&held);
     for (int s : kSignals)
@@ -246,7 +247,7 @@ void InstallTerminationSignals()
     {
         Database probe;
         try {
-            probe.attach(QDir::tempPath() + QStringLiteral("/.vertan-no-such-folder/none.fdb"));
+            probe.attach(QStringLiteral("/dev/null/none.fdb"));
         } catch (const std::exception &) {
         }
     }

@@ -14,7 +14,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QTemporaryFile>
 
 #include <cerrno>
 #include <climits>
@@ -50,8 +49,9 @@ bool CheckExportFolder(const QString &folder, QWidget *control, bool forWriting)
         return true;
     // Tried, not read from the rights: they do not tell about read-only file systems,
     // nor what an administrator may do.
-    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".vertan-XXXXXX")));
-    if (!probe.open()) {
+    // An unnamed file (ownfiles::NewFile): nothing shows in the folder, nothing stays.
+    ownfiles::NewFile probe(QDir(folder).filePath(QStringLiteral(".vertan-probe")));
+    if (!probe.create()) {
         // The cause the system gives, when it gives one: a disk that can only be read
         // is no missing right, and the way on differs.
         errno = 0;
@@ -127,55 +127,6 @@ QString besideName(const QString &path)
          + QString::number(QRandomGenerator::global()->generate64() & 0xffffffffffULL, 36) + QStringLiteral(".tmp");
 }
 
-// Opens a new file of 0600 that will take the name `path`: unnamed where the folder's
-// file system allows, else under a hidden name beside it (`named`). -1 with errno set.
-int openUnnamed(const QString &path, QString *named)
-{
-    named->clear();
-    const int fd = ::open(native(QFileInfo(path).absolutePath()).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL))
-        return fd;
-    for (int tries = 0; tries < 100; ++tries) {
-        const QString name = besideName(path);
-        const int f = ::open(native(name).constData(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (f >= 0) {
-            *named = name;
-            return f;
-        }
-        if (errno != EEXIST)
-            return -1;
-    }
-    return -1;
-}
-
-// Puts the file open as `fd` (unnamed, or under `named`) under `path` in one rename,
-// replacing what stands there. False with errno set; nothing stays beside then.
-bool placeOver(int fd, const QString &named, const QString &path)
-{
-    QString from = named;
-    if (from.isEmpty()) {
-        // An unnamed file takes a hidden name first: the system renames only named files.
-        const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
-        for (int tries = 0; from.isEmpty() && tries < 100; ++tries) {
-            const QString name = besideName(path);
-            if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, native(name).constData(), AT_SYMLINK_FOLLOW) == 0
-                || ::linkat(fd, "", AT_FDCWD, native(name).constData(), AT_EMPTY_PATH) == 0)
-                from = name;
-            else if (errno != EEXIST)
-                return false;
-        }
-        if (from.isEmpty())
-            return false;
-    }
-    if (::rename(native(from).constData(), native(path).constData()) != 0) {
-        const int e = errno;
-        ::unlink(native(from).constData());
-        errno = e;
-        return false;
-    }
-    return true;
-}
-
 // The rights of a written file: its owner's and group's only, an earlier file's
 // narrower ones kept for them, whoever left it; never a right to run it.
 mode_t writtenRights(const struct stat *earlier)
@@ -200,12 +151,12 @@ void SetFileSetStepWatch(FileSetStepWatch watch)
 
 struct TZRFileSet::Part {
     QString path;
-    // The device the content is written to, named after the final path (for the
-    // writers' messages), over `fd`, which the part keeps: a writer may close the
-    // device when done, and the file is placed after that.
+    // The new file (ownfiles::NewFile: made in the final folder, never through a link)
+    // and the device its content is written to, named after the final path (for the
+    // writers' messages), over the file's handle: a writer may close the device when
+    // done, and the file is placed after that.
+    ownfiles::NewFile made;
     PartFile file;
-    int fd = -1;
-    QString named;            // the temporary's name where the system gave no unnamed file
     // What stood under `path` when the set was placed, to be put back if a later part
     // fails: a file held open (its content stays readable after it is replaced) or a
     // link's text. A file this account may not read cannot be put back.
@@ -213,14 +164,12 @@ struct TZRFileSet::Part {
     int earlier = -1;
     struct stat earlierStat {};
     QByteArray earlierLink;
-    bool placed = false;      // the new file stands under `path`
-    explicit Part(const QString &p) : path(p), file(p) {}
+    explicit Part(const QString &p) : path(p), made(p), file(p) {}
+    int fd() const { return made.handle(); }
     bool putBack();
     ~Part()
     {
         file.close();
-        if (fd >= 0)
-            ::close(fd);
         if (earlier >= 0)
             ::close(earlier);
     }
@@ -234,8 +183,12 @@ bool TZRFileSet::Part::putBack()
     if (!part.earlierLink.isEmpty()) {
         for (int tries = 0; tries < 100; ++tries) {
             const QString name = besideName(part.path);
-            if (::symlink(part.earlierLink.constData(), native(name).constData()) == 0)
-                return placeOver(-1, name, part.path);
+            if (::symlink(part.earlierLink.constData(), native(name).constData()) == 0) {
+                if (::rename(native(name).constData(), native(part.path).constData()) == 0)
+                    return true;
+                ::unlink(native(name).constData());
+                return false;
+            }
             if (errno != EEXIST)
                 return false;
         }
@@ -243,11 +196,11 @@ bool TZRFileSet::Part::putBack()
     }
     if (part.earlier < 0)
         return false;
-    QString named;
-    const int fd = openUnnamed(part.path, &named);
-    if (fd < 0)
+    ownfiles::NewFile back(part.path);
+    if (!back.create())
         return false;
-    bool ok = ::fchmod(fd, writtenRights(&part.earlierStat) | (part.earlierStat.st_mode & 0110)) == 0;
+    back.setMode(writtenRights(&part.earlierStat) | (part.earlierStat.st_mode & 0110));
+    bool ok = true;
     char buf[1 << 16];
     off_t at = 0;
     while (ok) {
@@ -257,17 +210,13 @@ bool TZRFileSet::Part::putBack()
             break;
         }
         for (ssize_t done = 0; ok && done < n;) {
-            const ssize_t w = ::write(fd, buf + done, size_t(n - done));
+            const ssize_t w = ::write(back.handle(), buf + done, size_t(n - done));
             ok = w > 0;
             done += w > 0 ? w : 0;
         }
         at += n;
     }
-    ok = ok && placeOver(fd, named, part.path);
-    if (!ok && !named.isEmpty())
-        ::unlink(native(named).constData());
-    ::close(fd);
-    return ok;
+    return ok && back.place();
 }
 
 TZRFileSet::TZRFileSet() = default;
@@ -283,15 +232,10 @@ QIODevice &TZRFileSet::Add(const QString &path)
     if (m_done)
         throw ZRFileError(QStringLiteral("Набор файлов уже записан: %1").arg(path));
     auto part = std::make_unique<Part>(path);
-    errno = 0;
-    part->fd = openUnnamed(path, &part->named);
-    if (part->fd < 0)
-        throw ZRFileError(QStringLiteral("Не удалось создать файл %1: %2").arg(path, FileWriteCause(path, errno)));
-    if (!part->file.open(part->fd, QIODevice::ReadWrite, QFileDevice::DontCloseHandle)) {
-        if (!part->named.isEmpty())
-            ::unlink(native(part->named).constData());
+    if (!part->made.create())
+        throw ZRFileError(QStringLiteral("Не удалось создать файл %1: %2").arg(path, FileWriteCause(path, part->made.error())));
+    if (!part->file.open(part->fd(), QIODevice::ReadWrite, QFileDevice::DontCloseHandle))
         throw ZRFileError(QStringLiteral("Не удалось создать файл %1").arg(path));
-    }
     m_parts.push_back(std::move(part));
     return m_parts.back()->file;
 }
@@ -307,11 +251,12 @@ QStringList TZRFileSet::Paths() const
 void TZRFileSet::Discard()
 {
     for (const auto &p : m_parts) {
-        if (p->placed) {
+        p->file.close();
+        if (p->made.placed()) {
             // Rolling back a commit: what stood under the name comes back over the new
             // file; where nothing stood, the new file (still ours) goes.
             struct stat mine {}, now {};
-            const bool ours = ::fstat(p->fd, &mine) == 0
+            const bool ours = ::fstat(p->fd(), &mine) == 0
                            && ::lstat(native(p->path).constData(), &now) == 0 && now.st_ino == mine.st_ino
                            && now.st_dev == mine.st_dev;
             if (!p->hadEarlier) {
@@ -320,14 +265,8 @@ void TZRFileSet::Discard()
             } else if (ours) {
                 p->putBack();
             }
-            p->placed = false;
-        } else if (!p->named.isEmpty()) {
-            ::unlink(native(p->named).constData());
         }
-        p->named.clear();
-        p->file.close();
-        ::close(p->fd);
-        p->fd = -1;
+        p->made.discard();
     }
     m_done = true;
 }
@@ -342,7 +281,7 @@ void TZRFileSet::Commit()
     };
     // 1: every part complete on disk, with its rights, under no name yet.
     for (const auto &p : m_parts) {
-        const bool flushed = p->file.flushAll(p->fd);
+        const bool flushed = p->file.flushAll(p->fd());
         if (!flushed || Refused(*p))
             fail(NotWritten(*p));
     }
@@ -382,23 +321,20 @@ void TZRFileSet::Commit()
     for (const auto &p : m_parts) {
         // Where rights cannot be set, the new file's own 0600 stays: narrower still.
         const struct stat *earlier = p->hadEarlier && S_ISREG(p->earlierStat.st_mode) ? &p->earlierStat : nullptr;
-        (void)::fchmod(p->fd, writtenRights(earlier));
+        p->made.setMode(writtenRights(earlier));
+        (void)p->made.applyRights();
         step("written", p->path);
     }
     // 3: each new file takes its name in one rename over what stood there: the earlier
     // file or the new one under the name at every moment, nothing beside it.
     for (const auto &p : m_parts) {
-        errno = 0;
-        if (!placeOver(p->fd, p->named, p->path))
-            fail(QStringLiteral("Не удалось записать файл %1: %2").arg(p->path, FileWriteCause(p->path, errno)));
-        p->named.clear();
-        p->placed = true;
+        if (!p->made.place())
+            fail(QStringLiteral("Не удалось записать файл %1: %2").arg(p->path, FileWriteCause(p->path, p->made.error())));
         step("placed", p->path);
     }
     for (const auto &p : m_parts) {
         p->file.close();
-        ::close(p->fd);
-        p->fd = -1;
+        p->made.discard();
         if (p->earlier >= 0)
             ::close(p->earlier);
         p->earlier = -1;

@@ -42,7 +42,7 @@ void ListFiles(const QString &path, QStringList &list)
     list = QDir(fi.path()).entryList({fi.fileName()}, QDir::Files, QDir::Name);
 }
 
-bool CopyFileTo(const QString &source, const QString &destination, QString *why)
+bool CopyFileInto(const QString &source, ownfiles::NewFile &out, QString *why)
 {
     const auto readFailed = [&](int err) {
         if (why)
@@ -51,43 +51,71 @@ bool CopyFileTo(const QString &source, const QString &destination, QString *why)
     };
     const auto writeFailed = [&](int err) {
         if (why)
-            *why = FileWriteCause(destination, err);
+            *why = FileWriteCause(out.path(), err);
+        out.discard();
         return false;
     };
     errno = 0;
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
+    const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
         return readFailed(errno);
-    ownfiles::OwnSaveFile out(destination);
-    out.setDirectWriteFallback(false);
-    errno = 0;
-    if (!out.open(QIODevice::WriteOnly))
-        return writeFailed(errno);
-    // The copy's rights from its first byte on: a database readable by its owner and
-    // group only is never open to everyone while its copy is written.
-    const QFile::Permissions rights = CopyRights(QFile::permissions(source));
-    out.setPermissions(rights);
-    QByteArray chunk;
-    for (;;) {
-        errno = 0;
-        chunk = in.read(1 << 20);
-        if (chunk.isEmpty())
-            break;
-        if (out.write(chunk) != chunk.size()) {
-            const int err = errno;
-            out.cancelWriting();
-            return writeFailed(err);
-        }
-    }
-    if (in.error() != QFileDevice::NoError) {
-        const int err = errno;
-        out.cancelWriting();
+    struct stat st {};
+    if (::fstat(in, &st) != 0 || S_ISDIR(st.st_mode)) {
+        const int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
+        ::close(in);
         return readFailed(err);
     }
-    errno = 0;
-    if (!out.commit())
+    if (out.handle() < 0 && !out.create()) {
+        ::close(in);
+        return writeFailed(out.error());
+    }
+    // The copy's rights: a database readable by its owner and group only is never
+    // open to everyone once its copy has a name.
+    out.setRights(CopyRights(QFile::permissions(source)));
+    QByteArray chunk(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t n = ::read(in, chunk.data(), size_t(chunk.size()));
+        if (n == 0)
+            break;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            const int err = errno;
+            ::close(in);
+            out.discard();
+            return readFailed(err);
+        }
+        for (ssize_t done = 0; done < n;) {
+            errno = 0;
+            const ssize_t w = ::write(out.handle(), chunk.constData() + done, size_t(n - done));
+            if (w <= 0) {
+                if (w < 0 && errno == EINTR)
+                    continue;
+                // A short count with no error: the disk took what it had room for.
+                const int err = w == 0 || errno == 0 ? ENOSPC : errno;
+                ::close(in);
+                return writeFailed(err);
+            }
+            done += w;
+        }
+    }
+    ::close(in);
+    // A file system that allots space late says a full disk only here.
+    if (::fsync(out.handle()) != 0 && errno != EINVAL && errno != EROFS)
         return writeFailed(errno);
-    QFile::setPermissions(destination, rights);
+    return true;
+}
+
+bool CopyFileTo(const QString &source, const QString &destination, QString *why)
+{
+    ownfiles::NewFile out(destination);
+    if (!CopyFileInto(source, out, why))
+        return false;
+    if (!out.place()) {
+        if (why)
+            *why = FileWriteCause(destination, out.error());
+        return false;
+    }
     return true;
 }
 
@@ -235,7 +263,7 @@ bool DeleteFolderTree(const QString &path, bool removeFolders)
             ok = false;
             continue;
         }
-        QFile::setPermissions(fi.filePath(), fi.permissions() | QFile::WriteOwner);
+        LetOwnerWrite(fi.filePath());
         ok = QFile::remove(fi.filePath()) && ok;
     }
     for (const QFileInfo &fi : dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
@@ -253,6 +281,16 @@ bool DeleteFolderTree(const QString &path, bool removeFolders)
 bool DeleteFolder(const QString &path)
 {
     return DeleteFolderTree(path, true);
+}
+
+void LetOwnerWrite(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::lstat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode) || (st.st_mode & S_IWUSR))
+        return;
+    // Never through a link, even one put in the file's place after the look above.
+    (void)::fchmodat(AT_FDCWD, name.constData(), (st.st_mode & 07777) | S_IWUSR, AT_SYMLINK_NOFOLLOW);
 }
 
 namespace {
@@ -393,6 +431,8 @@ QString FileWriteCause(const QString &path, int err)
     case EROFS:
     case EACCES:
     case EPERM:
+    case ESTALE:
+    case ENOTUNIQ:
         return ownfiles::WriteErrorText(err);
     default:
         break;

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace ownfiles { class NewFile; }
+
 // Adds each sub-folder of `folder`: its name when parentIndex < 0, otherwise the
 // list's entry at parentIndex, "/" and the name. Called for every entry in turn it
 // builds the flat list of all sub-folders of a tree, parents first. A link is no
@@ -17,14 +19,21 @@ void ListFiles(const QString &path, QStringList &list);
 // Removes one trailing "/" from `path`; true when the folder exists or could be made
 // with its parents; otherwise the message "Невозможно создать каталог" with the path.
 bool ForceFolder(QString &path);
-// Copies the file, replacing an existing destination. The bytes go into a temporary
-// file beside the destination, which takes the destination's name only when
-// complete, so a failed copy never leaves a half-written destination nor destroys
-// the old one. The copy has the source's rights for its owner and group (a program
-// stays runnable, 0600 stays 0600), writable by its owner, and none for other
-// accounts, whatever the source gave them. On failure `why`, when given,
+// Copies the file, replacing an existing destination, by the one rule of every file
+// written (ownfiles::NewFile): the bytes go into a new file made in the destination's
+// folder, which takes the destination's name in one rename only when complete, so a
+// failed copy never leaves a half-written destination nor destroys the old one, and
+// nothing is ever written where a link (under the destination's name or any other)
+// points: a link is replaced as a link. The copy has the source's rights for its owner
+// and group (a program stays runnable, 0600 stays 0600), writable by its owner, and
+// none for other accounts, whatever the source gave them. On failure `why`, when given,
 // gets the system's reason in the user's words (FileReadCause, FileWriteCause).
 bool CopyFileTo(const QString &source, const QString &destination, QString *why = nullptr);
+// The bytes of `source` into `out` (made here when not yet), with the rights
+// CopyFileTo gives, on the disk, not yet placed: a caller with more to do on the copy
+// before it takes its name (a backup's mark) places it itself. On failure `out` is
+// discarded and `why` as above, naming out.path().
+bool CopyFileInto(const QString &source, ownfiles::NewFile &out, QString *why = nullptr);
 // The rights CopyFileTo gives a copy of a file with `rights`.
 QFileDevice::Permissions CopyRights(QFileDevice::Permissions rights);
 // Copies every file of `source` and of all its sub-folders below `destination`
@@ -45,6 +54,9 @@ bool IsFolder(const QString &path);
 // never followed (a `path` that is a link: only the link goes, with removeFolders).
 bool DeleteFolderTree(const QString &path, bool removeFolders);
 bool DeleteFolder(const QString &path);
+// Gives the plain file `path` its owner's right to write before it is removed; a link
+// (whatever it leads to) and anything else is left as it is.
+void LetOwnerWrite(const QString &path);
 // A name typed for a backup or an archive copy: not empty, no "/" or "\", not "." or
 // "..", no control characters, so it cannot leave its folder.
 bool IsPlainName(const QString &name);

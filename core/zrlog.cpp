@@ -3,11 +3,14 @@
 #include "core/appinfo.h"
 #include "core/zrfileutils.h"
 
+#include "platform/common/ownfiles.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
 #include <stdexcept>
+#include <unistd.h>
 
 QString TZRLog::FilePath() const
 {
@@ -20,23 +23,36 @@ void TZRLog::Add(const QString &line)
         OnBeforeAdd(line);
     m_lines.append(line);
     if (!FileName.isEmpty()) {
-        QFile f(FilePath());
-        // Without AddLog the first line of this run replaces what earlier runs left.
-        QIODevice::OpenMode mode = QIODevice::WriteOnly;
-        mode |= (AddLog || m_started) ? QIODevice::Append : QIODevice::Truncate;
+        const QString path = FilePath();
         // The reason in the user's words: the log may be refused at the program's start.
-        const auto refused = [&f] {
-            const int err = errno;
+        const auto refused = [&path](int err) {
             return std::runtime_error(QStringLiteral("Невозможно записать журнал ошибок %1: %2")
-                                          .arg(f.fileName(), FileWriteCause(f.fileName(), err))
+                                          .arg(path, FileWriteCause(path, err))
                                           .toStdString());
         };
-        errno = 0;
-        if (QFileInfo(f.fileName()).isDir() || !f.open(mode))
-            throw refused();
+        if (QFileInfo(path).isDir() && !QFileInfo(path).isSymLink())
+            throw refused(EISDIR);
         const QByteArray bytes = line.toUtf8() + '\n';
-        if (f.write(bytes) != bytes.size() || !f.flush())
-            throw refused();
+        if (!AddLog && !m_started) {
+            // Without AddLog the first line of this run replaces what earlier runs left:
+            // a new file by the one rule of every written file.
+            int err = 0;
+            if (!ownfiles::WriteWhole(path, [&bytes](QIODevice &out) { out.write(bytes); }, &err))
+                throw refused(err);
+        } else {
+            // Appended only to a plain file of this account's; a link or another
+            // account's file under the name is replaced, never written through.
+            errno = 0;
+            const int fd = ownfiles::OpenToAppend(path);
+            if (fd < 0)
+                throw refused(errno);
+            errno = 0;
+            const ssize_t n = ::write(fd, bytes.constData(), size_t(bytes.size()));
+            const int err = n == bytes.size() ? 0 : errno ? errno : ENOSPC;
+            ::close(fd);
+            if (err)
+                throw refused(err);
+        }
         m_started = true;
     }
     if (OnAfterAdd)

@@ -1,13 +1,15 @@
 #include "setup/desktopentry.h"
 
 #include "platform/common/childprocess.h"
+#include "platform/common/ownfiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
+
+#include <unistd.h>
 
 QString ApplicationsFolder()
 {
@@ -132,8 +134,12 @@ QString MakeDesktopEntry(const QString &folder, const QString &program, const QS
     const QDir dir(folder);
     QString file;
     // The entry of this program is written again in place: one made by an earlier
-    // installer may not name its folder yet.
-    for (const QFileInfo &fi : dir.entryInfoList({QStringLiteral("*.desktop")}, QDir::Files, QDir::Name)) {
+    // installer may not name its folder yet. Only a file of this account's is its entry:
+    // a link or another account's file that names the program is none, whatever it says.
+    for (const QFileInfo &fi :
+         dir.entryInfoList({QStringLiteral("*.desktop")}, QDir::Files | QDir::NoSymLinks, QDir::Name)) {
+        if (fi.ownerId() != ::geteuid())
+            continue;
         const QString exec = execOf(fi.filePath());
         if (!exec.isEmpty() && DesktopExecProgram(exec) == program) {
             file = fi.filePath();
@@ -150,7 +156,13 @@ QString MakeDesktopEntry(const QString &folder, const QString &program, const QS
         for (int n = 2; QFileInfo::exists(file) || QFileInfo(file).isSymLink(); ++n)
             file = dir.filePath(QStringLiteral("%1 (%2).desktop").arg(link).arg(n));
     }
-    QSaveFile out(file);
+    // By the one rule of every written file: new in the folder, never through a link
+    // (one under the entry's name is replaced as a link), runnable by its owner.
+    ownfiles::OwnSaveFile out(file);
+    const QFileInfo earlier(file);
+    out.setPermissions((earlier.isFile() && !earlier.isSymLink() ? ownfiles::OwnRights(earlier.permissions())
+                                                                 : ownfiles::OwnRights())
+                       | QFile::ExeOwner);
     if (!out.open(QIODevice::WriteOnly)) {
         if (error)
             *error = out.errorString();
@@ -166,6 +178,5 @@ QString MakeDesktopEntry(const QString &folder, const QString &program, const QS
             *error = out.errorString();
         return {};
     }
-    QFile::setPermissions(file, QFile::permissions(file) | QFile::ExeOwner | QFile::ExeUser);
     return file;
 }

@@ -14,6 +14,7 @@
 #include "platform/db/database.h"
 #include "platform/common/ownfiles.h"
 #include "platform/db/query.h"
+#include "platform/common/ownfiles.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -29,7 +30,9 @@
 #include <cerrno>
 #include <exception>
 
+#include <fcntl.h>
 #include <functional>
+#include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -52,9 +55,9 @@ const QStringList kFolders = {
     QStringLiteral("reports"), QStringLiteral("sprav"), QStringLiteral("temp")};
 
 // The first folder, walked up from `target` (as typed, then with its links resolved),
-// that `unsafe` finds so (given its stat and whether it is the target itself).
-// `entry` gets the name in that folder on the way to the target (empty for the
-// target). Empty when there is none.
+// that `unsafe` finds so (given its own stat, a link's of the link itself, and whether
+// it is the target itself). `entry` gets the name in that folder on the way to the
+// target (empty for the target). Empty when there is none.
 QString firstUnsafeFolder(const QString &target, QString *entry,
                           const std::function<bool(const struct stat &, bool)> &unsafe)
 {
@@ -62,7 +65,7 @@ QString firstUnsafeFolder(const QString &target, QString *entry,
         QString path = from, child;
         for (;;) {
             struct stat st {};
-            if (::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode)
+            if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && (S_ISDIR(st.st_mode) || S_ISLNK(st.st_mode))
                 && unsafe(st, child.isEmpty())) {
                 *entry = child;
                 return path;
@@ -90,6 +93,22 @@ QString firstUnsafeFolder(const QString &target, QString *entry,
     return walk(below.isEmpty() ? real : real + QLatin1Char('/') + below);
 }
 
+// The target with every link on its way resolved: the folders the installation is
+// made in whatever a link is changed to later (the menu entry starts the program
+// there, not through the link).
+QString resolvedTarget(const QString &target)
+{
+    QString there = QDir::cleanPath(target), below;
+    while (!QFileInfo(there).isDir() && QFileInfo(there).absolutePath() != there) {
+        below = below.isEmpty() ? QFileInfo(there).fileName() : QFileInfo(there).fileName() + QLatin1Char('/') + below;
+        there = QFileInfo(there).absolutePath();
+    }
+    const QString real = QFileInfo(there).canonicalFilePath();
+    if (real.isEmpty())
+        return QDir::cleanPath(target);
+    return below.isEmpty() ? real : QDir::cleanPath(real + QLatin1Char('/') + below);
+}
+
 // This process's account name (its number where it has none).
 QString accountOfThisProcess()
 {
@@ -97,32 +116,85 @@ QString accountOfThisProcess()
     return pw ? QString::fromLocal8Bit(pw->pw_name) : QString::number(::geteuid());
 }
 
+// The accounts of the group `gid` other than this process's (its members and the
+// accounts whose own group it is), by name; empty when it holds this account alone.
+QStringList othersInGroup(gid_t gid)
+{
+    const uid_t me = ::geteuid();
+    const QString mine = accountOfThisProcess();
+    QStringList others;
+    if (const group *g = ::getgrgid(gid)) {
+        for (char **m = g->gr_mem; m && *m; ++m) {
+            const QString name = QString::fromLocal8Bit(*m);
+            if (name != mine && !others.contains(name))
+                others << name;
+        }
+    }
+    ::setpwent();
+    while (const passwd *pw = ::getpwent()) {
+        const QString name = QString::fromLocal8Bit(pw->pw_name);
+        if (pw->pw_gid == gid && pw->pw_uid != me && !others.contains(name))
+            others << name;
+    }
+    ::endpwent();
+    return others;
+}
+
+QString groupName(gid_t gid)
+{
+    const group *g = ::getgrgid(gid);
+    return g ? QString::fromLocal8Bit(g->gr_name) : QString::number(gid);
+}
+
 // Another account that may write in the installation's folder, or may rename a folder
 // on the way to it, can put a program of its own where the menu entry starts this one.
 // The first such folder (firstUnsafeFolder): the target itself when other accounts may
 // write in it at all, a folder above it when they may and its sticky bit does not keep
-// each to their own entries. Group write is the program's own sharing (its folders
-// are made for their owner and group) and counts for nothing here.
-QString openToOtherAccounts(const QString &target, QString *entry)
+// each to their own entries. Write through the folder's group counts as write for all
+// when the group holds any account but the installing one; `group` then gets the
+// group's name (empty for a folder open to all). A link is no folder: its own owner is
+// what ownedByAnotherAccount looks at.
+QString openToOtherAccounts(const QString &target, QString *entry, QString *group)
 {
-    return firstUnsafeFolder(target, entry, [](const struct stat &st, bool isTarget) {
-        return (st.st_mode & S_IWOTH) && (isTarget || !(st.st_mode & S_ISVTX));
+    group->clear();
+    gid_t found = 0;
+    bool byGroup = false;
+    const QString folder = firstUnsafeFolder(target, entry, [&](const struct stat &st, bool isTarget) {
+        if (S_ISLNK(st.st_mode) || (!isTarget && (st.st_mode & S_ISVTX)))
+            return false;
+        if (st.st_mode & S_IWOTH) {
+            byGroup = false;
+            return true;
+        }
+        if ((st.st_mode & S_IWGRP) && !othersInGroup(st.st_gid).isEmpty()) {
+            byGroup = true;
+            found = st.st_gid;
+            return true;
+        }
+        return false;
     });
+    if (!folder.isEmpty() && byGroup)
+        *group = groupName(found);
+    return folder;
 }
 
-// The same for a folder's owner, who may do there whatever its rights say: the first
-// folder on the way that is neither root's nor the installing account's. `owner` gets
-// the owner's account name.
-QString ownedByAnotherAccount(const QString &target, QString *entry, QString *owner)
+// The same for a folder's owner, who may do there whatever its rights say, and for the
+// owner of a link on the way, who may point it elsewhere: the first folder or link on
+// the way that is neither root's nor the installing account's. `owner` gets the
+// owner's account name, `isLink` whether it is a link.
+QString ownedByAnotherAccount(const QString &target, QString *entry, QString *owner, bool *isLink)
 {
     const uid_t me = ::geteuid();
     uid_t found = 0;
-    const QString folder = firstUnsafeFolder(target, entry, [me, &found](const struct stat &st, bool) {
+    bool link = false;
+    const QString folder = firstUnsafeFolder(target, entry, [me, &found, &link](const struct stat &st, bool) {
         found = st.st_uid;
+        link = S_ISLNK(st.st_mode);
         return st.st_uid != 0 && st.st_uid != me;
     });
     const passwd *pw = folder.isEmpty() ? nullptr : ::getpwuid(found);
     *owner = pw ? QString::fromLocal8Bit(pw->pw_name) : QString::number(found);
+    *isLink = !folder.isEmpty() && link;
     return folder;
 }
 
@@ -185,25 +257,24 @@ const QString kUpdateJournal = QStringLiteral(".setup-update");
 
 bool writeJournal(const QString &file, const Journal &journal, QString *error)
 {
-    const QString part = file + QStringLiteral(".part");
-    QFile f(part);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // By the one rule of every written file, on the disk before it takes the name.
+    ownfiles::OwnSaveFile f(file);
+    errno = 0;
+    if (!f.open(QIODevice::WriteOnly)) {
         if (error)
-            *error = part + QStringLiteral(": ") + FileWriteCause(part, errno);
+            *error = file + QStringLiteral(": ") + FileWriteCause(file, errno);
         return false;
     }
     QByteArray text;
     for (auto it = journal.cbegin(); it != journal.cend(); ++it)
         text += it.key().toUtf8() + '=' + it.value().toUtf8().toPercentEncoding() + '\n';
-    const bool written = f.write(text) == text.size() && f.flush() && ::fsync(f.handle()) == 0;
-    f.close();
-    if (!written) {
-        QFile::remove(part);
+    errno = 0;
+    if (f.write(text) != text.size() || !f.commit(true)) {
         if (error)
-            *error = part + QStringLiteral(": ") + FileWriteCause(part, errno);
+            *error = file + QStringLiteral(": ") + FileWriteCause(file, errno);
         return false;
     }
-    return Rename(part, file, error);
+    return true;
 }
 
 Journal readJournal(const QString &file)
@@ -365,29 +436,40 @@ void TInstaller::EvaluateTarget(const QString &text)
             return;
         }
     }
-    QString entry;
-    const QString open = openToOtherAccounts(t, &entry);
+    QString entry, group;
+    const QString open = openToOtherAccounts(t, &entry, &group);
     if (!open.isEmpty()) {
+        // Write through a group of other accounts is said as write for all: either lets
+        // another account act first.
+        const QString whom = group.isEmpty()
+                               ? QStringLiteral("всем пользователям")
+                               : QStringLiteral("группе %1, в которую входят другие пользователи (%2)")
+                                     .arg(group, othersInGroup(QFileInfo(open).groupId()).join(QStringLiteral(", ")));
+        const QString takeOff = group.isEmpty() ? QStringLiteral("chmod o-w ") : QStringLiteral("chmod g-w ");
         if (entry.isEmpty()) {
-            lProgVers = QStringLiteral("Каталог ") + open
-                      + QStringLiteral(" открыт для записи всем пользователям: другой пользователь может подменить "
-                                       "в нем программу");
-            lProgTodo = kNoInstall + QStringLiteral(": снимите это право (chmod o-w ") + open
+            lProgVers = QStringLiteral("Каталог ") + open + QStringLiteral(" открыт для записи ") + whom
+                      + QStringLiteral(": другой пользователь может подменить в нем программу");
+            lProgTodo = kNoInstall + QStringLiteral(": снимите это право (") + takeOff + open
                       + QStringLiteral(") и укажите каталог снова");
         } else {
-            lProgVers = QStringLiteral("Каталог ") + open
-                      + QStringLiteral(" открыт для записи всем пользователям: другой пользователь может переименовать "
-                                       "в нем ")
-                      + entry + QStringLiteral(" и поставить на его место свой каталог со своей программой");
+            lProgVers = QStringLiteral("Каталог ") + open + QStringLiteral(" открыт для записи ") + whom
+                      + QStringLiteral(": другой пользователь может переименовать в нем ") + entry
+                      + QStringLiteral(" и поставить на его место свой каталог со своей программой");
             lProgTodo = kNoInstall + QStringLiteral(": выберите каталог не в ") + open
-                      + QStringLiteral(" или снимите это право (chmod o-w ") + open + QLatin1Char(')');
+                      + QStringLiteral(" или снимите это право (") + takeOff + open + QLatin1Char(')');
         }
         return;
     }
     QString owner;
-    const QString owned = ownedByAnotherAccount(t, &entry, &owner);
+    bool isLink = false;
+    const QString owned = ownedByAnotherAccount(t, &entry, &owner, &isLink);
     if (!owned.isEmpty()) {
-        if (entry.isEmpty()) {
+        if (isLink) {
+            lProgVers = QStringLiteral("Путь ") + owned + QStringLiteral(" — ссылка пользователя ") + owner
+                      + QStringLiteral(": он может в любой момент направить ее на свой каталог со своей программой");
+            lProgTodo = kNoInstall + QStringLiteral(": укажите каталог без этой ссылки (")
+                      + QFileInfo(owned).canonicalFilePath() + QStringLiteral(") или удалите ссылку");
+        } else if (entry.isEmpty()) {
             lProgVers = QStringLiteral("Каталог ") + owned + QStringLiteral(" принадлежит пользователю ") + owner
                       + QStringLiteral(": он может подменить в нем программу");
             lProgTodo = kNoInstall + QStringLiteral(": выберите свой каталог или передайте этот себе (chown ")
@@ -400,6 +482,10 @@ void TInstaller::EvaluateTarget(const QString &text)
         }
         return;
     }
+    // Every link on the way checked: from here on the installation works in the folders
+    // the links lead to, whatever a link is changed to later.
+    t = resolvedTarget(t);
+    TargetDir = t;
     const bool writable = !fi.isDir() || ::access(name.constData(), W_OK | X_OK) == 0;
     const QString notWritable = QStringLiteral("Невозможно записать в каталог ") + t + QStringLiteral(": нет права записи");
     FindLeftovers(t);
@@ -861,7 +947,7 @@ bool TInstaller::InstallProgram()
     // writable by its owner and group only, whatever rights the distribution gave
     // every account to install from it (the engine makes a new database so too).
     if (QFileInfo::exists(dbFile)
-        && !QFile::setPermissions(dbFile, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup))
+        && ::fchmodat(AT_FDCWD, QFile::encodeName(dbFile).constData(), 0660, AT_SYMLINK_NOFOLLOW) != 0)
         return abandon(QStringLiteral("Невозможно установить права доступа файла базы данных ") + TargetDir + dbName);
     try {
         Database::prepareEmbedded();

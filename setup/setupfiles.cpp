@@ -1,6 +1,7 @@
 #include "setup/setupfiles.h"
 
 #include "core/zrfileutils.h"
+#include "platform/common/ownfiles.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -205,15 +206,15 @@ bool CopyLargeFile(const QString &source, const QString &destination, bool durab
         ::close(in);
         return failed(source, FileReadCause(source, err));
     }
-    const QFileInfo dest(destination);
-    const QString temp = dest.absolutePath() + QStringLiteral("/.") + dest.fileName() + QStringLiteral(".part");
-    const QByteArray tempName = QFile::encodeName(temp);
-    const int out = ::open(tempName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (out < 0) {
-        const int err = errno;
+    // By the one rule of every written file: new in the destination's folder, never
+    // through a link, under its name in one rename when complete.
+    ownfiles::NewFile made(destination);
+    made.setMode(0600);
+    if (!made.create()) {
         ::close(in);
-        return failed(destination, FileWriteCause(destination, err));
+        return failed(destination, FileWriteCause(destination, made.error()));
     }
+    const int out = made.handle();
     bool ok = true;
     int err = 0;   // the first failed call's reason
     off_t left = st.st_size;
@@ -243,42 +244,45 @@ bool CopyLargeFile(const QString &source, const QString &destination, bool durab
             ok = false;
         }
     }
-    if (ok && durable && ::fdatasync(out) != 0) {
-        err = errno;
-        ok = false;
-    }
-    if (::close(out) != 0 && ok) {
-        err = errno;
-        ok = false;
-    }
     ::close(in);
-    if (ok && std::rename(tempName.constData(), QFile::encodeName(destination).constData()) == 0)
+    if (ok && made.place(durable))
         return true;
     if (ok)
-        err = errno;
-    ::unlink(tempName.constData());
+        err = made.error();
+    made.discard();
     return failed(destination, FileWriteCause(destination, err));
 }
 
 bool KeepOwnership(const QString &from, const QString &to)
 {
+    // The owner of the file itself (a link followed to it), given to the file `to`
+    // through its own handle: a link put under that name is never followed.
     struct stat was {};
-    const QByteArray target = QFile::encodeName(to);
     if (::stat(QFile::encodeName(from).constData(), &was) != 0)
         return false;
-    // Only root may give a file away; anyone may pass it to a group of theirs.
-    if (::chown(target.constData(), was.st_uid, was.st_gid) != 0)
-        (void)::chown(target.constData(), uid_t(-1), was.st_gid);
-    (void)::chmod(target.constData(), was.st_mode & 07777);
+    const int fd = ::open(QFile::encodeName(to).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
     struct stat now {};
-    return ::stat(target.constData(), &now) == 0 && now.st_uid == was.st_uid && now.st_gid == was.st_gid
-        && (now.st_mode & 07777) == (was.st_mode & 07777);
+    bool ok = ::fstat(fd, &now) == 0 && S_ISREG(now.st_mode);
+    if (ok) {
+        // Only root may give a file away; anyone may pass it to a group of theirs.
+        if (::fchown(fd, was.st_uid, was.st_gid) != 0)
+            (void)::fchown(fd, uid_t(-1), was.st_gid);
+        (void)::fchmod(fd, was.st_mode & 07777);
+        ok = ::fstat(fd, &now) == 0 && now.st_uid == was.st_uid && now.st_gid == was.st_gid
+          && (now.st_mode & 07777) == (was.st_mode & 07777);
+    }
+    ::close(fd);
+    return ok;
 }
 
 void GiveTreeLike(const QString &path, const QString &like, bool withRights)
 {
+    // The owner of what `like` names, a link followed: a link's own owner is never
+    // given (whoever made a link in a shared folder would get the tree).
     struct stat was {};
-    if (::lstat(QFile::encodeName(like).constData(), &was) != 0)
+    if (::stat(QFile::encodeName(like).constData(), &was) != 0)
         return;
     const auto give = [&was](const QString &entry) {
         const QByteArray name = QFile::encodeName(entry);
@@ -292,8 +296,8 @@ void GiveTreeLike(const QString &path, const QString &like, bool withRights)
         while (it.hasNext())
             give(it.next());
     }
-    if (withRights && !S_ISLNK(was.st_mode))
-        (void)::chmod(QFile::encodeName(path).constData(), was.st_mode & 07777);
+    if (withRights)   // a link keeps its own (none to give), never its target's changed
+        (void)::fchmodat(AT_FDCWD, QFile::encodeName(path).constData(), was.st_mode & 07777, AT_SYMLINK_NOFOLLOW);
 }
 
 bool Rename(const QString &from, const QString &to, QString *error)

@@ -32,17 +32,18 @@ bool CopyTree(const QString &source, const QString &destination, QStringList *fa
               QStringList *copied = nullptr, QString *why = nullptr);
 // Same size and same bytes.
 bool SameContent(const QString &a, const QString &b);
-// A large file (a database) copied in the kernel (copy_file_range) into a temporary
-// file beside the destination, then renamed to the destination: complete or not
-// there. With `durable` the data reaches the disk before the rename (a file that will
+// A large file (a database) copied in the kernel (copy_file_range) into a new file
+// made in the destination's folder (ownfiles::NewFile: never through a link), then
+// put under the destination's name in one rename: complete or not there. With `durable` the data reaches the disk before the rename (a file that will
 // replace a live one). The copy is readable and writable by its owner only. On
 // failure `why`, when given, gets the file and the system's reason in the user's words.
 bool CopyLargeFile(const QString &source, const QString &destination, bool durable, QString *why = nullptr);
 // Gives `to` the owner, group and rights of `from` (a file that will take its
-// place); false when they could not all be kept.
+// place; a link followed to its file), through `to`'s own handle (a link there is not
+// followed); false when they could not all be kept.
 bool KeepOwnership(const QString &from, const QString &to);
 // Gives `path` and everything below it (links themselves, never followed) the owner
-// and group that `like` has, and `path` itself the rights of `like` when `withRights`.
+// and group that the file or folder `like` names has (a link's own owner never), and `path` itself the rights of `like` when `withRights`.
 // Only root may give a file away; anyone may pass it to a group of theirs: what the
 // account may not do is left as it is.
 void GiveTreeLike(const QString &path, const QString &like, bool withRights);

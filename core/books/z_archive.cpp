@@ -10,6 +10,7 @@
 #include "core/zr_dm.h"
 #include "core/zrcontrols.h"
 #include "core/zrfileutils.h"
+#include "platform/common/ownfiles.h"
 #include "core/zrforms.h"
 #include "core/zrfuncs.h"
 #include "core/zrguard.h"
@@ -263,8 +264,9 @@ QString Tz_Archive_bk::FolderRefusal()
 int Tz_Archive_bk::DeepestBelow()
 {
     const QString key = zr_dm->ProgramKey;
-    // What MakeCopy writes by name, its temporary names included.
-    QStringList paths = {QStringLiteral("/data/.") + key + QStringLiteral(".fdb.part"),
+    // What MakeCopy writes by name; each file is put under its name from a hidden name
+    // of its own beside it (ownfiles::NewFile::WorkingNameExtra bytes longer).
+    QStringList paths = {QStringLiteral("/data/") + key + QStringLiteral(".fdb"),
                          QLatin1Char('/') + key + QStringLiteral(".ini"), QLatin1Char('/') + ProgramFileName(),
                          QLatin1Char('/') + key + QStringLiteral(".chm"), QStringLiteral("/.") + key + QStringLiteral("-copy")};
     for (const char *sub : {"/archive", "/buffer", "/e-otch"})
@@ -283,7 +285,7 @@ int Tz_Archive_bk::DeepestBelow()
     qsizetype deepest = 0;
     for (const QString &p : paths)
         deepest = std::max(deepest, QFile::encodeName(p).size());
-    return int(deepest);
+    return int(deepest) + ownfiles::NewFile::WorkingNameExtra;
 }
 
 bool Tz_Archive_bk::MakeCopy(const QString &target, QString *why)
@@ -370,14 +372,10 @@ bool Tz_Archive_bk::MakeCopy(const QString &target, QString *why)
     {
         const QString iniPath = target + QLatin1Char('/') + key + QStringLiteral(".ini");
         QFile::remove(iniPath);
-        {
-            // They carry the database's password as the program's own settings do: the
-            // file has their rights (0600 stays 0600) before a line is written into it.
-            QFile made(iniPath);
-            if (made.open(QIODevice::WriteOnly))
-                made.setPermissions(CopyRights(QFile::permissions(zr_dm->SettingsFilePath())));
-        }
         TZRIniFile ini(iniPath);
+        // They carry the database's password as the program's own settings do: the
+        // file has their rights (0600 stays 0600).
+        ini.SetRights(CopyRights(QFile::permissions(zr_dm->SettingsFilePath())));
         // A copy of a server's database opens its own file with the embedded engine:
         // the server's account has no right to the program's folders, and the copy is
         // nobody else's to share. Nor does it need the server's password.

@@ -13,6 +13,8 @@
 #include "core/zrguard.h"
 #include "core/zrlog.h"
 
+#include "platform/common/ownfiles.h"
+
 #include <QAction>
 #include <QDir>
 #include <QEvent>
@@ -95,16 +97,18 @@ Tz_Backup_fm::Tz_Backup_fm(QWidget *owner) : TCustom_fm(owner)
 void Tz_Backup_fm::FillList()
 {
     QStringList names;
-    ListBackups(names);
+    ListBackups(names, &m_unchecked);
     gList->clear();
     gList->addItems(names);
     if (gList->count() > 0)
         gList->setCurrentRow(0);
 }
 
-void Tz_Backup_fm::ListBackups(QStringList &names)
+void Tz_Backup_fm::ListBackups(QStringList &names, QString *unchecked)
 {
     names.clear();
+    if (unchecked)
+        unchecked->clear();
     // Settings edited by hand that cannot stand: nothing of that folder is shown.
     if (!ProgramFolderMap::Current().HandEditedRefusal().isEmpty())
         return;
@@ -112,7 +116,13 @@ void Tz_Backup_fm::ListBackups(QStringList &names)
     // Only this program's databases are backups: the live database (a link to it too),
     // a classifier or another program's file under the same extension is none.
     names.erase(std::remove_if(names.begin(), names.end(),
-                               [](const QString &n) { return !IsProgramBackup(IncludeSlash(zr_dm->BackupDir()) + n); }),
+                               [unchecked](const QString &n) {
+                                   QString why;
+                                   const bool backup = IsProgramBackup(IncludeSlash(zr_dm->BackupDir()) + n, &why);
+                                   if (unchecked && unchecked->isEmpty())
+                                       *unchecked = why;
+                                   return !backup;
+                               }),
                 names.end());
     names.sort();
 }
@@ -158,6 +168,12 @@ bool Tz_Backup_fm::event(QEvent *e)
         // A folder that can only be read offers no backup: said at once, the list
         // stays for restoring, "Создать" greyed.
         QMetaObject::invokeMethod(this, [this] {
+            // Backups the list could not look at are not shown: said first, with the way on.
+            if (!m_unchecked.isEmpty())
+                ShowError(QStringLiteral("Резервные копии каталога %1 не показаны: не удалось проверить их файлы "
+                                         "(во временном каталоге не делается их копия для проверки): ")
+                              .arg(QDir::toNativeSeparators(zr_dm->BackupDir()))
+                          + m_unchecked);
             const QString refused = FolderWriteRefusal();
             if (!refused.isEmpty())
                 ShowError(QStringLiteral("Резервная копия данных НЕ создана:\n") + refused);
@@ -334,29 +350,29 @@ QString Tz_Backup_fm::RestoreFrom(const QString &backupFile)
         }
         return refused;
     };
-    const QString incoming = target + QStringLiteral(".restore");
-    QFile::remove(incoming);
+    // The restored file is made new beside the database (never through a link) and
+    // worked on under a hidden name of its own.
+    ownfiles::NewFile restored(target);
+    QString incoming;
     // The restored file takes the owner, group and rights of the file it replaces, so
     // that whoever opened the database before (a server's own user) opens it again.
     auto takeOwnerAndMode = [&]() -> bool {
         if (!hadFile)
             return true;
-        const QByteArray name = QFile::encodeName(incoming);
-        struct stat now {};
-        if (::stat(name.constData(), &now) != 0)
+        const bool server = zr_dm->DbMode == QLatin1String("fbclient");
+        if (!restored.giveOwner(replaced.st_uid, replaced.st_gid) && server)
             return false;
-        if ((now.st_uid != replaced.st_uid || now.st_gid != replaced.st_gid)
-            && ::chown(name.constData(), replaced.st_uid, replaced.st_gid) != 0
-            && zr_dm->DbMode == QLatin1String("fbclient"))
-            return false;
-        return ::chmod(name.constData(), replaced.st_mode & 07777) == 0
-            || zr_dm->DbMode != QLatin1String("fbclient");
+        restored.setMode(replaced.st_mode & 07777);
+        return restored.applyRights() || !server;
     };
     QString copyWhy;
-    if (!CopyFileTo(backupFile, incoming, &copyWhy)) {
+    if (!CopyFileInto(backupFile, restored, &copyWhy)) {
         error = QStringLiteral("Не удалось скопировать ") + backupFile + QStringLiteral(": ") + copyWhy;
     } else if (!takeOwnerAndMode()) {
         error = QStringLiteral("Не удалось передать восстановленный файл владельцу файла базы данных ") + target;
+    } else if ((incoming = restored.workingName()).isEmpty()) {
+        error = QStringLiteral("Не удалось скопировать ") + backupFile + QStringLiteral(": ")
+              + FileWriteCause(target, restored.error());
     } else {
         QString copied = incoming;
         if (zr_dm->DbMode == QLatin1String("fbclient"))
@@ -372,11 +388,12 @@ QString Tz_Backup_fm::RestoreFrom(const QString &backupFile)
             && (::stat(QFile::encodeName(target).constData(), &now) != 0 || now.st_dev != replaced.st_dev
                 || now.st_ino != replaced.st_ino))
             error = OtherFileText(target);
-        if (error.isEmpty()
-            && std::rename(QFile::encodeName(incoming).constData(), QFile::encodeName(target).constData()) != 0)
-            error = QStringLiteral("Не удалось заменить ") + target;
+        // The file is placed where the database's name leads (a link to it stays).
+        if (error.isEmpty() && !restored.place())
+            error = QStringLiteral("Не удалось заменить ") + target + QStringLiteral(": ")
+                  + FileWriteCause(target, restored.error());
     }
-    QFile::remove(incoming);
+    restored.discard();
 
     // Connected again, with the checks of the start: a program that had no database
     // (a missing file) works on the restored one, its menus and title follow.
@@ -531,21 +548,21 @@ QString Tz_Backup_bk::CopyDatabaseFile(const QString &source, const QString &tar
         return QStringLiteral("Не удалось скопировать файл базы данных ") + QDir::toNativeSeparators(source)
              + QStringLiteral(" в ") + QDir::toNativeSeparators(target) + QStringLiteral(": ") + why;
     };
-    // The copy is made under a name of its own beside the target and takes the
-    // target's name only once it is known to hold one moment of the database: a
-    // refused copy leaves an earlier backup of that name as it was.
+    // The copy is made new in the target's folder (never through a link, under any
+    // name) and takes the target's name only once it is known to hold one moment of
+    // the database: a refused copy leaves an earlier backup of that name as it was.
     const QFileInfo t(target);
     if (t.isDir() && !t.isSymLink())   // said before a byte is copied or marked
         return failed(FileWriteCause(target, EISDIR));
-    const QString part = t.absolutePath() + QStringLiteral("/.") + t.fileName() + QStringLiteral(".part");
     const QDateTime writtenBefore = QFileInfo(source).fileTime(QFileDevice::FileModificationTime);
+    ownfiles::NewFile copy(target);
     QString why;
-    if (!CopyFileTo(source, part, &why))
-        return failed(why.replace(part, target));
+    if (!CopyFileInto(source, copy, &why))
+        return failed(why);
     if (QFileInfo(source).fileTime(QFileDevice::FileModificationTime) != writtenBefore) {
         // Someone attached or wrote while the file was read: the copy may hold pages
         // of two moments.
-        QFile::remove(part);
+        copy.discard();
         QString text = QStringLiteral("Во время копирования файл базы данных изменялся (к нему подключился другой "
                                       "пользователь): копия не записана, повторите, когда с базой данных никто "
                                       "не работает");
@@ -556,18 +573,19 @@ QString Tz_Backup_bk::CopyDatabaseFile(const QString &source, const QString &tar
     }
     if (asBackup) {
         // The mark that tells a backup from any working database, set before the copy
-        // takes its name: a file under that name is a finished, marked backup.
+        // takes its name: a file under that name is a finished, marked backup. The
+        // engine opens files by name only: the copy gets a hidden name of its own.
+        const QString part = copy.workingName();
+        if (part.isEmpty())
+            return failed(FileWriteCause(target, copy.error()));
         QString unmarked = MarkAsBackup(part, true);
         if (!unmarked.isEmpty()) {
-            QFile::remove(part);
+            copy.discard();
             return failed(unmarked.replace(part, target));
         }
     }
-    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) != 0) {
-        const int err = errno;
-        QFile::remove(part);
-        return failed(FileWriteCause(target, err));
-    }
+    if (!copy.place())
+        return failed(FileWriteCause(target, copy.error()));
     return QString();
 }
 
@@ -763,9 +781,11 @@ void Tz_Backup_bk::BookSave()
         Main_fm->ReleaseChildren();
     const QString name = eBackName->text().trimmed();
     const QString file = name + QStringLiteral(".fdb");
-    // The file is written as ".<name>.fdb.part" first, then takes its name.
+    // The file is marked under a hidden name of its own beside it first, then takes its
+    // name.
     const QString rule = NameRefusal(name, zr_dm->BackupDir(),
-                                     int(QFile::encodeName(QStringLiteral("..fdb.part")).size()));
+                                     int(QFile::encodeName(QStringLiteral(".fdb")).size())
+                                         + ownfiles::NewFile::WorkingNameExtra);
     if (!rule.isEmpty()) {
         ShowError(QStringLiteral("Неправильно указано имя: ") + rule);
         eBackName->setFocus();

@@ -38,8 +38,10 @@ public:
 
     void FillList();
     // The backups of the backup folder, by name, sorted: the files "*.fdb" that are
-    // this program's databases (IsProgramBackup).
-    static void ListBackups(QStringList &names);
+    // this program's databases (IsProgramBackup). `unchecked`, when given, gets why
+    // files could not be looked at (the temp folder for their copies at fault): they are
+    // not listed then.
+    static void ListBackups(QStringList &names, QString *unchecked = nullptr);
     // Opens the backup dialog (focus 0 "Создать", 1 "Отмена"); true only for focus 0
     // and a backup that was made (a failed one leaves the list open).
     bool CreateBackup(int focus);
@@ -80,6 +82,8 @@ private:
     // "Создать" greyed with its key while the folder cannot be written.
     void FollowFolder();
     bool m_activated = false;
+    // Why the last FillList could not look at files of the folder (ListBackups).
+    QString m_unchecked;
 };
 
 class Tz_Backup_bk : public Tzr_bk {

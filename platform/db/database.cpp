@@ -13,6 +13,7 @@
 #include <QStringDecoder>
 #include <atomic>
 #include <cerrno>
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -140,40 +141,28 @@ QString accountName(uid_t uid)
     return pw ? QString::fromLocal8Bit(pw->pw_name) : QString::number(uid);
 }
 
-// Why no other account could have changed what lies under `folder` (an existing folder,
-// its path resolved): every folder on its way is root's or this account's, and one
-// others may write into keeps them from renaming what is not theirs (the sticky bit,
-// as /tmp has). Empty when so; else the cause, naming the folder at fault.
-QString wayRefusal(const QString &folder)
-{
-    const uid_t me = ::geteuid();
-    QString at = folder;
-    for (;;) {
-        struct stat st {};
-        if (::lstat(QFile::encodeName(at).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
-            return QStringLiteral("каталог %1 недоступен").arg(at);
-        if (st.st_uid != 0 && st.st_uid != me)
-            return QStringLiteral("каталог %1, в котором он лежит, принадлежит учетной записи %2")
-                .arg(at, accountName(st.st_uid));
-        if ((st.st_mode & (S_IWGRP | S_IWOTH)) && !(st.st_mode & S_ISVTX))
-            return QStringLiteral("в каталог %1, в котором он лежит, могут записывать другие учетные записи").arg(at);
-        if (at == QLatin1String("/"))
-            return {};
-        at = QFileInfo(at).path();
-    }
-}
+// Where the account's own lock folder is made, and which setting of the environment
+// named that place: the session's runtime folder (XDG_RUNTIME_DIR) where the session
+// gave the account one of its own, else the temp folder (TMPDIR, /tmp without it).
+struct LockPlace {
+    QString base;       // the folder named, as named
+    QString name;       // the lock folder's name in it
+    QString variable;   // XDG_RUNTIME_DIR or TMPDIR
+    bool given = false; // the variable is set
+};
 
-// The account's own lock folder: in its runtime folder where the session gave it one
-// of its own, else "firebird-<uid>" in the temp folder.
-QString ownLockFolder()
+LockPlace lockPlace()
 {
     const uid_t me = ::geteuid();
     const QByteArray run = qgetenv("XDG_RUNTIME_DIR");
     struct stat st {};
     if (run.startsWith('/') && ::lstat(run.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == me
         && (st.st_mode & 077) == 0)
-        return QDir::cleanPath(QFile::decodeName(run)) + QStringLiteral("/firebird");
-    return QDir::cleanPath(QDir::tempPath()) + QStringLiteral("/firebird-") + QString::number(me);
+        return {QDir::cleanPath(QFile::decodeName(run)), QStringLiteral("firebird"), QStringLiteral("XDG_RUNTIME_DIR"),
+                true};
+    const QByteArray temp = qgetenv("TMPDIR");
+    return {temp.isEmpty() ? QStringLiteral("/tmp") : QDir::cleanPath(QFile::decodeName(temp)),
+            QStringLiteral("firebird-") + QString::number(me), QStringLiteral("TMPDIR"), !temp.isEmpty()};
 }
 
 } // namespace
@@ -181,18 +170,32 @@ QString ownLockFolder()
 QString Database::ownLockFolderProblem(QString *folder)
 {
     const uid_t me = ::geteuid();
-    const QString wanted = ownLockFolder();
+    const LockPlace place = lockPlace();
     // The folders on its way, resolved: the path the engine is given is the one checked.
-    const QString parent = QFileInfo(QFileInfo(wanted).path()).canonicalFilePath();
-    *folder = parent.isEmpty() ? wanted : parent + QLatin1Char('/') + QFileInfo(wanted).fileName();
+    const QString parent = QFileInfo(place.base).canonicalFilePath();
+    *folder = (parent.isEmpty() ? place.base : parent) + QLatin1Char('/') + place.name;
     const QString removeIt = QStringLiteral("\nУдалите его (при необходимости от имени администратора) "
                                             "и запустите программу снова.");
-    const QString elsewhere = QStringLiteral("\nУкажите в переменной окружения TMPDIR каталог, в который может "
-                                             "записывать только эта учетная запись, и запустите программу снова.");
+    // The way on names the setting that chose the place: that is what the user changes.
+    const QString elsewhere
+        = place.variable == QLatin1String("XDG_RUNTIME_DIR")
+            ? QStringLiteral("\nКаталог указан в переменной окружения XDG_RUNTIME_DIR (XDG_RUNTIME_DIR=%1): укажите в "
+                             "ней каталог, который принадлежит только этой учетной записи и лежит в каталогах "
+                             "администратора, или уберите ее (unset XDG_RUNTIME_DIR), чтобы программа взяла "
+                             "временный каталог (TMPDIR), и запустите программу снова.")
+                  .arg(place.base)
+            : QStringLiteral("\nУкажите в переменной окружения TMPDIR каталог, в который может "
+                             "записывать только эта учетная запись, и запустите программу снова.");
     const QString head = QStringLiteral("Каталог файлов блокировки Firebird %1 не подходит программе: ").arg(*folder);
-    if (parent.isEmpty())
-        return head + QStringLiteral("нет каталога %1.").arg(QFileInfo(wanted).path()) + elsewhere;
-    const QString way = wayRefusal(parent);
+    if (!place.base.startsWith(QLatin1Char('/')))
+        return head + QStringLiteral("путь «%1» в переменной окружения %2 указан не от корня.")
+                          .arg(place.base, place.variable) + elsewhere;
+    if (parent.isEmpty() || !QFileInfo(parent).isDir())
+        return head + (place.given ? QStringLiteral("каталога %1, указанного в переменной окружения %2, нет.")
+                                         .arg(place.base, place.variable)
+                                   : QStringLiteral("нет каталога %1.").arg(place.base))
+             + elsewhere;
+    const QString way = ownfiles::WayRefusal(parent);
     if (!way.isEmpty())
         return head + way + QLatin1Char('.') + elsewhere;
     const QByteArray path = QFile::encodeName(*folder);
@@ -213,7 +216,7 @@ QString Database::ownLockFolderProblem(QString *folder)
         return head + QStringLiteral("в него могут записывать другие учетные записи.") + removeIt;
     // Only this account could ever write into it: rights to read it (an earlier
     // version's folder) are taken back.
-    if ((st.st_mode & 07777) != 0700 && ::chmod(path.constData(), 0700) != 0)
+    if ((st.st_mode & 07777) != 0700 && ::fchmodat(AT_FDCWD, path.constData(), 0700, AT_SYMLINK_NOFOLLOW) != 0)
         return head + QStringLiteral("права на него не изменяются (%1).").arg(ownfiles::WriteErrorText(errno))
              + removeIt;
     return {};

@@ -4,6 +4,7 @@
 #include "platform/common/ownfiles.h"
 
 #include <QDir>
+#include <cerrno>
 #include <stdexcept>
 
 namespace report {
@@ -27,27 +28,23 @@ QString exportToFolder(const QVector<PreparedPage> &pages, ExportKind kind, cons
     if (!QDir().mkpath(folder))
         throw std::runtime_error(QStringLiteral("Папка %1 не создается").arg(folder).toStdString());
     const QString path = QDir(folder).filePath(exportFileName(kind));
-    // A new file of this account, written where no other account can reach it, takes
+    // A new file of this account, made in the folder (never through a link), takes
     // the name only when complete: an earlier file of that name, whoever's, lends it
     // neither its owner nor its rights.
-    int err = 0;
-    bool written = false;
-    QString writtenAs;
-    try {
-        written = ownfiles::WriteNewFile(path, [&](const QString &fresh) {
-            writtenAs = fresh;
-            writeFileAnew(fresh, [&](QIODevice &out) { exportTo(pages, kind, out, creator); });
-        }, &err);
-    } catch (const std::runtime_error &e) {
-        // Said under the name the user knows, not the one it was written under.
-        QString text = QString::fromStdString(e.what());
-        if (!writtenAs.isEmpty())
-            text.replace(writtenAs, path);
-        throw std::runtime_error(text.toStdString());
-    }
-    if (!written)
+    ownfiles::OwnSaveFile out(path);
+    errno = 0;
+    if (!out.open(QIODevice::WriteOnly))
         throw std::runtime_error(
-            QStringLiteral("Файл %1 не записан: %2").arg(path, ownfiles::WriteErrorText(err)).toStdString());
+            QStringLiteral("Файл %1 не записан: %2").arg(path, ownfiles::WriteErrorText(errno)).toStdString());
+    exportTo(pages, kind, out, creator);
+    if (out.error() != QFileDevice::NoError) {
+        out.cancelWriting();
+        throw std::runtime_error(QStringLiteral("Файл %1 не записан").arg(path).toStdString());
+    }
+    errno = 0;
+    if (!out.commit())
+        throw std::runtime_error(
+            QStringLiteral("Файл %1 не записан: %2").arg(path, ownfiles::WriteErrorText(errno)).toStdString());
     return path;
 }
 

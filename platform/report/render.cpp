@@ -2,7 +2,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryFile>
+#include "platform/common/ownfiles.h"
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QHash>
@@ -427,13 +427,13 @@ QString deviceName(const QIODevice &out)
 
 void writeFileAnew(const QString &path, const std::function<void(QIODevice &)> &write)
 {
-    QFile::remove(path);
-    QFile out(path);
+    // By the one rule of every written file: new, never through a link, one rename.
+    ownfiles::OwnSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly))
-        throw std::runtime_error(QStringLiteral("Файл %1 не записывается").arg(path).toStdString());
+        throw std::runtime_error(QStringLiteral("Файл %1 не записывается: %2").arg(path, out.errorString()).toStdString());
     write(out);
-    if (!out.flush() || out.error() != QFileDevice::NoError)
-        throw std::runtime_error(QStringLiteral("Файл %1 не записан").arg(path).toStdString());
+    if (!out.flush() || out.error() != QFileDevice::NoError || !out.commit())
+        throw std::runtime_error(QStringLiteral("Файл %1 не записан: %2").arg(path, out.errorString()).toStdString());
 }
 
 void exportPdf(const QVector<PreparedPage> &pages, QIODevice &out, const QString &creator)
@@ -557,12 +557,11 @@ void exportXlsx(const QVector<PreparedPage> &pages, QIODevice &out)
 {
     // The library writes only to a named file: the workbook is made in a temporary
     // file of the system's and then given to `out` whole.
-    QTemporaryFile made(QDir::temp().filePath(QStringLiteral("vertan-XXXXXX.xlsx")));
-    if (!made.open())
-        throw std::system_error(errno, std::generic_category(),
-                                QStringLiteral("Файл %1 не записывается").arg(made.fileTemplate()).toStdString());
-    made.close();
-    const QString path = made.fileName();
+    // In a folder of this account's alone, in a temp folder no other account reaches.
+    ownfiles::OwnTempFolder made(QStringLiteral("vertan-xlsx"));
+    if (!made.isValid())
+        throw std::runtime_error((QStringLiteral("Таблица не записана: ") + made.problem()).toStdString());
+    const QString path = made.filePath(QStringLiteral("report.xlsx"));
     const QByteArray fname = QFile::encodeName(path);
     lxw_workbook *wb = workbook_new(fname.constData());
     if (!wb)

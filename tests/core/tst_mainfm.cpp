@@ -15,6 +15,7 @@
 #include "platform/ui/tags.h"
 #include "testkit/suite.h"
 #include "testkit/testkit.h"
+#include "testkit/folders.h"
 #include "testkit/modal.h"
 #include "testkit/typing.h"
 
@@ -30,6 +31,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTest>
 #include <QTimer>
@@ -247,6 +249,7 @@ private slots:
     void terminationSignalClosesEverythingWithoutTheQuestion();
     void terminationSignalEndsTheProgram_data();
     void terminationSignalEndsTheProgram();
+    void startOpensNoDatabaseOfTheTempFolder();
     void secondCopyOnTheSameDatabase_data();
     void secondCopyOnTheSameDatabase();
     void startsWithoutQtCatalogue_data();
@@ -957,6 +960,34 @@ void TstMainFm::terminationSignalEndsTheProgram()
     db.execute("update S_OFF set ORG = 'после сигнала'");
     QCOMPARE(db.selectValue("select ORG from S_OFF").toString(), QString("после сигнала"));
     db.detach();
+}
+
+// The attachment the program makes at its start before its signal handlers go in is
+// to a file that cannot exist: a database another account left in the temp folder,
+// under the name earlier versions tried, is never opened (an attachment writes its
+// header, and its triggers would run with this account's rights).
+void TstMainFm::startOpensNoDatabaseOfTheTempFolder()
+{
+    QTemporaryDir temp;
+    const QString planted = temp.filePath(".vertan-no-such-folder/none.fdb");
+    QVERIFY(QDir().mkpath(QFileInfo(planted).path()));
+    QVERIFY(QFile::copy(testkit::freshDatabase("planted"), planted));
+    if (::geteuid() == 0)
+        for (const QString &f : {QFileInfo(planted).path(), planted})
+            QCOMPARE(::chown(QFile::encodeName(f).constData(), 65534, 65534), 0);
+    const auto before = testkit::treeDigest(QFileInfo(planted).path());
+    const QByteArray saved = qgetenv("TMPDIR");
+    const auto restore = qScopeGuard([&] { qputenv("TMPDIR", saved); });
+    qputenv("TMPDIR", QFile::encodeName(temp.path()));
+    QTemporaryDir prog;
+    QProcess program;
+    const bool started = startProgram(program, prog, "signal");
+    qputenv("TMPDIR", saved);
+    program.terminate();
+    QVERIFY(program.waitForFinished(15000));
+    QVERIFY(started);
+    const auto after = testkit::treeDigest(QFileInfo(planted).path());
+    QVERIFY2(after == before, qPrintable(testkit::digestChanges(before, after)));
 }
 
 void TstMainFm::secondCopyOnTheSameDatabase_data()

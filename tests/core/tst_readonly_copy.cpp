@@ -28,7 +28,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QScopeGuard>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #ifndef Q_MOC_RUN
@@ -41,8 +43,11 @@ private slots:
     void cleanupTestCase();
     void archiveCopyOnAReadOnlyDiskIsRead();
     void copyLeftForGoodByTheSettings();
+    void tempFolderKeptToTheAccount_data();
+    void tempFolderKeptToTheAccount();
 
 private:
+    QString m_copy;   // the archive copy the first test made
     std::unique_ptr<QTemporaryDir> m_prog;
     std::unique_ptr<TMain_fm> m_main;
 };
@@ -140,6 +145,89 @@ void TestReadOnlyCopy::archiveCopyOnAReadOnlyDiskIsRead()
     QCOMPARE(testkit::treeDigest(copy), before);
     // The private copy goes with the program.
     QVERIFY(!QFileInfo::exists(QFileInfo(readCopy).path()));
+    m_copy = copy;
+}
+
+// The read-only copy goes only into a temp folder no other account can reach into:
+// with TMPDIR in another account's folder the start is refused naming TMPDIR, and
+// nothing is put there. In the account's own temp folder, a copy's folder that was
+// moved aside and replaced by a link before the program ends: nothing the link leads
+// to is removed, and the copy itself goes wherever it was moved.
+void TestReadOnlyCopy::tempFolderKeptToTheAccount_data()
+{
+    QTest::addColumn<bool>("theirs");
+    QTest::newRow("TMPDIR in another account's folder") << true;
+    QTest::newRow("the copy's folder replaced by a link") << false;
+}
+
+void TestReadOnlyCopy::tempFolderKeptToTheAccount()
+{
+    QFETCH(bool, theirs);
+    if (m_copy.isEmpty())
+        QSKIP("made by archiveCopyOnAReadOnlyDiskIsRead");
+    const QByteArray saved = qgetenv("TMPDIR");
+    const auto restore = qScopeGuard([&] { qputenv("TMPDIR", saved); });
+    QTemporaryDir base;
+    QVERIFY(base.isValid());
+    QVERIFY(::chmod(QFile::encodeName(base.path()).constData(), 01777) == 0);
+    const QString theirFolder = base.filePath(QStringLiteral("theirs"));
+    QVERIFY(QDir().mkdir(theirFolder));
+    QVERIFY(::chown(QFile::encodeName(theirFolder).constData(), 65534, 65534) == 0);
+    // root's own folder, which a link will lead to.
+    const QString rootOwn = base.filePath(QStringLiteral("root-own"));
+    QVERIFY(QDir().mkdir(rootOwn));
+    QVERIFY(::chmod(QFile::encodeName(rootOwn).constData(), 0700) == 0);
+    {
+        QFile f(rootOwn + QStringLiteral("/vertan.fdb"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("root's own");
+    }
+    testkit::ReadOnlyMount ro(m_copy);
+    QVERIFY(ro.readOnly());
+    SetProgramDir(m_copy);
+    // Closed before the disk is let go, whatever failed.
+    const auto close = qScopeGuard([&] {
+        m_main.reset();
+        ClearRegistrations();
+    });
+
+    if (theirs) {
+        qputenv("TMPDIR", QFile::encodeName(theirFolder));
+        Tzr_dlgAnswers answers;
+        m_main = registerreports::startProgram();
+        QTRY_VERIFY(m_main->Activated);
+        QVERIFY(!zr_dm->Connected);
+        QCOMPARE(answers.Seen.size(), 1);
+        const QString said = answers.Seen[0].Text1 + answers.Seen[0].Text2;
+        QVERIFY2(said.contains(QStringLiteral("TMPDIR"))
+                     && said.contains(QStringLiteral("каталог %1 принадлежит учетной записи").arg(theirFolder)),
+                 qPrintable(said));
+        m_main.reset();
+        ClearRegistrations();
+        QCOMPARE(QDir(theirFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+        return;
+    }
+
+    const QString own = base.filePath(QStringLiteral("own"));
+    QVERIFY(QDir().mkdir(own));
+    qputenv("TMPDIR", QFile::encodeName(own));
+    QString moved;
+    {
+        Tzr_dlgAnswers answers;
+        m_main = registerreports::startProgram();
+        QTRY_VERIFY(m_main->Activated);
+        QVERIFY(zr_dm->Connected);
+        const QString folder = QFileInfo(zr_dm->ReadOnlyCopy()).path();
+        QVERIFY2(folder.startsWith(own + QLatin1Char('/')), qPrintable(folder));
+        moved = own + QStringLiteral("/moved");
+        QVERIFY(QDir().rename(folder, moved));
+        QVERIFY(QFile::link(rootOwn, folder));
+        m_main.reset();
+        ClearRegistrations();
+    }
+    QVERIFY(QFileInfo(rootOwn + QStringLiteral("/vertan.fdb")).isFile());
+    QVERIFY(QFileInfo(moved).isDir());
+    QCOMPARE(QDir(moved).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
 }
 
 // Started on a database on a read-only disk (its copy read), then Сервис → Программа

@@ -288,6 +288,7 @@ private slots:
     void archiveFailureSaysWhyInOneBox();
     void archiveCopyWithRoomForTheProgramOnly();
     void readOnlyBackupFolderListsAndRestores();
+    void uncheckedBackupsSayTheTempFolder();
     void readOnlyArchiveFolderListsAndOpens();
     void archiveCopyStartsItsOwnProgram();
     void archiveCopyRunThenDeletedWhole_data();
@@ -1948,7 +1949,9 @@ void TstService::namesKeepThePathLimit_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<int>("typed");   // a name the old rule let by: its length in bytes
-    QTest::newRow("backup") << "backup" << 245;
+    // The longest name the file system takes with the hidden name a backup is marked
+    // under (".fdb" and 14 bytes more): refused only by the path's limit.
+    QTest::newRow("backup") << "backup" << 237;
     QTest::newRow("archive copy") << "archive" << 60;
 }
 
@@ -2864,6 +2867,63 @@ void TstService::archiveCopyWithRoomForTheProgramOnly()
 // A backup folder that can only be read: "Резерв" lists its backups and restores one
 // by keys; "Создать" is refused at once with its cause and greyed (Ins opens nothing,
 // even after the restore), Del is refused with its cause, and the backups stay.
+// A backup is looked at in a copy of its own in the temp folder. With TMPDIR in another
+// account's folder none can be made there: Резерв says so at once, naming TMPDIR and the
+// way on, lists nothing it could not look at, and a name such a backup holds is refused
+// for that cause (not as "not its database"); no file changes, nothing goes into that
+// folder.
+void TstService::uncheckedBackupsSayTheTempFolder()
+{
+    if (::geteuid() != 0)
+        QSKIP("another account's folder is made by root only");
+    testkit::resetSteps();
+    QDir(zr_dm->BackupDir()).removeRecursively();
+    QDir().mkpath(zr_dm->BackupDir());
+    QCOMPARE(Tz_Backup_bk::MakeBackup(zr_dm->BackupDir() + "/kept.fdb"), QString());
+    const auto backups = testkit::treeDigest(zr_dm->BackupDir());
+    QTemporaryDir base;
+    const QString theirs = base.filePath("theirs");
+    QVERIFY(QDir().mkdir(theirs));
+    QVERIFY(::chown(QFile::encodeName(theirs).constData(), 65534, 65534) == 0);
+    const QByteArray saved = qgetenv("TMPDIR");
+    const auto restore = qScopeGuard([&] { qputenv("TMPDIR", saved); });
+    qputenv("TMPDIR", QFile::encodeName(theirs));
+
+    Tzr_dlgAnswers answers;
+    int listed = -1;
+    testkit::when<Tz_Backup_bk>([&](Tz_Backup_bk *bk) {
+        bk->eBackName->setText("kept");
+        QPointer<Tz_Backup_bk> dialog(bk);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);   // «Создать»
+        if (dialog && dialog->isVisible())
+            testkit::key(dialog, Qt::Key_Escape);
+    });
+    testkit::when<Tz_Backup_fm>([&](Tz_Backup_fm *fm) {
+        listed = fm->gList->count();
+        testkit::key(fm, Qt::Key_Escape);
+    });
+    m_fm->DropDownItem(8, 10)->trigger();
+    QCOMPARE(testkit::failedSteps(), 0);
+    QCOMPARE(testkit::pendingSteps(), 0);
+    QCOMPARE(listed, 0);
+    QStringList said;
+    for (const auto &a : answers.Seen)
+        said << a.Text1 + a.Text2;
+    QCOMPARE(said.size(), 2);
+    const QString way = "\nУкажите в переменной окружения TMPDIR каталог, в который может записывать только эта "
+                        "учетная запись, и запустите программу снова.";
+    QVERIFY2(said[0].startsWith("Резервные копии каталога " + zr_dm->BackupDir() + " не показаны") && said[0].contains(theirs)
+                 && said[0].endsWith(way),
+             qPrintable(said[0]));
+    QVERIFY2(said[1].startsWith("Резервная копия данных НЕ создана:\nНе удалось проверить, что " + zr_dm->BackupDir()
+                                + "/kept.fdb — резервная копия")
+                 && said[1].contains(theirs) && said[1].contains("Файл не заменен") && said[1].endsWith(way),
+             qPrintable(said[1]));
+    QCOMPARE(testkit::treeDigest(zr_dm->BackupDir()), backups);
+    QCOMPARE(QDir(theirs).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    QVERIFY(zr_dm->Connected);
+}
+
 void TstService::readOnlyBackupFolderListsAndRestores()
 {
     if (::geteuid() != 0)
@@ -3197,9 +3257,9 @@ void TstService::badNamesSayTheirRule_data()
                             "кириллицы занимает 2 байта, латинская буква и цифра — 1)";
     for (const bool archive : {false, true}) {
         const QString window = archive ? "archive copy: " : "backup: ";
-        // The file system's limit; the backup is written as ".<name>.fdb.part" first: ten
-        // bytes more.
-        const int limit = int(::pathconf(QFile::encodeName(ProgramDir()).constData(), _PC_NAME_MAX)) - (archive ? 0 : 10);
+        // The file system's limit; the backup ("<name>.fdb") is marked under a hidden name
+        // of its own first: ".fdb" and the working name's 14 bytes more.
+        const int limit = int(::pathconf(QFile::encodeName(ProgramDir()).constData(), _PC_NAME_MAX)) - (archive ? 0 : 18);
         QTest::newRow(qPrintable(window + "nothing typed")) << archive << "   " << "имя не указано";
         QTest::newRow(qPrintable(window + "a folder above")) << archive << ".."
                                                              << "«..» не может быть именем — так система обозначает каталоги";

@@ -20,6 +20,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
 #include <cerrno>
 #include <memory>
@@ -707,6 +708,11 @@ void TstZrDm::plantedLockFolderRefused_data()
         QTest::newRow(qPrintable(who + QString("another account's folder of links"))) << root << "planted";
         QTest::newRow(qPrintable(who + QString("a link to another account's folder"))) << root << "link";
         QTest::newRow(qPrintable(who + QString("a temp folder of another account"))) << root << "their temp";
+        // The account's runtime folder inside another account's: the refusal names
+        // XDG_RUNTIME_DIR, whatever TMPDIR says.
+        QTest::newRow(qPrintable(who + QString("a runtime folder inside another account's"))) << root << "their runtime";
+        // TMPDIR naming no folder: said, nothing made at the file system's root.
+        QTest::newRow(qPrintable(who + QString("a temp folder that is not there"))) << root << "missing temp";
     }
     QTest::newRow("root: nothing") << true << "";
     QTest::newRow("an account: its own folder open to read") << false << "own";
@@ -746,8 +752,12 @@ void TstZrDm::plantedLockFolderRefused()
     QVERIFY(::chmod(QFile::encodeName(victim).constData(), 0600) == 0);
 
     // The temp folder given: the shared one, or one of another account's in it.
-    const QString temp = standing == QLatin1String("their temp") ? dir.filePath(QStringLiteral("theirs")) : dir.path();
-    const QString lock = temp + QStringLiteral("/firebird-%1").arg(account);
+    const QString temp = standing == QLatin1String("their temp")     ? dir.filePath(QStringLiteral("theirs"))
+                       : standing == QLatin1String("missing temp") ? dir.filePath(QStringLiteral("missing"))
+                                                                     : dir.path();
+    const QString runtime = dir.filePath(QStringLiteral("theirs-run/run"));
+    const QString lock = standing == QLatin1String("their runtime") ? runtime + QStringLiteral("/firebird")
+                                                                     : temp + QStringLiteral("/firebird-%1").arg(account);
     const auto plant = [&](const QString &folder) {
         QVERIFY(QDir().mkdir(folder));
         QVERIFY(QFile::link(victim, folder + QStringLiteral("/fb12_trace")));
@@ -767,6 +777,12 @@ void TstZrDm::plantedLockFolderRefused()
         QVERIFY(QDir().mkdir(temp));
         QVERIFY(::chown(QFile::encodeName(temp).constData(), other, other) == 0);
         QVERIFY(::chmod(QFile::encodeName(temp).constData(), 0755) == 0);
+    } else if (standing == QLatin1String("their runtime")) {
+        QVERIFY(QDir().mkpath(runtime));
+        QVERIFY(::chown(QFile::encodeName(QFileInfo(runtime).path()).constData(), other, other) == 0);
+        QVERIFY(::chmod(QFile::encodeName(QFileInfo(runtime).path()).constData(), 0755) == 0);
+        QVERIFY(::chown(QFile::encodeName(runtime).constData(), account, account) == 0);
+        QVERIFY(::chmod(QFile::encodeName(runtime).constData(), 0700) == 0);
     } else if (standing == QLatin1String("own")) {
         // As an earlier version made it: this account's, open to read.
         QVERIFY(QDir().mkdir(lock));
@@ -775,11 +791,21 @@ void TstZrDm::plantedLockFolderRefused()
     }
     QVERIFY(QFileInfo(base).isFile());
     const auto before = testkit::treeDigest(dir.path());
+    // A lock folder at the file system's root (a missing TMPDIR taken as empty) is
+    // never made; one this run made anyway goes with it, not left to the next run.
+    const QString atRoot = QStringLiteral("/firebird-%1").arg(account);
+    const bool atRootBefore = QFileInfo::exists(atRoot);
+    const auto noneAtRoot = qScopeGuard([&] {
+        if (!atRootBefore && QFileInfo::exists(atRoot))
+            QDir(atRoot).removeRecursively();
+    });
 
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("FIREBIRD_LOCK"));
     env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    if (standing == QLatin1String("their runtime"))
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
     env.insert(QStringLiteral("TMPDIR"), temp);
     child.setProcessEnvironment(env);
     child.setWorkingDirectory(dir.path());
@@ -802,14 +828,23 @@ void TstZrDm::plantedLockFolderRefused()
         const passwd *pw = ::getpwuid(other);
         const QString name = pw ? QString::fromLocal8Bit(pw->pw_name) : QString::number(other);
         const QString removeIt = "\nУдалите его (при необходимости от имени администратора) и запустите программу снова.";
+        const QString tempWay = ".\nУкажите в переменной окружения TMPDIR каталог, в который может записывать только эта "
+                                "учетная запись, и запустите программу снова.";
         const QString cause = standing == QLatin1String("link") ? "на его месте стоит ссылка." + removeIt
             : standing == QLatin1String("planted")
                 ? "его создала другая учетная запись (" + name + ")." + removeIt
-                : "каталог " + temp + ", в котором он лежит, принадлежит учетной записи " + name
-                      + ".\nУкажите в переменной окружения TMPDIR каталог, в который может записывать только эта "
-                        "учетная запись, и запустите программу снова.";
+            : standing == QLatin1String("their runtime")
+                ? "каталог " + QFileInfo(runtime).path() + ", в котором он лежит, принадлежит учетной записи " + name
+                      + ".\nКаталог указан в переменной окружения XDG_RUNTIME_DIR (XDG_RUNTIME_DIR=" + runtime
+                      + "): укажите в ней каталог, который принадлежит только этой учетной записи и лежит в каталогах "
+                        "администратора, или уберите ее (unset XDG_RUNTIME_DIR), чтобы программа взяла временный "
+                        "каталог (TMPDIR), и запустите программу снова."
+            : standing == QLatin1String("missing temp")
+                ? "каталога " + temp + ", указанного в переменной окружения TMPDIR, нет" + tempWay
+                : "каталог " + temp + ", в котором он лежит, принадлежит учетной записи " + name + tempWay;
         QCOMPARE(child.exitCode(), 1);
         QCOMPARE(said, "Каталог файлов блокировки Firebird " + lock + " не подходит программе: " + cause);
+        QVERIFY2(atRootBefore || !QFileInfo::exists(atRoot), qPrintable(atRoot));
         const auto after = testkit::treeDigest(dir.path());
         QVERIFY2(after == before, qPrintable(testkit::digestChanges(before, after)));
         return;

@@ -5,6 +5,8 @@
 #include "core/zr_dm.h"
 #include "setup/desktopentry.h"
 #include "setup/installer.h"
+#include "setup/setupfiles.h"
+#include "testkit/ownwrites.h"
 #include "testkit/suite.h"
 #include "testkit/testkit.h"
 
@@ -139,6 +141,9 @@ private slots:
     void folderOfTheAccount_data();
     void folderOfTheAccount();
     void localeTheSystemLacks();
+    void setupWritesFoundFromTheSources();
+    void setupWritesGoTheOneWay_data();
+    void setupWritesGoTheOneWay();
 };
 
 void TestSetupCli::folders()
@@ -634,6 +639,26 @@ void TestSetupCli::folderOfTheAccount_data()
         << " · Каталог %R открыт для записи всем пользователям: другой пользователь может переименовать в нем Вертан "
            "и поставить на его место свой каталог со своей программой"
            + no + ": выберите каталог не в %R или снимите это право (chmod o-w %R)";
+    // A link another account made in a folder shared as /tmp is, to root's own empty
+    // folder: that account may point it at its own program any time.
+    QTest::newRow("root through another account's link in a shared folder")
+        << true << "link of the account's" << 0755 << 01777
+        << " · Путь %T — ссылка пользователя %U: он может в любой момент направить ее на свой каталог со своей "
+           "программой"
+               + no + ": укажите каталог без этой ссылки (%L) или удалите ссылку";
+    // Write through a group another account is in counts as write for all; a group of
+    // the installing account alone may stay.
+    QTest::newRow("root into its folder the account's group may write")
+        << true << "root, the account's group" << 0775 << 0755
+        << " · Каталог %T открыт для записи группе %U, в которую входят другие пользователи (%U): другой "
+           "пользователь может подменить в нем программу"
+               + no + ": снимите это право (chmod g-w %T) и укажите каталог снова";
+    QTest::newRow("root into a new folder in a folder the account's group may write")
+        << true << "in a folder of the account's group" << 0 << 0775
+        << " · Каталог %R открыт для записи группе %U, в которую входят другие пользователи (%U): другой "
+           "пользователь может переименовать в нем Вертан и поставить на его место свой каталог со своей программой"
+               + no + ": выберите каталог не в %R или снимите это право (chmod g-w %R)";
+    QTest::newRow("the account into its folder its own group may write") << false << "account" << 0775 << 0755 << "";
     QTest::newRow("root into its folder in a folder every account may write")
         << true << "root" << 0755 << 0777
         << " · Каталог %R открыт для записи всем пользователям: другой пользователь может переименовать в нем Вертан "
@@ -682,12 +707,22 @@ void TestSetupCli::folderOfTheAccount()
     QVERIFY(QDir().mkdir(opt) && passable(opt));
     QCOMPARE(::chmod(QFile::encodeName(opt).constData(), mode_t(rootMode)), 0);
     const QString target = opt + QStringLiteral("/Вертан");
+    const QString rootOwn = row + QStringLiteral("/rootown");
     if (owner == QLatin1String("in the account's")) {
         user.own(opt);
+    } else if (owner == QLatin1String("in a folder of the account's group")) {
+        QCOMPARE(SecondAccount::quietly(QStringLiteral("chown"), {QStringLiteral("root:") + user.name, opt}), 0);
+    } else if (owner == QLatin1String("link of the account's")) {
+        QVERIFY(QDir().mkdir(rootOwn));
+        QCOMPARE(::chmod(QFile::encodeName(rootOwn).constData(), mode_t(mode)), 0);
+        QVERIFY(QFile::link(rootOwn, target));
+        QCOMPARE(::lchown(QFile::encodeName(target).constData(), user.uid, user.uid), 0);
     } else if (!owner.isEmpty()) {
         QVERIFY(QDir().mkdir(target));
         if (owner == QLatin1String("account"))
             user.own(target);
+        if (owner == QLatin1String("root, the account's group"))
+            QCOMPARE(SecondAccount::quietly(QStringLiteral("chown"), {QStringLiteral("root:") + user.name, target}), 0);
         QCOMPARE(::chmod(QFile::encodeName(target).constData(), mode_t(mode)), 0);
     }
     struct stat was {};
@@ -699,10 +734,14 @@ void TestSetupCli::folderOfTheAccount()
              existed ? QStringList{QStringLiteral("Вертан")} : QStringList{});
     if (!said.isEmpty()) {
         QCOMPARE(code, 1);
-        said.replace(QStringLiteral("%T"), target).replace(QStringLiteral("%R"), opt).replace(QStringLiteral("%U"), user.name);
+        said.replace(QStringLiteral("%T"), target).replace(QStringLiteral("%R"), opt).replace(QStringLiteral("%U"), user.name)
+            .replace(QStringLiteral("%L"), rootOwn);
         QVERIFY2(out.endsWith(QLatin1Char('\n') + said + QLatin1Char('\n')), qPrintable(out));
         if (existed)
             QCOMPARE(QDir(target).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
+        // Nothing given to another account: root's folder behind the link stays root's.
+        if (QFileInfo::exists(rootOwn))
+            QCOMPARE(QFileInfo(rootOwn).ownerId(), 0u);
         return;
     }
     QVERIFY2(code == 0, qPrintable(out));
@@ -746,6 +785,125 @@ void TestSetupCli::localeTheSystemLacks()
     QVERIFY(!selectValue(folder + QStringLiteral("/data/vertan.fdb"), QStringLiteral("select DINS from S_OFF")).isValid());
     const StartedProgram run = startInstalled(folder + QStringLiteral("/vertan"), folder, cliEnvironment(dist, lang));
     QVERIFY2(run.stamped, qPrintable(run.said));
+}
+
+// Every file setup writes goes the one way of written files (found from its sources:
+// nothing else writes but the moves of whole staged entries inside the installation's
+// folder), and each writer, into a folder shared as /tmp is where another account left
+// links under the names it works with, touches no link's target and leaves a file of
+// its own. The installation's folder itself takes no other account's new links:
+// setup refuses a folder another account may write in (folderOfTheAccount); links
+// left there from before are tried by an update.
+namespace {
+// Which case writes through each writer of setup.
+const QMap<QString, QString> &setupWriterCases()
+{
+    static const QMap<QString, QString> cases = {
+        {QStringLiteral("setup/desktopentry.cpp MakeDesktopEntry"), QStringLiteral("menu entry")},
+        {QStringLiteral("setup/installer.cpp TInstaller::UpdateProgram"), QStringLiteral("database copy")},
+        {QStringLiteral("setup/setupfiles.cpp CopyTree"), QStringLiteral("folder copy")},
+        {QStringLiteral("setup/installer.cpp copyFiles"), QStringLiteral("folder copy")},
+        {QStringLiteral("setup/installer.cpp writeJournal"), QStringLiteral("installation's folder")},
+    };
+    return cases;
+}
+}
+
+void TestSetupCli::setupWritesFoundFromTheSources()
+{
+    const testkit::WriteSites sites = testkit::findWriteSites(
+        {QStringLiteral("setup")}, {QStringLiteral("setup/setupfiles.cpp Rename"), QStringLiteral("setup/setupfiles.cpp Exchange")});
+    QVERIFY2(sites.raw.isEmpty(), qPrintable(QStringLiteral("written past the rule:\n") + sites.raw.join(QLatin1Char('\n'))));
+    QStringList caseless;
+    for (const QString &w : sites.writers)
+        if (!setupWriterCases().contains(w))
+            caseless << w;
+    QVERIFY2(caseless.isEmpty(), qPrintable(QStringLiteral("writers with no case:\n") + caseless.join(QLatin1Char('\n'))));
+    QVERIFY(sites.writers.size() >= 4);
+}
+
+void TestSetupCli::setupWritesGoTheOneWay_data()
+{
+    QTest::addColumn<QString>("kase");
+    QStringList cases = setupWriterCases().values();
+    cases.removeDuplicates();
+    for (const QString &c : cases)
+        QTest::newRow(qPrintable(c)) << c;
+}
+
+void TestSetupCli::setupWritesGoTheOneWay()
+{
+    QFETCH(QString, kase);
+    if (::geteuid() != 0)
+        QSKIP("another account's links are planted by root only");
+    QTemporaryDir base;
+    const QString folder = base.filePath(QStringLiteral("shared"));
+    const QString source = base.filePath(QStringLiteral("source"));
+    QVERIFY(QDir().mkpath(source));
+    writeFile(source + QStringLiteral("/vertan.fdb"), "database");
+    QStringList written;
+    std::unique_ptr<testkit::PlantedLinks> planted;
+    if (kase == QLatin1String("menu entry")) {
+        // The link leads to a file that reads as this program's entry (root's own, made
+        // elsewhere): it is still no entry setup made here.
+        const QString program = base.filePath(QStringLiteral("prog/vertan"));
+        testkit::PlantedLinks::Options options;
+        options.content = "[Desktop Entry]\nType=Application\nName=Вертан\nExec=" + DesktopExec(program).toUtf8() + "\n";
+        planted = std::make_unique<testkit::PlantedLinks>(folder, QStringList{QStringLiteral("Вертан.desktop")}, options);
+        QVERIFY(planted->planted());
+        QString error;
+        const QString entry = MakeDesktopEntry(folder, program, QStringLiteral("Вертан"), QStringLiteral("Отчеты"), &error);
+        QVERIFY2(!entry.isEmpty(), qPrintable(error));
+        // Another entry's name is not taken: the program's gets a name of its own.
+        QCOMPARE(entry, folder + QStringLiteral("/Вертан (2).desktop"));
+        QVERIFY(QFileInfo(entry).isExecutable());
+        written << entry;
+    } else if (kase == QLatin1String("database copy")) {
+        planted = std::make_unique<testkit::PlantedLinks>(
+            folder, QStringList{QStringLiteral("vertan.fdb"), QStringLiteral(".vertan.fdb.part"), QStringLiteral(".vertan.fdb.upd")});
+        QVERIFY(planted->planted());
+        for (bool durable : {false, true}) {
+            QString why;
+            QVERIFY2(setupfiles::CopyLargeFile(source + QStringLiteral("/vertan.fdb"), folder + QStringLiteral("/vertan.fdb"),
+                                               durable, &why),
+                     qPrintable(why));
+        }
+        QVERIFY(!setupfiles::KeepOwnership(source + QStringLiteral("/vertan.fdb"), folder + QStringLiteral("/.vertan.fdb.upd")));
+        written << folder + QStringLiteral("/vertan.fdb");
+    } else if (kase == QLatin1String("folder copy")) {
+        planted = std::make_unique<testkit::PlantedLinks>(folder, QStringList{QStringLiteral("vertan.fdb"), QStringLiteral(".vertan.fdb.part")});
+        QVERIFY(planted->planted());
+        QStringList failed;
+        QString why;
+        QVERIFY2(setupfiles::CopyTree(source, folder, &failed, nullptr, &why), qPrintable(why));
+        written << folder + QStringLiteral("/vertan.fdb");
+    } else {
+        // The update's journal is written in the installation's folder, which setup takes
+        // only when no other account may write there now. A link another account left
+        // there while it could, under the name the journal was once written as, leading
+        // to a file that is not there yet (as a link to a system file to be made would):
+        // nothing is made where it leads, and the update goes on.
+        const QString dist = cliDist({{QStringLiteral("20190415_j.sql"), "CREATE TABLE T_J (ID INTEGER);\n"}});
+        const QString copy = makeCopy(QStringLiteral("journal-links"), QDate(2019, 2, 12));
+        QTemporaryDir rootOwn;
+        const QString notYet = rootOwn.filePath(QStringLiteral("made-through-a-link"));
+        const QString left = copy + QStringLiteral("/.setup-update.part");
+        QVERIFY(QFile::link(notYet, left));
+        QCOMPARE(::lchown(QFile::encodeName(left).constData(), 65534, 65534), 0);
+        int code = 0;
+        const QString out = runCli(dist, {QStringLiteral("--target"), copy, QStringLiteral("--yes")}, &code);
+        QVERIFY2(code == 0, qPrintable(out));
+        QVERIFY2(!QFileInfo::exists(notYet), qPrintable(QString::fromUtf8(readFile(notYet))));
+        QCOMPARE(selectValue(copy + QStringLiteral("/data/vertan.fdb"), QStringLiteral("select VER from S_OFF")).toDate(),
+                 QDate(2019, 4, 15));
+        // The journal went with the finished update; the other account's link is its own.
+        QVERIFY(!QFileInfo::exists(copy + QStringLiteral("/.setup-update"))
+                && !QFileInfo(copy + QStringLiteral("/.setup-update")).isSymLink());
+        return;
+    }
+    QCOMPARE(planted->victimsChanged(), QString());
+    for (const QString &f : written)
+        QCOMPARE(testkit::PlantedLinks::notOwn(f), QString());
 }
 
 TESTKIT_MAIN(TestSetupCli)

@@ -8,6 +8,7 @@
 
 int keptFilesMain(int argc, char **argv);   // tst_kept_files.cpp
 int fullDiskMain(int argc, char **argv);    // tst_full_disk.cpp
+int ownWritesMain(int argc, char **argv);   // tst_own_writes.cpp
 
 int main(int argc, char **argv)
 {
@@ -19,6 +20,9 @@ int main(int argc, char **argv)
     // `test_xml_golden tst_full_disk`: every writer onto a disk that fills.
     if (argc > 1 && qstrcmp(argv[1], "tst_full_disk") == 0)
         return fullDiskMain(argc - 1, argv + 1);
+    // `test_xml_golden tst_own_writes`: every writer past another account's links.
+    if (argc > 1 && qstrcmp(argv[1], "tst_own_writes") == 0)
+        return ownWritesMain(argc - 1, argv + 1);
     testkit::GoldenXmlTest test;
     return QTest::qExec(&test, argc, argv);
 }
