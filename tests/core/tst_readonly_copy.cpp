@@ -49,6 +49,9 @@ private slots:
 private:
     QString m_copy;   // the archive copy the first test made
     std::unique_ptr<QTemporaryDir> m_prog;
+    // The program folder of copyLeftForGoodByTheSettings, apart from m_prog, which holds
+    // the archive copy the later tests mount.
+    std::unique_ptr<QTemporaryDir> m_left;
     std::unique_ptr<TMain_fm> m_main;
 };
 
@@ -240,8 +243,8 @@ void TestReadOnlyCopy::copyLeftForGoodByTheSettings()
     if (::geteuid() != 0)
         QSKIP("a read-only mount is made by the administrator only");
     testkit::resetSteps();
-    m_prog = std::make_unique<QTemporaryDir>();
-    SetProgramDir(m_prog->path());
+    m_left = std::make_unique<QTemporaryDir>();
+    SetProgramDir(m_left->path());
     const QString readOnlyFolder = ProgramFile(QStringLiteral("ro"));
     const QString readOnlyFile = readOnlyFolder + QStringLiteral("/vertan.fdb");
     const QString writable = ProgramFile(QStringLiteral("data/vertan.fdb"));
@@ -307,7 +310,7 @@ void TestReadOnlyCopy::copyLeftForGoodByTheSettings()
     // The organisation a copy the program wrote holds (read from a copy of it, so that
     // the file itself stays as written).
     const auto orgIn = [this](const QString &file) {
-        const QString read = m_prog->filePath(QStringLiteral("read.fdb"));
+        const QString read = m_left->filePath(QStringLiteral("read.fdb"));
         QFile::remove(read);
         if (!QFile::copy(file, read))
             return QStringLiteral("no file ") + file;

@@ -885,7 +885,7 @@ void TestSzvk::multiDeleteIsOneTransaction()
         w->aDelExecute();
         QCOMPARE(answers.Seen.size(), 2);
         QCOMPARE(answers.Seen[0].Text2, QStringLiteral("Удалить \"выделенные\""));
-        QCOMPARE(seen(answers.Seen[1]), QStringLiteral("Запрет"));
+        QCOMPARE(seen(answers.Seen[1]), QStringLiteral("Запрет\nИз 3 выделенных удалено 0, не удалено 3."));
         QCOMPARE(count("select count(*) from A02SZVKB where NMA = :A", p), 3);
         QCOMPARE(w->mOrg->recordCount(), 3);
 

@@ -1226,7 +1226,8 @@ void TestRsv1A12::section4Rows()
                             {{"N", nmr}}).toString();
     // The kept row would refuse the report's deletion of the next test.
     a12db().execute(QStringLiteral("update A12RSV1D set STR = 0 where NMR = :N"), {{"N", nmr}});
-    QCOMPARE(seen.join(QLatin1Char('|')), QStringLiteral("/Повтор/|13,30 5,56 0,30|/Удалить \"выделенные\"/|/Запрет/"));
+    QCOMPARE(seen.join(QLatin1Char('|')), QStringLiteral("/Повтор/|13,30 5,56 0,30|/Удалить \"выделенные\"/|/") + QStringLiteral("Запрет\nИз 4 выделенных удалено 3, не удалено 1. Строки, которые база данных не дает удалить "
+                       "(на них ссылаются другие записи или их хранит правило базы данных), остались выделенными.") + QStringLiteral("/"));
     QCOMPARE(kept, QStringLiteral("201103:13.00"));
 }
 

@@ -1958,7 +1958,8 @@ void TestRsv1A13::section4And5()
         QCOMPARE(list->Rows->recordCount(), 1);
     });
     QCOMPARE(seen, (QStringList{QStringLiteral("/Повтор/"), QStringLiteral("/Удалить \"выделенные\"/"),
-                                QStringLiteral("/Запрет/")}));
+                                QStringLiteral("/") + QStringLiteral("Запрет\nИз 4 выделенных удалено 3, не удалено 1. Строки, которые база данных не дает удалить "
+                       "(на них ссылаются другие записи или их хранит правило базы данных), остались выделенными.") + QStringLiteral("/")}));
     QCOMPARE(db().selectValue(QStringLiteral("select list(PST) from A13RSV1D where NMR = :N"), {{"N", nmr}}).toString(),
              QStringLiteral("13.00"));
     db().execute(QStringLiteral("insert into A13RSV1D (NMD, NMR, GOD, MES, OSN) values (gen_id(NMR_ID, 1), :N, '2012', '01', '1')"),

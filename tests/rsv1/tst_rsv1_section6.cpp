@@ -685,6 +685,7 @@ void TestSection6::correctionFindsTheLatestFormedReport()
 {
     Tzr_dlgAnswers answers;
     const int halfYear = 15402;   // its section 6 quarter is EarlierPeriod
+    int nextPack = 1;   // each report of the year takes numbers of its own
     auto report = [&](int kor, const QDate &date, const QString &sve, const QString &svn, const QString &svd, bool form) {
         const qint64 r = db().nextId();
         const QVariantMap n{{"N", r}, {"P", halfYear}, {"D", date}, {"K", kor}};
@@ -705,8 +706,11 @@ void TestSection6::correctionFindsTheLatestFormedReport()
                      {{"B", b}, {"N", r}, {"P", EarlierPeriod}, {"I", ins1}, {"E", sve}});
         db().execute("insert into A14R6C (NMC, NMB, KAT, AVT, SVN, SVD) values (gen_id(NMR_ID, 1), :B, 'НР', '', :S, :D)",
                      {{"B", b}, {"S", svn}, {"D", svd}});
-        if (form)
-            QVERIFY(rsv1::FormReport(r, 1, [] { return 1; }).pch2 >= 1);   // the pages are not what is tested
+        if (form) {
+            const int last = rsv1::FormReport(r, nextPack, [] { return 1; }).pch2;   // the pages are not what is tested
+            QVERIFY(last >= nextPack);
+            nextPack = last + 1;
+        }
     };
     report(0, QDate(2015, 7, 15), QStringLiteral("3"), QStringLiteral("12610.72"), QStringLiteral("0"), true);
     report(1, QDate(2015, 8, 3), QStringLiteral("2"), QStringLiteral("12800.00"), QStringLiteral("189.28"), true);

@@ -773,7 +773,8 @@ void TestRsv1Sections345::multiDeleteKeepsRefused()
         f->aDelExecute();
         QCOMPARE(answers.Seen.size(), 2);
         QCOMPARE(answers.Seen[0].Text2, QStringLiteral("Удалить \"выделенные\""));
-        QCOMPARE(answers.Seen[1].Text2 + answers.Seen[1].Text1, QStringLiteral("Запрет"));
+        QCOMPARE(answers.Seen[1].Text2 + answers.Seen[1].Text1, QStringLiteral("Запрет\nИз 3 выделенных удалено 2, не удалено 1. Строки, которые база данных не дает удалить "
+                       "(на них ссылаются другие записи или их хранит правило базы данных), остались выделенными."));
         QCOMPARE(f->Rows->recordCount(), 1);
     });
     QCOMPARE(count(QStringLiteral("select count(*) from A14RSV1D where NMR = :N"), {{"N", nmr}}), 1);

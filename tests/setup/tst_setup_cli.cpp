@@ -804,6 +804,7 @@ const QMap<QString, QString> &setupWriterCases()
         {QStringLiteral("setup/setupfiles.cpp CopyTree"), QStringLiteral("folder copy")},
         {QStringLiteral("setup/installer.cpp copyFiles"), QStringLiteral("folder copy")},
         {QStringLiteral("setup/installer.cpp writeJournal"), QStringLiteral("installation's folder")},
+        {QStringLiteral("setup/installer.cpp TInstaller::reportFigures"), QStringLiteral("update log")},
     };
     return cases;
 }
@@ -877,6 +878,30 @@ void TestSetupCli::setupWritesGoTheOneWay()
         QString why;
         QVERIFY2(setupfiles::CopyTree(source, folder, &failed, nullptr, &why), qPrintable(why));
         written << folder + QStringLiteral("/vertan.fdb");
+    } else if (kase == QLatin1String("update log")) {
+        // The log of what an update changed in formed reports stands in the installation's
+        // folder under the run's stamp. Links another account left there while it could,
+        // under every name a run of the next minutes would take: none is written through.
+        const QString dist = cliDist({{QStringLiteral("20190415_l.sql"), "CREATE TABLE T_L (ID INTEGER);\n"},
+                                      {QStringLiteral("figures/version.sql"),
+                                       "-- figure version ..\nSELECT 'Версия базы', 'S_OFF', 1, VER FROM S_OFF;\n"}});
+        const QString copy = makeCopy(QStringLiteral("log-links"), QDate(2019, 2, 12));
+        QStringList names;
+        const QDateTime now = QDateTime::currentDateTime();
+        for (int s = 0; s < 180; ++s)
+            names << QStringLiteral("update-") + now.addSecs(s).toString(QStringLiteral("yyyyMMddhhmmss")) + QStringLiteral(".log");
+        testkit::PlantedLinks::Options options;
+        options.kept = true;
+        planted = std::make_unique<testkit::PlantedLinks>(copy, names, options);
+        QVERIFY(planted->planted());
+        int code = 0;
+        const QString out = runCli(dist, {QStringLiteral("--target"), copy, QStringLiteral("--yes")}, &code);
+        QVERIFY2(code == 0, qPrintable(out));
+        QVERIFY2(out.contains(QStringLiteral("Журнал сравнения отчетов")), qPrintable(out));
+        for (const QString &n : std::as_const(names))
+            if (!QFileInfo(copy + QLatin1Char('/') + n).isSymLink() && QFileInfo::exists(copy + QLatin1Char('/') + n))
+                written << copy + QLatin1Char('/') + n;
+        QCOMPARE(written.size(), 1);
     } else {
         // The update's journal is written in the installation's folder, which setup takes
         // only when no other account may write there now. A link another account left
