@@ -14,6 +14,7 @@
 #include "personified/avertan_dialogs.h"
 #include "personified/avertan_dm.h"
 #include "personified/load/avertan_load.h"
+#include "personified/szvk/a02szvk_ops.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
@@ -230,9 +231,21 @@ private slots:
         QCOMPARE(twice(QStringLiteral("2012")), QStringList{QStringLiteral("10000")});
 
         // Sent, then unformed: a new report is offered numbers after the ones it went
-        // out with, and the dialog formed again on it offers its own first number.
+        // out with; the second received report, formed again by the user so that it no
+        // longer carries the SZV-K's number, takes them. The dialog formed again on the
+        // sent report offers its own first number, though the year holds higher ones now.
         adv62::UnformReport(db(), r.nmr);
         QCOMPARE(TAVERTAN_pch::FirstBatchNumber(QStringLiteral("2012")), 10015);
+        adv62::UnformReport(db(), clash.nmr);
+        QCOMPARE(offered(clash.nmr), QStringLiteral("10015"));
+        {
+            WriteScope w(db());
+            adv62::FormReport(db(), clash.nmr, offered(clash.nmr).toInt());
+            packnumbers::Claim(db(), clash.nmr, QStringLiteral("Первая пачка №"));
+            w.commit();
+        }
+        QCOMPARE(range(clash.nmr), QStringLiteral("10015-10019"));
+        QVERIFY(twice(QStringLiteral("2012")).isEmpty());
         QCOMPARE(offered(r.nmr), QStringLiteral("10010"));
         {
             WriteScope w(db());
@@ -241,8 +254,12 @@ private slots:
             w.commit();
         }
         QCOMPARE(range(r.nmr), QStringLiteral("10010-10014"));
-        // The SZV-K sent keeps its number.
+        QCOMPARE(listed(r.nmr), QStringLiteral(" 10010 - 10014"));
+        // The SZV-K sent keeps its number, and unformed it is offered that number again.
         QCOMPARE(range(szvk), QStringLiteral("10000-10000"));
+        szvk::UnformReport(db(), szvk);
+        QCOMPARE(offered(szvk), QStringLiteral("10000"));
+        QCOMPARE(TAVERTAN_pch::FirstBatchNumber(QStringLiteral("2012")), 10020);
     }
 
     // Two workstations form ADV-6-2 reports of one year at the same moment, each with
