@@ -1,7 +1,8 @@
 // Pension Fund pack numbers of a year across own and received reports, in the order
 // users meet them: an own SZV-K sent, then received ADV-6-2 files of the year (one
 // whose numbers are free, one whose numbers collide), then own reports formed; and two
-// workstations forming reports of one year at the same moment. What is checked is
+// workstations forming reports of one year at the same moment; a database installed
+// before taking the update. What is checked is
 // what the database keeps, the register list shows, the dialog offers, the export
 // refuses and the files are named.
 #include "adv62_sample.h"
@@ -16,6 +17,7 @@
 #include "personified/load/avertan_load.h"
 #include "personified/szvk/a02szvk_ops.h"
 #include "platform/db/database.h"
+#include "platform/db/dberror.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
 #include "core/prms.h"
@@ -29,7 +31,9 @@
 #include "testkit/xsdcheck.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -300,6 +304,78 @@ private slots:
         QCOMPARE(range(first), QStringLiteral("%1-%2").arg(offered).arg(offered + 4));
         QCOMPARE(range(second), QStringLiteral("%1-%2").arg(offered + 5).arg(offered + 9));
         QVERIFY(twice(QStringLiteral("2012")).isEmpty());
+    }
+
+    // A database installed before this release (without the objects the pack numbers'
+    // schema script makes, found from that script) takes the update as the installer
+    // runs it: every object stands afterwards, the formed reports' numbers are kept as
+    // the numbers they were last formed with, and the year's proposals read them.
+    void installedDatabaseTakesTheUpdate()
+    {
+        QFile schemaScript(testkit::sourceDir() + QStringLiteral("/db/schema/0470_pfr_packs.sql"));
+        QVERIFY(schemaScript.open(QIODevice::ReadOnly));
+        static const QRegularExpression made(
+            QStringLiteral("^\\s*(CREATE (TABLE|PROCEDURE|TRIGGER) (\\w+)|ALTER TABLE (\\w+) ADD (\\w+))"),
+            QRegularExpression::MultilineOption);
+        QStringList drops, objects;
+        for (auto it = made.globalMatch(QString::fromUtf8(schemaScript.readAll())); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            if (m.captured(2).isEmpty()) {
+                drops.prepend(QStringLiteral("ALTER TABLE %1 DROP %2;").arg(m.captured(4), m.captured(5)));
+                objects << m.captured(4) + QLatin1Char('.') + m.captured(5);
+            } else {
+                drops.prepend(QStringLiteral("DROP %1 %2;").arg(m.captured(2), m.captured(3)));
+                objects << m.captured(3);
+            }
+        }
+        QVERIFY2(objects.size() >= 10, qPrintable(objects.join(QLatin1Char(' '))));
+
+        Database installed;
+        installed.attach(testkit::freshDatabase(QStringLiteral("installed")));
+        installed.executeScript(drops.join(QLatin1Char('\n')));
+        const auto present = [&installed] {
+            QStringList out;
+            Query q(installed, QStringLiteral(
+                "select trim(RDB$RELATION_NAME) from RDB$RELATIONS union all "
+                "select trim(RDB$PROCEDURE_NAME) from RDB$PROCEDURES union all "
+                "select trim(RDB$TRIGGER_NAME) from RDB$TRIGGERS union all "
+                "select trim(RDB$RELATION_NAME) || '.' || trim(RDB$FIELD_NAME) from RDB$RELATION_FIELDS"));
+            q.open();
+            while (q.next())
+                out << q.value(0).toString();
+            return out;
+        };
+        for (const QString &o : objects)
+            QVERIFY2(!present().contains(o), qPrintable(o));
+        // Reports formed before the update: an ADV-6-2 of 2012, an RSV-1 of 2014, and an
+        // unformed one.
+        installed.execute(QStringLiteral("insert into AVERTAN (NMR, DAT, FRM, NMP, STS, PCH1, PCH2) "
+                                         "values (1, '2012-04-10', 'adv-6-2', 12301, '*', 10005, 10009)"));
+        installed.execute(QStringLiteral("insert into AVERTAN (NMR, DAT, FRM, NMP, STS, PCH1, PCH2) "
+                                         "values (2, '2012-07-10', 'adv-6-2', 12302, '', 0, 0)"));
+        installed.execute(QStringLiteral("insert into ARSV1 (NMR, DAT, NMP, KOR, STS, PCH, PCH2) "
+                                         "values (3, '2014-07-20', 14302, 0, '*', 7, 15)"));
+
+        try {
+            installed.executeScriptFile(testkit::sourceDir() + QStringLiteral("/db/update/20190826_pfr_pack_numbers.sql"));
+        } catch (const DbError &e) {
+            QFAIL(qPrintable(e.text()));
+        }
+        QStringList missing;
+        for (const QString &o : objects)
+            if (!present().contains(o))
+                missing << o;
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char(' '))));
+        QCOMPARE(installed.selectValue(QStringLiteral("select list(NMR || ':' || coalesce(PCHF, 0) || '-' || "
+                                                      "coalesce(PCHL, 0), ' ') from (select NMR, PCHF, PCHL from "
+                                                      "AVERTAN order by NMR)"))
+                     .toString(),
+                 QStringLiteral("1:10005-10009 2:0-0"));
+        QCOMPARE(installed.selectValue(QStringLiteral("select PCHF || '-' || PCHL from ARSV1 where NMR = 3")).toString(),
+                 QStringLiteral("7-15"));
+        QCOMPARE(packnumbers::Proposal(installed, QStringLiteral("2012"), false), 10010);
+        QCOMPARE(packnumbers::Proposal(installed, QStringLiteral("2014"), true), 16);
+        installed.detach();
     }
 };
 
