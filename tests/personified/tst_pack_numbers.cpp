@@ -100,6 +100,16 @@ QString range(qint64 nmr)
     return q.next() ? q.value(0).toString() + QLatin1Char('-') + q.value(1).toString() : QString();
 }
 
+// ADV-6-2 report `nmr` formed from number `pch` as the forming command forms it: the
+// numbers checked with the year's numbering held, all committed or, refused, nothing.
+void formAdv62(Database &d, qint64 nmr, int pch)
+{
+    WriteScope w(d);
+    adv62::FormReport(d, nmr, pch);
+    packnumbers::Claim(d, nmr, QStringLiteral("Первая пачка №"));
+    w.commit();
+}
+
 // What the register list shows in its "Пачка" column for report `nmr`.
 QString listed(qint64 nmr)
 {
@@ -214,9 +224,7 @@ private slots:
         // named; given the number offered: formed.
         adv62::UnformReport(db(), r.nmr);
         try {
-            WriteScope w(db());
-            adv62::FormReport(db(), r.nmr, 10008);
-            packnumbers::Claim(db(), r.nmr, QStringLiteral("Первая пачка №"));
+            formAdv62(db(), r.nmr, 10008);
             QFAIL("formed over another report's numbers");
         } catch (const PackNumberRefused &e) {
             QCOMPARE(NotFormedText(e), QStringLiteral("Отчет не сформирован\n"
@@ -225,12 +233,7 @@ private slots:
                                                       "(«Первая пачка №»: сформируйте отчет заново, свободен № 10010)"));
         }
         QCOMPARE(range(r.nmr), QStringLiteral("0-0"));
-        {
-            WriteScope w(db());
-            adv62::FormReport(db(), r.nmr, TAVERTAN_pch::FirstBatchNumber(QStringLiteral("2012")));
-            packnumbers::Claim(db(), r.nmr, QStringLiteral("Первая пачка №"));
-            w.commit();
-        }
+        formAdv62(db(), r.nmr, TAVERTAN_pch::FirstBatchNumber(QStringLiteral("2012")));
         QCOMPARE(range(r.nmr), QStringLiteral("10010-10014"));
         QCOMPARE(twice(QStringLiteral("2012")), QStringList{QStringLiteral("10000")});
 
@@ -242,21 +245,11 @@ private slots:
         QCOMPARE(TAVERTAN_pch::FirstBatchNumber(QStringLiteral("2012")), 10015);
         adv62::UnformReport(db(), clash.nmr);
         QCOMPARE(offered(clash.nmr), QStringLiteral("10015"));
-        {
-            WriteScope w(db());
-            adv62::FormReport(db(), clash.nmr, offered(clash.nmr).toInt());
-            packnumbers::Claim(db(), clash.nmr, QStringLiteral("Первая пачка №"));
-            w.commit();
-        }
+        formAdv62(db(), clash.nmr, offered(clash.nmr).toInt());
         QCOMPARE(range(clash.nmr), QStringLiteral("10015-10019"));
         QVERIFY(twice(QStringLiteral("2012")).isEmpty());
         QCOMPARE(offered(r.nmr), QStringLiteral("10010"));
-        {
-            WriteScope w(db());
-            adv62::FormReport(db(), r.nmr, offered(r.nmr).toInt());
-            packnumbers::Claim(db(), r.nmr, QStringLiteral("Первая пачка №"));
-            w.commit();
-        }
+        formAdv62(db(), r.nmr, offered(r.nmr).toInt());
         QCOMPARE(range(r.nmr), QStringLiteral("10010-10014"));
         QCOMPARE(listed(r.nmr), QStringLiteral(" 10010 - 10014"));
         // The SZV-K sent keeps its number, and unformed it is offered that number again.
@@ -295,12 +288,7 @@ private slots:
             }
             mine.commit();
         }
-        {
-            WriteScope theirs(other);
-            adv62::FormReport(other, second, packnumbers::Proposal(other, QStringLiteral("2012"), false));
-            packnumbers::Claim(other, second, QStringLiteral("Первая пачка №"));
-            theirs.commit();
-        }
+        formAdv62(other, second, packnumbers::Proposal(other, QStringLiteral("2012"), false));
         QCOMPARE(range(first), QStringLiteral("%1-%2").arg(offered).arg(offered + 4));
         QCOMPARE(range(second), QStringLiteral("%1-%2").arg(offered + 5).arg(offered + 9));
         QVERIFY(twice(QStringLiteral("2012")).isEmpty());
