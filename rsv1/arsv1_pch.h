@@ -1,8 +1,10 @@
 #pragma once
 // The pack-number dialog the report windows of every RSV-1 form show when a report
-// is formed: it proposes one more than the highest first or last pack number of the
-// year's formed reports (1 when there is none) and returns the chosen number in the
-// bag as PCH1. The report being formed is the register's current row; a pending
+// is formed: it proposes the number TARSV1_dm::ProposedPack gives the register's
+// current row (the number it was last formed with, while no other report of the year
+// holds it; else one more than the highest number below 10000 the year's reports hold,
+// 1 when there is none) and returns the chosen number in the bag as PCH1. Forming
+// checks the number again (packnumbers::Claim). The report being formed is the register's current row; a pending
 // change of that row is posted on "Да" and dropped on "Нет".
 #include "core/zr_bk.h"
 

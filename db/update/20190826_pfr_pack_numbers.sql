@@ -31,13 +31,17 @@ BEGIN
     EXECUTE STATEMENT 'ALTER TABLE ARSV1 ADD PCHL INTEGER';
 END^
 
-EXECUTE BLOCK AS
-BEGIN
-  EXECUTE STATEMENT 'UPDATE AVERTAN SET PCHF = PCH1, PCHL = MAXVALUE(PCH1, COALESCE(PCH2, 0)) '
-                 || 'WHERE STS = ''*'' AND COALESCE(PCH1, 0) <> 0 AND PCHF IS NULL';
-  EXECUTE STATEMENT 'UPDATE ARSV1 SET PCHF = PCH, PCHL = MAXVALUE(PCH, COALESCE(PCH2, 0)) '
-                 || 'WHERE STS = ''*'' AND COALESCE(PCH, 0) <> 0 AND PCHF IS NULL';
-END^
+SET TERM ; ^
+
+/* Columns added inside a block stand only once committed: the statements below use them. */
+COMMIT;
+
+UPDATE AVERTAN SET PCHF = PCH1, PCHL = MAXVALUE(PCH1, COALESCE(PCH2, 0))
+WHERE STS = '*' AND COALESCE(PCH1, 0) <> 0 AND PCHF IS NULL;
+UPDATE ARSV1 SET PCHF = PCH, PCHL = MAXVALUE(PCH, COALESCE(PCH2, 0))
+WHERE STS = '*' AND COALESCE(PCH, 0) <> 0 AND PCHF IS NULL;
+
+SET TERM ^ ;
 
 /* Every pack number that a formed or loaded report of year GOD_ holds: the
    personified reports' first and last numbers (an ADV-6-2's inventory) and packs,

@@ -1,7 +1,8 @@
 // Pension Fund pack numbers of a year across own and received reports, in the order
 // users meet them: an own SZV-K sent, then received ADV-6-2 files of the year (one
 // whose numbers are free, one whose numbers collide), then own reports formed; and two
-// workstations forming reports of one year at the same moment. What is checked is
+// workstations forming reports of one year at the same moment; a database installed
+// before taking the update. What is checked is
 // what the database keeps, the register list shows, the dialog offers, the export
 // refuses and the files are named.
 #include "adv62_sample.h"
@@ -14,7 +15,9 @@
 #include "personified/avertan_dialogs.h"
 #include "personified/avertan_dm.h"
 #include "personified/load/avertan_load.h"
+#include "personified/szvk/a02szvk_ops.h"
 #include "platform/db/database.h"
+#include "platform/db/dberror.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
 #include "core/prms.h"
@@ -28,7 +31,9 @@
 #include "testkit/xsdcheck.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -93,6 +98,16 @@ QString range(qint64 nmr)
     q.setParam(QStringLiteral("N"), nmr);
     q.open();
     return q.next() ? q.value(0).toString() + QLatin1Char('-') + q.value(1).toString() : QString();
+}
+
+// ADV-6-2 report `nmr` formed from number `pch` as the forming command forms it: the
+// numbers checked with the year's numbering held, all committed or, refused, nothing.
+void formAdv62(Database &d, qint64 nmr, int pch)
+{
+    WriteScope w(d);
+    adv62::FormReport(d, nmr, pch);
+    packnumbers::Claim(d, nmr, QStringLiteral("Первая пачка №"));
+    w.commit();
 }
 
 // What the register list shows in its "Пачка" column for report `nmr`.
@@ -209,9 +224,7 @@ private slots:
         // named; given the number offered: formed.
         adv62::UnformReport(db(), r.nmr);
         try {
-            WriteScope w(db());
-            adv62::FormReport(db(), r.nmr, 10008);
-            packnumbers::Claim(db(), r.nmr, QStringLiteral("Первая пачка №"));
+            formAdv62(db(), r.nmr, 10008);
             QFAIL("formed over another report's numbers");
         } catch (const PackNumberRefused &e) {
             QCOMPARE(NotFormedText(e), QStringLiteral("Отчет не сформирован\n"
@@ -220,29 +233,30 @@ private slots:
                                                       "(«Первая пачка №»: сформируйте отчет заново, свободен № 10010)"));
         }
         QCOMPARE(range(r.nmr), QStringLiteral("0-0"));
-        {
-            WriteScope w(db());
-            adv62::FormReport(db(), r.nmr, TAVERTAN_pch::FirstBatchNumber(QStringLiteral("2012")));
-            packnumbers::Claim(db(), r.nmr, QStringLiteral("Первая пачка №"));
-            w.commit();
-        }
+        formAdv62(db(), r.nmr, TAVERTAN_pch::FirstBatchNumber(QStringLiteral("2012")));
         QCOMPARE(range(r.nmr), QStringLiteral("10010-10014"));
         QCOMPARE(twice(QStringLiteral("2012")), QStringList{QStringLiteral("10000")});
 
         // Sent, then unformed: a new report is offered numbers after the ones it went
-        // out with, and the dialog formed again on it offers its own first number.
+        // out with; the second received report, formed again by the user so that it no
+        // longer carries the SZV-K's number, takes them. The dialog formed again on the
+        // sent report offers its own first number, though the year holds higher ones now.
         adv62::UnformReport(db(), r.nmr);
         QCOMPARE(TAVERTAN_pch::FirstBatchNumber(QStringLiteral("2012")), 10015);
+        adv62::UnformReport(db(), clash.nmr);
+        QCOMPARE(offered(clash.nmr), QStringLiteral("10015"));
+        formAdv62(db(), clash.nmr, offered(clash.nmr).toInt());
+        QCOMPARE(range(clash.nmr), QStringLiteral("10015-10019"));
+        QVERIFY(twice(QStringLiteral("2012")).isEmpty());
         QCOMPARE(offered(r.nmr), QStringLiteral("10010"));
-        {
-            WriteScope w(db());
-            adv62::FormReport(db(), r.nmr, offered(r.nmr).toInt());
-            packnumbers::Claim(db(), r.nmr, QStringLiteral("Первая пачка №"));
-            w.commit();
-        }
+        formAdv62(db(), r.nmr, offered(r.nmr).toInt());
         QCOMPARE(range(r.nmr), QStringLiteral("10010-10014"));
-        // The SZV-K sent keeps its number.
+        QCOMPARE(listed(r.nmr), QStringLiteral(" 10010 - 10014"));
+        // The SZV-K sent keeps its number, and unformed it is offered that number again.
         QCOMPARE(range(szvk), QStringLiteral("10000-10000"));
+        szvk::UnformReport(db(), szvk);
+        QCOMPARE(offered(szvk), QStringLiteral("10000"));
+        QCOMPARE(TAVERTAN_pch::FirstBatchNumber(QStringLiteral("2012")), 10020);
     }
 
     // Two workstations form ADV-6-2 reports of one year at the same moment, each with
@@ -274,15 +288,82 @@ private slots:
             }
             mine.commit();
         }
-        {
-            WriteScope theirs(other);
-            adv62::FormReport(other, second, packnumbers::Proposal(other, QStringLiteral("2012"), false));
-            packnumbers::Claim(other, second, QStringLiteral("Первая пачка №"));
-            theirs.commit();
-        }
+        formAdv62(other, second, packnumbers::Proposal(other, QStringLiteral("2012"), false));
         QCOMPARE(range(first), QStringLiteral("%1-%2").arg(offered).arg(offered + 4));
         QCOMPARE(range(second), QStringLiteral("%1-%2").arg(offered + 5).arg(offered + 9));
         QVERIFY(twice(QStringLiteral("2012")).isEmpty());
+    }
+
+    // A database installed before this release (without the objects the pack numbers'
+    // schema script makes, found from that script) takes the update as the installer
+    // runs it: every object stands afterwards, the formed reports' numbers are kept as
+    // the numbers they were last formed with, and the year's proposals read them.
+    void installedDatabaseTakesTheUpdate()
+    {
+        QFile schemaScript(testkit::sourceDir() + QStringLiteral("/db/schema/0470_pfr_packs.sql"));
+        QVERIFY(schemaScript.open(QIODevice::ReadOnly));
+        static const QRegularExpression made(
+            QStringLiteral("^\\s*(CREATE (TABLE|PROCEDURE|TRIGGER) (\\w+)|ALTER TABLE (\\w+) ADD (\\w+))"),
+            QRegularExpression::MultilineOption);
+        QStringList drops, objects;
+        for (auto it = made.globalMatch(QString::fromUtf8(schemaScript.readAll())); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            if (m.captured(2).isEmpty()) {
+                drops.prepend(QStringLiteral("ALTER TABLE %1 DROP %2;").arg(m.captured(4), m.captured(5)));
+                objects << m.captured(4) + QLatin1Char('.') + m.captured(5);
+            } else {
+                drops.prepend(QStringLiteral("DROP %1 %2;").arg(m.captured(2), m.captured(3)));
+                objects << m.captured(3);
+            }
+        }
+        QVERIFY2(objects.size() >= 10, qPrintable(objects.join(QLatin1Char(' '))));
+
+        Database installed;
+        installed.attach(testkit::freshDatabase(QStringLiteral("installed")));
+        installed.executeScript(drops.join(QLatin1Char('\n')));
+        const auto present = [&installed] {
+            QStringList out;
+            Query q(installed, QStringLiteral(
+                "select trim(RDB$RELATION_NAME) from RDB$RELATIONS union all "
+                "select trim(RDB$PROCEDURE_NAME) from RDB$PROCEDURES union all "
+                "select trim(RDB$TRIGGER_NAME) from RDB$TRIGGERS union all "
+                "select trim(RDB$RELATION_NAME) || '.' || trim(RDB$FIELD_NAME) from RDB$RELATION_FIELDS"));
+            q.open();
+            while (q.next())
+                out << q.value(0).toString();
+            return out;
+        };
+        for (const QString &o : objects)
+            QVERIFY2(!present().contains(o), qPrintable(o));
+        // Reports formed before the update: an ADV-6-2 of 2012, an RSV-1 of 2014, and an
+        // unformed one.
+        installed.execute(QStringLiteral("insert into AVERTAN (NMR, DAT, FRM, NMP, STS, PCH1, PCH2) "
+                                         "values (1, '2012-04-10', 'adv-6-2', 12301, '*', 10005, 10009)"));
+        installed.execute(QStringLiteral("insert into AVERTAN (NMR, DAT, FRM, NMP, STS, PCH1, PCH2) "
+                                         "values (2, '2012-07-10', 'adv-6-2', 12302, '', 0, 0)"));
+        installed.execute(QStringLiteral("insert into ARSV1 (NMR, DAT, NMP, KOR, STS, PCH, PCH2) "
+                                         "values (3, '2014-07-20', 14302, 0, '*', 7, 15)"));
+
+        try {
+            installed.executeScriptFile(testkit::sourceDir() + QStringLiteral("/db/update/20190826_pfr_pack_numbers.sql"));
+        } catch (const DbError &e) {
+            QFAIL(qPrintable(e.text()));
+        }
+        QStringList missing;
+        for (const QString &o : objects)
+            if (!present().contains(o))
+                missing << o;
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char(' '))));
+        QCOMPARE(installed.selectValue(QStringLiteral("select list(NMR || ':' || coalesce(PCHF, 0) || '-' || "
+                                                      "coalesce(PCHL, 0), ' ') from (select NMR, PCHF, PCHL from "
+                                                      "AVERTAN order by NMR)"))
+                     .toString(),
+                 QStringLiteral("1:10005-10009 2:0-0"));
+        QCOMPARE(installed.selectValue(QStringLiteral("select PCHF || '-' || PCHL from ARSV1 where NMR = 3")).toString(),
+                 QStringLiteral("7-15"));
+        QCOMPARE(packnumbers::Proposal(installed, QStringLiteral("2012"), false), 10010);
+        QCOMPARE(packnumbers::Proposal(installed, QStringLiteral("2014"), true), 16);
+        installed.detach();
     }
 };
 

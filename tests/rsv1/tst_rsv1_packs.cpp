@@ -2,9 +2,13 @@
 // keeps its calculation's number and its packs' on its register row, where the
 // register shows them, the proposal reads them and the export names its file by them;
 // an own report of the year is offered the number after them, and one formed with a
-// number the received report holds is refused naming it.
+// number the received report holds is refused naming it; an own report sent, unformed
+// and formed again is offered the number it went out with.
 #include "core/packnumbers.h"
+#include "core/prms.h"
 #include "core/zr_dm.h"
+#include "core/zrcontrols.h"
+#include "core/zrforms.h"
 #include "personified/adv62/a10adv62_dm.h"
 #include "personified/avertan_dialogs.h"
 #include "personified/avertan_dm.h"
@@ -14,15 +18,18 @@
 #include "rsv1/a14/a14rsv1_form.h"
 #include "rsv1/a14/a14rsv1_xml.h"
 #include "rsv1/arsv1_dm.h"
+#include "rsv1/arsv1_pch.h"
 #include "rsv1/r6/a14r6_dm.h"
 #include "rsv1/r6/arsv1_load.h"
 #include "rsv1/rsv1.h"
 #include "rsv1/rsv1_forms.h"
 #include "rsv1/rsv1_new.h"
 #include "rsv1load_sample.h"
+#include "testkit/modal.h"
 #include "testkit/program.h"
 #include "testkit/suite.h"
 #include "testkit/testkit.h"
+#include "testkit/typing.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -40,6 +47,37 @@ QString scalar(const QString &sql, qint64 nmr)
 }
 
 const QString kCalculation = QStringLiteral("PFR-700-Y-2014-ORG-087-102-123456-DCK-00001-DPT-000000-DCK-00000.XML");
+
+// A new own report of period `nmp` (2014 form) with its default rows, unformed.
+qint64 ownReport(int nmp, const QDate &date)
+{
+    const qint64 nmr = db().nextId();
+    db().execute(QStringLiteral("insert into ARSV1 (NMR, DAT, NMP, KOR) values (:N, :D, :P, 0)"),
+                 {{QStringLiteral("N"), nmr}, {QStringLiteral("D"), date}, {QStringLiteral("P"), nmp}});
+    db().execute(QStringLiteral("insert into A14RSV1 (NMR) values (:N)"), {{QStringLiteral("N"), nmr}});
+    rsv1::AddDefaultRows(nmr, nmp, date);
+    return nmr;
+}
+
+// What «Пачка №» offers when report `nmr` is formed: the dialog shown over the register
+// on that row, read and left with Esc.
+QString offeredPack(qint64 nmr)
+{
+    DataSet *r = ARSV1_dm->qARSV1;
+    r->close();
+    r->open();
+    if (!r->locate(QStringLiteral("NMR"), nmr))
+        return QStringLiteral("?");
+    QString text;
+    testkit::when<TARSV1_pch>([&text](TARSV1_pch *d) {
+        text = d->ePCH1->text();
+        testkit::key(d, Qt::Key_Escape);
+    });
+    TPrms bag;
+    TARSV1_pch *dialog = nullptr;
+    ShowBook(dialog, 0, nullptr, &bag);
+    return text;
+}
 
 } // namespace
 
@@ -95,11 +133,7 @@ private slots:
 
         // An own report of the third quarter, formed with the received pack 14: refused,
         // nothing kept; then with the number offered.
-        const qint64 own = db().nextId();
-        db().execute(QStringLiteral("insert into ARSV1 (NMR, DAT, NMP, KOR) values (:N, '2014-10-10', 14403, 0)"),
-                     {{QStringLiteral("N"), own}});
-        db().execute(QStringLiteral("insert into A14RSV1 (NMR) values (:N)"), {{QStringLiteral("N"), own}});
-        rsv1::AddDefaultRows(own, 14403, QDate(2014, 10, 10));
+        const qint64 own = ownReport(14403, QDate(2014, 10, 10));
         try {
             rsv1::FormReport(own, 14, {}, {});
             QFAIL("formed with a received report's number");
@@ -110,6 +144,17 @@ private slots:
         QCOMPARE(scalar(QStringLiteral("select STS || '|' || PCH from ARSV1 where NMR = :N"), own), QStringLiteral("|0"));
         const rsv1::FormedNumbers f = rsv1::FormReport(own, TARSV1_dm::ProposedPack(QStringLiteral("2014")), {}, {});
         QCOMPARE(f.pch1, 16);
+
+        // A fourth-quarter report formed after it with the number «Пачка №» offers; the
+        // third, sent, unformed and formed again, is offered the number it went out with,
+        // and a new report the number after both.
+        const qint64 q4 = ownReport(14404, QDate(2015, 1, 15));
+        QCOMPARE(offeredPack(q4), QStringLiteral("17"));
+        QCOMPARE(rsv1::FormReport(q4, 17, {}, {}).pch1, 17);
+        rsv1::UnformReport(own);
+        QCOMPARE(offeredPack(own), QStringLiteral("16"));
+        QCOMPARE(TARSV1_dm::ProposedPack(QStringLiteral("2014")), 18);
+        QCOMPARE(rsv1::FormReport(own, offeredPack(own).toInt(), {}, {}).pch1, 16);
         QCOMPARE(db().selectValue(QStringLiteral("select count(*) from (select PCH from PFR_PCH_SEL('2014') group by PCH "
                                                  "having count(distinct NMR) > 1)"))
                      .toInt(),
