@@ -400,6 +400,8 @@ void Tzr_bk::BookSave()
 {
     if (!ZRFinishEditing(this))
         return;                              // the focused editor refused its text
+    if (!PartsWithinTotals())
+        return;                              // a part above its total: nothing stored
     if (DataSet && DataSet->isEditing())
         DataSet->post();                     // on failure stays open, still editing
     done(mrOk);
@@ -465,8 +467,9 @@ void Tzr_bk::aNastrExecute() { runGuarded(&Tzr_bk::BookSettings); }
 void Tzr_bk::aSaveExecute()
 {
     // The editor with the keyboard is left first: a text it refuses keeps the card
-    // open with the keyboard in it, before a card's own save writes anything.
-    if (ZRFinishEditing(this))
+    // open with the keyboard in it, before a card's own save writes anything; so does
+    // a part above its total.
+    if (ZRFinishEditing(this) && PartsWithinTotals())
         runGuarded(&Tzr_bk::BookSave);
 }
 void Tzr_bk::aCancelExecute() { runGuarded(&Tzr_bk::BookCancel); }
