@@ -4,6 +4,7 @@
 #include "core/zrcontrols.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
+#include "platform/common/decimal.h"
 #include "platform/common/formats.h"
 #include "platform/ui/fieldlink.h"
 
@@ -13,7 +14,9 @@
 #include <QLayout>
 #include <QSet>
 #include <QStyle>
+#include <QStackedWidget>
 #include <QStyleOptionComboBox>
+#include <QTabWidget>
 #include <algorithm>
 
 namespace {
@@ -320,6 +323,122 @@ void Tzr_bk::SetupEditors(const QList<CardEditor> &table, const CardBinding &bin
             break;
         }
     }
+}
+
+// --- parts within their totals ----------------------------------------------------------
+
+namespace {
+
+// The figure an editor stands for: its field's value (a computed total as the row
+// computes it now), else what it holds; nothing counts as 0.
+Decimal figureOf(const QWidget *w)
+{
+    if (const auto *c = dynamic_cast<const ZRCaptioned *>(w); c && c->DataLink() && c->DataLink()->field())
+        return Decimal::fromVariant(c->DataLink()->field()->value()).value_or(Decimal());
+    if (const auto *n = qobject_cast<const TZRNumberEditEh *>(w))
+        return n->value().value_or(Decimal());
+    return Decimal();
+}
+
+bool takesInput(const QWidget *w)
+{
+    const auto *c = dynamic_cast<const ZRCaptioned *>(w);
+    return w->isEnabled() && c && !c->isReadOnlyEdit();
+}
+
+int decimalsOf(const QList<QWidget *> &editors)
+{
+    int d = 0;
+    for (const QWidget *w : editors)
+        if (const auto *n = qobject_cast<const TZRNumberEditEh *>(w))
+            d = std::max(d, n->decimalPlaces());
+    return d;
+}
+
+QString namesOf(const QList<QWidget *> &editors)
+{
+    QStringList names;
+    for (const QWidget *w : editors)
+        names << QStringLiteral("«%1»").arg(EditorCaption(w));
+    return names.join(QStringLiteral(" + "));
+}
+
+// The pages an editor stands on turned to it, so that the keyboard can reach it.
+void turnPagesTo(QWidget *w)
+{
+    for (QWidget *page = w; page; page = page->parentWidget())
+        if (auto *stack = qobject_cast<QStackedWidget *>(page->parentWidget()))
+            if (auto *tabs = qobject_cast<QTabWidget *>(stack->parentWidget()))
+                tabs->setCurrentWidget(page);
+}
+
+} // namespace
+
+void Tzr_bk::DeclareParts(const QList<CardPart> &parts)
+{
+    for (const CardPart &p : parts) {
+        if (p.parts.isEmpty() || p.totals.isEmpty())
+            CardTableFault(nullptr, QStringLiteral("часть без итога"));
+        for (const QStringList *names : {&p.parts, &p.totals})
+            for (const QString &n : *names)
+                if (!editorNamed(n.toUtf8().constData()))
+                    CardTableFault(n.toUtf8().constData(), QStringLiteral("нет редактора для части или итога"));
+    }
+    m_parts += parts;
+}
+
+const QList<CardPart> &Tzr_bk::Parts() const
+{
+    return m_parts;
+}
+
+bool Tzr_bk::PartsWithinTotals()
+{
+    for (const CardPart &p : std::as_const(m_parts)) {
+        QList<QWidget *> parts, totals;
+        for (const QString &n : p.parts)
+            parts << editorNamed(n.toUtf8().constData());
+        for (const QString &n : p.totals)
+            totals << editorNamed(n.toUtf8().constData());
+        if (parts.contains(nullptr) || totals.contains(nullptr))
+            continue;
+        if (std::none_of(parts.begin(), parts.end(), takesInput) && std::none_of(totals.begin(), totals.end(), takesInput))
+            continue;
+        Decimal part, total;
+        for (const QWidget *w : std::as_const(parts))
+            part += figureOf(w);
+        for (const QWidget *w : std::as_const(totals))
+            total += figureOf(w);
+        // A part is of its total's sign and not beyond it: 200 «в т.ч.» under an empty
+        // total, or under 150, would report what the total never held.
+        if (part.isZero() || (part.sign() == total.sign() && part.abs() <= total.abs()))
+            continue;
+        const int decimals = std::max(decimalsOf(parts), decimalsOf(totals));
+        const QString how = !total.isZero() && part.sign() != total.sign() ? QStringLiteral("другого знака, чем")
+                            : part.sign() < 0                             ? QStringLiteral("больше по модулю, чем")
+                                                                          : QStringLiteral("больше, чем");
+        ShowError(QStringLiteral("%1 %2 %3 %4 %5.\nИсправьте одно из них")
+                      .arg(p.partName.isEmpty() ? namesOf(parts) : p.partName,
+                           part.rescaled(decimals).toString(decimals, QLatin1Char(',')), how,
+                           p.totalName.isEmpty() ? namesOf(totals) : p.totalName,
+                           total.rescaled(decimals).toString(decimals, QLatin1Char(','))));
+        // The keyboard goes to a part that holds a figure (of several, the one typed
+        // into), else to the first the user can type into.
+        QWidget *typed = parts.first();
+        for (QWidget *w : std::as_const(parts))
+            if (takesInput(w) && (!takesInput(typed) || (figureOf(typed).isZero() && !figureOf(w).isZero())))
+                typed = w;
+        if (!takesInput(typed))
+            for (QWidget *w : std::as_const(totals))
+                if (takesInput(w)) {
+                    typed = w;
+                    break;
+                }
+        turnPagesTo(typed);
+        FocusEditor(typed);
+        return false;
+    }
+    return true;
 }
 
 void FollowComputedFields(Tzr_bk *card)

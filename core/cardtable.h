@@ -100,6 +100,18 @@ struct CardEditor {
 
 using CardTable = QList<CardEditor>;
 
+// A figure of a card that is a part of another: a «в т.ч.» line under its «всего», a
+// «из них» column beside its total, months within the period's total. The sum of the
+// editors `parts` is never above the sum of `totals`, nor of the other sign: a save
+// that would store one is refused naming both figures (Tzr_bk::PartsWithinTotals).
+// Editors are named as in the card's table; a name left empty is the card's own for
+// the editor (EditorCaption, in «»), several joined by " + ".
+struct CardPart {
+    QStringList parts;
+    QStringList totals;
+    QString partName, totalName;
+};
+
 // What a table's rows refer to by name or number when the card binds it.
 struct CardBinding {
     QList<::DataSource *> sources;                 // CardEditor::source indexes this

@@ -401,6 +401,8 @@ void Tzr_bk::BookSave()
 {
     if (!ZRFinishEditing(this))
         return;                              // the focused editor refused its text
+    if (!PartsWithinTotals())
+        return;                              // a part above its total: nothing stored
     if (DataSet && DataSet->isEditing())
         DataSet->post();                     // on failure stays open, still editing
     done(mrOk);
@@ -466,8 +468,9 @@ void Tzr_bk::aNastrExecute() { runGuarded(&Tzr_bk::BookSettings); }
 void Tzr_bk::aSaveExecute()
 {
     // The editor with the keyboard is left first: a text it refuses keeps the card
-    // open with the keyboard in it, before a card's own save writes anything.
-    if (!ZRFinishEditing(this))
+    // open with the keyboard in it, before a card's own save writes anything; so does
+    // a part above its total.
+    if (!ZRFinishEditing(this) || !PartsWithinTotals())
         return;
     const quint64 stale = ::DataSet::changedMeanwhileCount();
     runGuarded(&Tzr_bk::BookSave);

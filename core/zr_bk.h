@@ -24,6 +24,7 @@ class DataSet;
 class DataSource;
 struct CardBinding;
 struct CardEditor;
+struct CardPart;
 struct CorrectionScope;
 class QAction;
 class QKeyEvent;
@@ -103,6 +104,18 @@ public:
         CardTableFault(name, QStringLiteral("нет редактора такого вида"));
     }
 
+    // The card's figures that are a part of another (core/cardtable.h, CardPart),
+    // checked on every save: "Сохранить" and Ctrl+Enter, and any save a card's own
+    // commands run through BookSave. A card declares them once its editors exist.
+    void DeclareParts(const QList<CardPart> &parts);
+    const QList<CardPart> &Parts() const;
+    // True when every declared part is within its total. Otherwise the first that is
+    // not is said with both figures and the way on ("Исправьте одно из них"), the
+    // keyboard put in the part (its page turned to), and false. A pair none of whose
+    // editors takes input (a formed report, a computed line) is not the user's to
+    // mend and is not checked.
+    bool PartsWithinTotals();
+
     // The editors on pBlank that take input (a tab stop, enabled, shown, not read-only),
     // in tab order.
     QList<QWidget *> InputEditors() const;
@@ -153,6 +166,7 @@ private:
     [[noreturn]] void CardTableFault(const char *editor, const QString &what) const;
     void runGuarded(void (Tzr_bk::*op)());
     bool m_askedOnce = false;             // AskOnceShown has asked (or is about to)
+    QList<CardPart> m_parts;
     QSize m_designSize, m_fittedSize;     // the card's size as made and as laid out for its fonts
     int m_leftWidth = 169, m_rightWidth = 169;   // the bottom panel's two button groups
     void showButtons();

@@ -156,6 +156,14 @@ FssRowCardSpec TFss4_list_fm::Card(FssEdition e, const QString &code, TFss4_dm *
         s.block = QRect(130, 120, 500, 116);   // below the tariffs
         for (int i = 5; i <= 15; ++i)
             s.amounts << QStringLiteral("T61P%1").arg(i, 2, 10, QLatin1Char('0'));
+        // The disabled persons' base is a part of the base, period by period; the last
+        // three months together are a part of the period's.
+        for (int i = 0; i < 8; i += 2)
+            s.parts.append({{QLatin1Char('e') + QLatin1String(base[i + 1])}, {QLatin1Char('e') + QLatin1String(base[i])}, {}, {}});
+        for (int line = 0; line < 2; ++line)
+            s.parts.append({{QLatin1Char('e') + QLatin1String(base[2 + line]), QLatin1Char('e') + QLatin1String(base[4 + line]),
+                             QLatin1Char('e') + QLatin1String(base[6 + line])},
+                            {QLatin1Char('e') + QLatin1String(base[line])}, {}, {}});
     }
     return s;
 }
@@ -170,6 +178,7 @@ TFss4_row_bk::TFss4_row_bk(FssRowCardSpec spec, QWidget *parent) : Tzr_bk(parent
     }
     resize(right + 40, bottom + 70);
     CreateEditors(m_spec.table);
+    DeclareParts(m_spec.parts);
     for (const auto &[at, text] : m_spec.labels) {
         auto *l = new QLabel(text, pBlank);
         l->setGeometry(at);

@@ -41,6 +41,7 @@ struct FssRowCardSpec {
     QStringList employeeFields;              // a new row's values from the employee book
     QString duplicate;                       // the unique constraint behind "Повтор"
     QStringList amounts;                     // stored as 0 when emptied
+    QList<CardPart> parts;                   // figures within their totals
 };
 
 class TFss4_row_bk : public Tzr_bk {

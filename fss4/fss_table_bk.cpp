@@ -1,5 +1,6 @@
 #include "fss4/fss_table_bk.h"
 
+#include "core/cardtable.h"
 #include "core/zr_dlg.h"
 #include "core/zr_dm.h"
 #include "core/zrcontrols.h"
@@ -591,6 +592,17 @@ TFss4_table_bk::TFss4_table_bk(TFss4_dm *dm, const fss::TableDesc &desc, QWidget
     }
     resize(right + 20, bottom + 60);
     CreateEditors(Table(desc, m_at, m_names));
+    QList<CardPart> parts;
+    for (const auto &[part, total] : fss::PartFields(desc)) {
+        const auto editors = [](const QStringList &fields) {
+            QStringList names;
+            for (const QString &f : fields)
+                names << QLatin1Char('e') + f;
+            return names;
+        };
+        parts.append({editors(part), editors(total), {}, {}});
+    }
+    DeclareParts(parts);
 
     aF2 = new QAction(this);
     aF2->setShortcut(QKeySequence(Qt::Key_F2));

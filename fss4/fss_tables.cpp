@@ -110,6 +110,68 @@ const TableLine *TableDesc::lineOf(const QString &field) const
     return nullptr;
 }
 
+void PartLines(TableDesc &t, const QStringList &lines, const QString &of, const QStringList &columns)
+{
+    for (const QString &l : lines)
+        t.parts.append({TablePart::Lines, l, of, columns});
+}
+
+void PartColumns(TableDesc &t, const QStringList &columns, const QString &of)
+{
+    for (const QString &c : columns)
+        t.parts.append({TablePart::Columns, c, of, {}});
+}
+
+QList<QPair<QStringList, QStringList>> PartFields(const TableDesc &t)
+{
+    const auto cellOf = [](const TableLine &l, const QString &column) -> const TableCell * {
+        for (const TableCell &c : l.cells)
+            if (c.column == column && c.kind == CellKind::Number)
+                return &c;
+        return nullptr;
+    };
+    const auto lineOf = [&t](const QString &code) -> const TableLine * {
+        for (const TableBlock &b : t.blocks)
+            for (const TableLine &l : b.lines)
+                if (l.code == code)
+                    return &l;
+        return nullptr;
+    };
+    QList<QPair<QStringList, QStringList>> out;
+    for (const TablePart &p : t.parts) {
+        switch (p.kind) {
+        case TablePart::Lines: {
+            const TableLine *part = lineOf(p.part), *total = lineOf(p.of);
+            if (!part || !total)
+                break;
+            for (const TableCell &c : part->cells)
+                if (const TableCell *of = cellOf(*total, c.column);
+                    of && c.kind == CellKind::Number && (p.columns.isEmpty() || p.columns.contains(c.column)))
+                    out.append({{c.field}, {of->field}});
+            break;
+        }
+        case TablePart::Columns:
+            for (const TableBlock &b : t.blocks)
+                for (const TableLine &l : b.lines)
+                    if (const TableCell *part = cellOf(l, p.part), *of = cellOf(l, p.of); part && of)
+                        out.append({{part->field}, {of->field}});
+            break;
+        case TablePart::Months: {
+            const TableLine *l = lineOf(p.part);
+            const TableCell *of = l ? cellOf(*l, p.of) : nullptr;
+            QStringList months;
+            for (const QString &m : p.columns)
+                if (const TableCell *c = l ? cellOf(*l, m) : nullptr)
+                    months << c->field;
+            if (of && !months.isEmpty())
+                out.append({months, {of->field}});
+            break;
+        }
+        }
+    }
+    return out;
+}
+
 QStringList DownColumns(const TableBlock &b, const QStringList &columns, int lines)
 {
     QStringList out;

@@ -71,6 +71,20 @@ struct TableBlock {
     QList<TableBand> bands;
 };
 
+// Figures of a table that are a part of others (a line «в том числе», «из них» and the
+// lines that go on from it; a column «в т.ч.»; months within the period's total): the
+// part is never above its total.
+struct TablePart {
+    enum Kind {
+        Lines,     // the cells of line `part` within those of line `of`, column by column
+        Columns,   // the cells of column `part` within those of column `of`, line by line
+        Months     // the cells of line `part` in `columns` together within its cell of column `of`
+    };
+    Kind kind = Lines;
+    QString part, of;
+    QStringList columns;         // Lines: only these columns (empty: every one both lines have)
+};
+
 struct TableDesc {
     QString code;                // the table list's RAZ: "10", "20" ... "A0"
     QString cls;                 // the Parts' class: "TA14FSS4_30_bk"
@@ -85,6 +99,7 @@ struct TableDesc {
     // Tables 1 and 7: the payment orders of table `orders` ("1", "7") under the line
     // `ordersLine`, headed `ordersHeading`.
     QString orders, ordersLine, ordersHeading;
+    QList<TablePart> parts;
 
     // Every cell in tab order.
     QList<TableCell> cells() const;
@@ -93,6 +108,13 @@ struct TableDesc {
     TableLine *line(const QString &code);
     const TableLine *lineOf(const QString &field) const;
 };
+
+// The parts of `t` as the fields of its cells: each the fields of a part and those of
+// its total (cells a table lacks leave their pair out).
+QList<QPair<QStringList, QStringList>> PartFields(const TableDesc &t);
+// Adds parts to `t`: `lines` of line `of`; `columns` of column `of`.
+void PartLines(TableDesc &t, const QStringList &lines, const QString &of, const QStringList &columns = {});
+void PartColumns(TableDesc &t, const QStringList &columns, const QString &of);
 
 // "N=T10P02N:12.2 S=T10P02:12.2c" as cells.
 QList<TableCell> Cells(const QString &spec);

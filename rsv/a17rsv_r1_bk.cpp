@@ -17,6 +17,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 
 namespace rsvr1 {
 
@@ -24,9 +25,12 @@ namespace rsvr1 {
 // cell per column: "-" none, "e" an entered amount (a correction may make it
 // negative), "n" an entered count (persons, cases, days: never negative) or "c"
 // computed, followed by the digits (and "." the decimals) the value may take, "d" an
-// entered date, "t<n>" an entered text of n characters.
+// entered date, "t<n>" an entered text of n characters. A line that breaks another
+// down («в т.ч.», «из них», 011 under 010) names that line's code: each of its cells
+// is a part of the cell of that line in its column.
 struct Line {
     const char *code, *title, *cells;
+    const char *partOf = nullptr;
 };
 
 struct FormCard {
@@ -41,6 +45,9 @@ struct FormCard {
     const char *rate = nullptr;   // the rate's display field
     const char *combo = nullptr;  // Appendix 2: the payment sign of line 001
     const char *focus = nullptr;  // the editor that takes the keyboard while the card may change
+    // A column that is a part of another («из фед. бюджета» of the expenses): (its
+    // letter, the other's), cell by cell on every line that has both.
+    QList<QPair<QString, QString>> partColumns;
 };
 
 }
@@ -121,6 +128,38 @@ CardTable makeTable(const FormCard &c)
     return t;
 }
 
+// The cells of the lines that break another down, each a part of the other line's
+// cell in its column (where both lines have one).
+QList<CardPart> partsOf(const FormCard &c)
+{
+    QList<CardPart> parts;
+    for (const Line &line : c.lines) {
+        if (!line.partOf)
+            continue;
+        const auto totalLine = std::find_if(c.lines.begin(), c.lines.end(),
+                                            [&](const Line &l) { return qstrcmp(l.code, line.partOf) == 0; });
+        Q_ASSERT(totalLine != c.lines.end());
+        const QStringList cells = QString::fromUtf8(line.cells).split(QLatin1Char(' '));
+        const QStringList totals = QString::fromUtf8(totalLine->cells).split(QLatin1Char(' '));
+        for (int col = 0; col < cells.size(); ++col)
+            if (cells[col] != S("-") && totals.value(col, S("-")) != S("-"))
+                parts.append({{QStringLiteral("e%1%2%3").arg(QLatin1String(c.prefix), QLatin1String(line.code), c.columns[col])},
+                              {QStringLiteral("e%1%2%3").arg(QLatin1String(c.prefix), QLatin1String(line.partOf), c.columns[col])},
+                              {}, {}});
+    }
+    for (const auto &[part, of] : c.partColumns) {
+        const qsizetype p = c.columns.indexOf(part), o = c.columns.indexOf(of);
+        Q_ASSERT(p >= 0 && o >= 0);
+        for (const Line &line : c.lines) {
+            const QStringList cells = QString::fromUtf8(line.cells).split(QLatin1Char(' '));
+            if (cells[p] != S("-") && cells[o] != S("-"))
+                parts.append({{QStringLiteral("e%1%2%3").arg(QLatin1String(c.prefix), QLatin1String(line.code), part)},
+                              {QStringLiteral("e%1%2%3").arg(QLatin1String(c.prefix), QLatin1String(line.code), of)}, {}, {}});
+        }
+    }
+    return parts;
+}
+
 const CardTable &tableOf(const FormCard &c)
 {
     static QHash<const FormCard *, CardTable> tables;
@@ -165,10 +204,10 @@ const FormCard &appendix2()
                   {"030", "Суммы, не подлежащие обложению", Amount},
                   {"040", "Сумма выплат, превышающая предельную величину", Amount},
                   {"050", "База для исчисления страховых взносов", Computed},
-                  {"051", "в т.ч. аптечными организациями и ИП", Amount},
-                  {"052", "в т.ч. членам экипажей судов", Amount},
-                  {"053", "в т.ч. лицами, применяющими ПСН", Amount},
-                  {"054", "в т.ч. иностранным гражданам и лицам без гражданства", Amount},
+                  {"051", "в т.ч. аптечными организациями и ИП", Amount, "050"},
+                  {"052", "в т.ч. членам экипажей судов", Amount, "050"},
+                  {"053", "в т.ч. лицами, применяющими ПСН", Amount, "050"},
+                  {"054", "в т.ч. иностранным гражданам и лицам без гражданства", Amount, "050"},
                   {"060", "Исчислено страховых взносов", "e11.2 c12.2 c12.2 e11.2 e11.2 e11.2"},
                   {"070", "Произведено расходов на выплату страхового обеспечения", Amount},
                   {"080", "Возмещено ФСС расходов", Amount},
@@ -185,21 +224,22 @@ const FormCard &appendix3()
         .headings = {QStringLiteral("случаев"), QStringLiteral("дней, выплат"), QStringLiteral("расходы"),
                      QStringLiteral("из фед. бюджета")},
         .lines = {{"010", "Пособие по временной нетрудоспособности", "n6 n6 e9.2 e9.2"},
-                  {"011", "в т.ч. внешним совместителям", "n6 n6 e9.2 e9.2"},
+                  {"011", "в т.ч. внешним совместителям", "n6 n6 e9.2 e9.2", "010"},
                   {"020", "то же иностранным гражданам", "n6 n6 e9.2 -"},
-                  {"021", "в т.ч. внешним совместителям", "n6 n6 e9.2 -"},
+                  {"021", "в т.ч. внешним совместителям", "n6 n6 e9.2 -", "020"},
                   {"030", "Пособие по беременности и родам", "n6 n6 e9.2 e9.2"},
-                  {"031", "в т.ч. внешним совместителям", "n6 n6 e9.2 e9.2"},
+                  {"031", "в т.ч. внешним совместителям", "n6 n6 e9.2 e9.2", "030"},
                   {"040", "Пособие вставшим на учет в ранние сроки", "- n6 e9.2 -"},
                   {"050", "Пособие при рождении ребенка", "- n6 e9.2 -"},
                   {"060", "Пособие по уходу за ребенком", "n6 n6 e9.2 e9.2"},
-                  {"061", "за первым ребенком", "n6 n6 e9.2 e9.2"},
-                  {"062", "за вторым и последующими детьми", "n6 n6 e9.2 e9.2"},
+                  {"061", "за первым ребенком", "n6 n6 e9.2 e9.2", "060"},
+                  {"062", "за вторым и последующими детьми", "n6 n6 e9.2 e9.2", "060"},
                   {"070", "Оплата доп. выходных дней по уходу за детьми-инвалидами", "- n6 e9.2 e9.2"},
                   {"080", "Взносы, начисленные на оплату доп. выходных дней", "- - e9.2 e9.2"},
                   {"090", "Социальное пособие на погребение", "n6 n6 e9.2 -"},
                   {"100", "Итого", "- - c9.2 c9.2"},
-                  {"110", "Пособия, начисленные и не выплаченные на конец отчетного периода", "- - e9.2 e9.2"}}};
+                  {"110", "Пособия, начисленные и не выплаченные на конец отчетного периода", "- - e9.2 e9.2"}},
+        .partColumns = {{S("4"), S("3")}}};
     return c;
 }
 
@@ -250,11 +290,11 @@ const FormCard &pension()
         .headings = MonthHeadings,
         .lines = {{"010", "Количество застрахованных лиц, всего (чел.)", Count},
                   {"020", "Количество лиц, с выплат которым начислены взносы (чел.)", Count},
-                  {"021", "из них в сумме, превышающей предельную величину (чел.)", Count},
+                  {"021", "из них в сумме, превышающей предельную величину (чел.)", Count, "020"},
                   {"030", "Сумма выплат и иных вознаграждений", Appendix1Amount},
                   {"040", "Сумма, не подлежащая обложению", Appendix1Amount},
                   {"050", "База для исчисления страховых взносов", Appendix1Computed},
-                  {"051", "в т.ч. в сумме, превышающей предельную величину", Appendix1Amount},
+                  {"051", "в т.ч. в сумме, превышающей предельную величину", Appendix1Amount, "050"},
                   {"060", "Исчислено страховых взносов", Appendix1Computed},
                   {"061", "с базы, не превышающей предельную величину", Appendix1Computed},
                   {"062", "с базы, превышающей предельную величину", Appendix1Computed}},
@@ -291,6 +331,7 @@ TA17RSV_form_bk::TA17RSV_form_bk(const FormCard &card, QWidget *parent) : Tzr_bk
     const int rows = int(card.lines.size()) + (card.tariff ? 1 : 0) + (card.combo ? 1 : 0);
     resize(Left + int(card.columns.size()) * (Width + 5) + 20, Top + rows * Step + 70);
     CreateEditors(tableOf(card));
+    DeclareParts(partsOf(card));
     for (int col = 0; col < card.headings.size(); ++col) {
         auto *h = new QLabel(card.headings[col], pBlank);
         h->setAlignment(Qt::AlignCenter);

@@ -126,6 +126,17 @@ const CardTable &additionalCard()
     return t;
 }
 
+// The base under civil-law contracts is a part of the base, month by month (the
+// period's total is their sum).
+QList<CardPart> partsOf(const rsvr3::RowKind &kind)
+{
+    QList<CardPart> parts;
+    if (&kind == &rsvr3::Categories())
+        for (int m = 1; m <= 3; ++m)
+            parts.append({{QStringLiteral("eGP%1").arg(m)}, {QStringLiteral("eOP%1").arg(m)}, {}, {}});
+    return parts;
+}
+
 const CardTable &cardOf(const rsvr3::RowKind &kind)
 {
     return &kind == &rsvr3::Categories() ? categoryCard() : additionalCard();
@@ -436,6 +447,7 @@ TA17RSV_R3row_bk::TA17RSV_R3row_bk(const rsvr3::RowKind &kind, QWidget *parent) 
     setObjectName(QLatin1String(kind.objectName));
     resize(580, 294);
     CreateEditors(cardOf(kind));
+    DeclareParts(partsOf(kind));
     cAVT = Editor<TZRComboBoxEh>("cAVT");
     for (const QString &f : kind.contributions)
         Contributions << Editor<TZRNumberEditEh>(QByteArray("e" + f.toLatin1()).constData());

@@ -13,7 +13,7 @@ TableDesc table1()
     const S paid{QStringLiteral("Уплачено"), QStringLiteral("страховых"), QStringLiteral("взносов")};
     const S spent{QStringLiteral("Расходы"), QStringLiteral("на цели"), QStringLiteral("обязательн."), QStringLiteral("социального"),
                   QStringLiteral("страхования")};
-    return Settlements(
+    TableDesc t = Settlements(
         QStringLiteral("TA14FSS4_10_bk"), QStringLiteral("10"), QStringLiteral("T10"),
         {{"1", {QStringLiteral("Задолженность за страхователем на начало РП")}, 'E'},
          {"2", {QStringLiteral("Начислено"), QStringLiteral("к уплате"), QStringLiteral("страховых"), QStringLiteral("взносов")}, 'M'},
@@ -39,6 +39,11 @@ TableDesc table1()
          {"19", {QStringLiteral("Задолженность за страхователем на конец"), QStringLiteral("отчетного (расчетного) периода")}, 'C'},
          {"20", {QStringLiteral("в том числе недоимка")}, 'E'}},
         11, 12, 11, QStringLiteral("1"), QStringLiteral("за послед 3 мес ОП"));
+    // Lines 10 and 11 break line 9 down (10 is computed), 13 and 14 line 12 (their
+    // sum), 20 line 19.
+    PartLines(t, {QStringLiteral("11")}, QStringLiteral("9"));
+    PartLines(t, {QStringLiteral("20")}, QStringLiteral("19"));
+    return t;
 }
 
 }
@@ -61,7 +66,7 @@ namespace {
 
 TableDesc table7()
 {
-    return Settlements(
+    TableDesc t = Settlements(
         QStringLiteral("TA14FSS4_70_bk"), QStringLiteral("70"), QStringLiteral("T70"),
         Table7Head() + QList<SettlementLine>{
          {"10", {QStringLiteral("Задолженность за территориальным органом"), QStringLiteral("Фонда на начало РП")}, 'E'},
@@ -73,6 +78,8 @@ TableDesc table7()
          {"15", {QStringLiteral("Задолженность за страхователем на конец ОП")}, 'C'},
          {"16", {QStringLiteral("в том: числе недоимка")}, 'E'}},
         9, 11, 11, QStringLiteral("7"), QStringLiteral("за послед 3 мес ОП"));
+    PartLines(t, {QStringLiteral("16")}, QStringLiteral("15"));
+    return t;
 }
 
 TableDesc table2()
@@ -120,6 +127,11 @@ TableDesc table2()
     NoteCells(b, QStringLiteral("A"), {QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9")},
               QStringLiteral("кол-во получателей"));
     t.blocks = {b};
+    // Line 7's days and expenses are the sums of lines 8 and 9; its recipients are typed.
+    PartLines(t, {QStringLiteral("2")}, QStringLiteral("1"));
+    PartLines(t, {QStringLiteral("4")}, QStringLiteral("3"));
+    PartLines(t, {QStringLiteral("8"), QStringLiteral("9")}, QStringLiteral("7"), {QStringLiteral("A")});
+    PartColumns(t, {QStringLiteral("D")}, QStringLiteral("C"));
     return t;
 }
 
@@ -176,6 +188,7 @@ TableDesc table3()
                                           QStringLiteral("осуществляющих виды предпринимательской деятельности, указанные в"),
                                           QStringLiteral("пп.19, 45-47 п.2 ст.346.43 НК РФ")}, yearLine(QStringLiteral("T30P08")))};
     t.blocks = {b};
+    PartLines(t, {QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8")}, QStringLiteral("4"));
     return t;
 }
 
@@ -197,6 +210,7 @@ TableDesc table4()
                                           QStringLiteral("представителей в численности членов организации (%)")},
                     gm(QStringLiteral("T40P03"), "8.5c"))};
     t.blocks = {b};
+    PartLines(t, {QStringLiteral("2")}, QStringLiteral("1"));
     return t;
 }
 
@@ -216,6 +230,13 @@ TableDesc table41()
                Line(QStringLiteral("5"), {QStringLiteral("из него: заработная плата инвалидов (руб.)")}, gm(QStringLiteral("T41P05"), "9.0")),
                Line(QStringLiteral("6"), {QStringLiteral("Удельный вес заработной платы инвалидов, %")}, gm(QStringLiteral("T41P06"), "8.5c"))};
     t.blocks = {b};
+    PartLines(t, {QStringLiteral("2")}, QStringLiteral("1"));
+    PartLines(t, {QStringLiteral("5")}, QStringLiteral("4"));
+    // The pay of the last three months is a part of the period's (persons counted in
+    // every month are not added up).
+    for (const QString &line : {QStringLiteral("4"), QStringLiteral("5")})
+        t.parts.append({TablePart::Months, line, QStringLiteral("G"),
+                        {QStringLiteral("M1"), QStringLiteral("M2"), QStringLiteral("M3")}});
     return t;
 }
 
@@ -259,6 +280,7 @@ TableDesc table42()
     b.lines.last().cells[1].caption = QStringLiteral("№ записи в реестре аккредитованных организаций");
     t.blocks = {b};
     t.tabOrder = DownColumns(b, {QStringLiteral("A"), QStringLiteral("B")}, 4);
+    PartLines(t, {QStringLiteral("3")}, QStringLiteral("2"));
     return t;
 }
 
@@ -277,6 +299,7 @@ TableDesc table43()
                                           QStringLiteral("Федерального закона от 24 июля 2009г. № 212-ФЗ (%)")},
                     QStringLiteral("S=T43P03:8.5c"))};
     t.blocks = {b};
+    PartLines(t, {QStringLiteral("2")}, QStringLiteral("1"));
     return t;
 }
 
@@ -309,6 +332,7 @@ TableDesc table44()
                     QStringLiteral("A=T44P05A:8.5c B=T44P05B:8.5c"))};
     t.blocks = {b};
     t.tabOrder = DownColumns(b, {QStringLiteral("A"), QStringLiteral("B")}, 5);
+    PartLines(t, {QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}, QStringLiteral("1"));
     return t;
 }
 
@@ -410,6 +434,7 @@ TableDesc table5()
     t.notes = {QStringLiteral("A - число получателей"), QStringLiteral("B - кол-во дней, выплат, пособий"),
                QStringLiteral("C - расходы (сумма)")};
     t.tabOrder = Table5Order(t);
+    PartLines(t, {QStringLiteral("4"), QStringLiteral("5")}, QStringLiteral("3"));
     return t;
 }
 
@@ -462,6 +487,7 @@ TableDesc table6()
             for (const TableCell &c : l.cells)
                 order << c.field;
     t.tabOrder = order;
+    PartColumns(t, {QStringLiteral("04")}, QStringLiteral("03"));
     return t;
 }
 
@@ -488,6 +514,9 @@ TableDesc table8()
                                           QStringLiteral("травматизма и профзаболеваний")}, QStringLiteral("B=T80P09B:11.2")),
                Line(QStringLiteral("10"), {QStringLiteral("Всего расходов (сумма строк 1, 4, 7, 9)")}, QStringLiteral("B=T80P10B:11.2c"))};
     t.blocks = {b};
+    PartLines(t, {QStringLiteral("2"), QStringLiteral("3")}, QStringLiteral("1"));
+    PartLines(t, {QStringLiteral("5"), QStringLiteral("6")}, QStringLiteral("4"));
+    PartLines(t, {QStringLiteral("8")}, QStringLiteral("7"));
     return t;
 }
 
@@ -504,6 +533,9 @@ TableDesc table9()
                Line(QStringLiteral("5"), {QStringLiteral("в том числе: пострадавших (застрахованных) по случаям, закончившимся"),
                                           QStringLiteral("только временной нетрудоспособностью")}, QStringLiteral("S=T90P05:6.0"))};
     t.blocks = {b};
+    // Line 5 is a part of line 4, the sum of lines 1 and 3.
+    PartLines(t, {QStringLiteral("2")}, QStringLiteral("1"));
+    PartLines(t, {QStringLiteral("5")}, QStringLiteral("4"));
     return t;
 }
 
@@ -530,6 +562,7 @@ TableDesc table10()
                                           QStringLiteral("осмотров работников")},
                     QStringLiteral("7=TA0P27:6.0 8=TA0P28:6.0"))};
     t.blocks = {b};
+    PartColumns(t, {QStringLiteral("5"), QStringLiteral("6")}, QStringLiteral("4"));
     return t;
 }
 

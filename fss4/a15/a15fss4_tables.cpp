@@ -58,6 +58,11 @@ TableDesc table2015_2()
     NoteCells(b, QStringLiteral("A"), {QStringLiteral("9"), QStringLiteral("10"), QStringLiteral("11")},
               QStringLiteral("кол-во получателей"));
     t.blocks = {b};
+    PartLines(t, {QStringLiteral("2")}, QStringLiteral("1"));
+    PartLines(t, {QStringLiteral("4")}, QStringLiteral("3"));
+    PartLines(t, {QStringLiteral("6")}, QStringLiteral("5"));
+    PartLines(t, {QStringLiteral("10"), QStringLiteral("11")}, QStringLiteral("9"));
+    PartColumns(t, {QStringLiteral("D")}, QStringLiteral("C"));
     return t;
 }
 
@@ -112,6 +117,7 @@ TableDesc table2015_5()
     t.blocks = {top, bottom};
     t.heading = {QStringLiteral("A - число получателей B - кол-во дней, выплат, пособий C - расходы (сумма)")};
     t.tabOrder = Table5Order(t);
+    PartLines(t, {QStringLiteral("4"), QStringLiteral("5")}, QStringLiteral("3"));
     return t;
 }
 
@@ -119,7 +125,7 @@ TableDesc table2015_7()
 {
     const QStringList spent{QStringLiteral("Расходы по"), QStringLiteral("обязатель-"), QStringLiteral("ному"),
                             QStringLiteral("социальному"), QStringLiteral("страхованию")};
-    return Settlements(
+    TableDesc t = Settlements(
         QStringLiteral("TA15FSS4_70_bk"), QStringLiteral("70"), QStringLiteral("T70"),
         Table7Head() + QList<SettlementLine>{
          {"10", {QStringLiteral("в том числе за счет превышения расходов")}, 'C'},
@@ -134,6 +140,11 @@ TableDesc table2015_7()
          {"19", {QStringLiteral("Задолженность за страхователем на конец ОП")}, 'C'},
          {"20", {QStringLiteral("в том числе недоимка")}, 'E'}},
         11, 11, 11, QStringLiteral("7"), QStringLiteral("за послед 3 мес ОП"));
+    // As table 1: lines 10 and 11 break line 9 down, 13 and 14 line 12 (their sum), 20
+    // line 19.
+    PartLines(t, {QStringLiteral("11")}, QStringLiteral("9"));
+    PartLines(t, {QStringLiteral("20")}, QStringLiteral("19"));
+    return t;
 }
 
 }

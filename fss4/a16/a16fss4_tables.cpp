@@ -38,6 +38,7 @@ TableDesc table2016_6()
                Line(QStringLiteral("9"), {QStringLiteral("Размер страхового тарифа с учетом скидки (надбавки) (%)")},
                     QStringLiteral("N=T60P10:5.2c"))};
     t.blocks = {b};
+    PartLines(t, {QStringLiteral("4")}, QStringLiteral("3"));
     return t;
 }
 

@@ -1,6 +1,7 @@
 #include "ndfl/ndfl6/a16ndfl6_bk2.h"
 #include "ndfl/ndfl_helpers.h"
 
+#include "core/cardtable.h"
 #include "core/dbrefusal.h"
 #include "core/reportstate.h"
 #include "core/dberrortext.h"
@@ -52,6 +53,9 @@ const RateLine kRateLines[] = {
     {"VIC", "Сумма налог. вычетов [030]", 11, 2},   {"NAL", "Сумма исчислен. налога [040]", 9, 0},
     {"NAD", "в т.ч. с дивидендов [045]", 9, 0},     {"AVA", "Сумма фикс. аванс. плат [050]", 9, 0},
 };
+// The lines that are a part of another at each rate: the dividends within the income,
+// the tax on them within the tax.
+const std::pair<const char *, const char *> kRateParts[] = {{"DIV", "DOH"}, {"NAD", "NAL"}};
 
 TZRNumberEditEh *numberEdit(QWidget *parent, const QString &name, const QString &caption, int x, int y)
 {
@@ -100,6 +104,23 @@ TA16NDFL6_bk2::TA16NDFL6_bk2(QWidget *parent) : Tzr_bk(parent)
             y += 28;
         }
     }
+    QList<CardPart> parts;
+    for (int p = 0; p < 4; ++p)
+        for (const auto &[part, total] : kRateParts) {
+            const QString rate = TA16NDFL6_dm::Rates().at(p);
+            const auto caption = [](const char *column) {
+                for (const RateLine &l : kRateLines)
+                    if (qstrcmp(l.column, column) == 0)
+                        return QString::fromUtf8(l.caption);
+                return QString();
+            };
+            // The same lines stand on every rate's page: the page is named with them.
+            parts.append({{QStringLiteral("e%1%2").arg(QLatin1String(part), rate)},
+                          {QStringLiteral("e%1%2").arg(QLatin1String(total), rate)},
+                          QStringLiteral("%1: «%2»").arg(pages.at(p), caption(part)),
+                          QStringLiteral("«%1»").arg(caption(total))});
+        }
+    DeclareParts(parts);
     auto *l2 = new QLabel(QStringLiteral("Итого по всем ставкам"), pBlank);
     l2->setGeometry(8, 256, 300, 18);
     eKLIC = numberEdit(pBlank, QStringLiteral("eKLIC"), QStringLiteral("Кол-во физ.лиц, получивших доход [060]"), 300, 276);

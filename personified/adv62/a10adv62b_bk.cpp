@@ -2,6 +2,7 @@
 #include "personified/person_copies.h"
 #include "personified/field_values.h"
 
+#include "core/cardtable.h"
 #include "core/dbrefusal.h"
 #include "core/books/oper_fm.h"
 #include "core/books/v_kat_fm.h"
@@ -95,6 +96,12 @@ TA10ADV62B_bk::TA10ADV62B_bk(QWidget *parent) : Tzr_bk(parent)
             NameTableCell(ePay[r][c], rows[r], columns[c]);
         }
     }
+    // The month's payments for contributions, below and above the limit together,
+    // are a part of its payments (the period's totals are the months' sums).
+    QList<CardPart> parts;
+    for (int r = 1; r < 4; ++r)
+        parts.append({{ePay[r][1]->objectName(), ePay[r][2]->objectName()}, {ePay[r][0]->objectName()}, {}, {}});
+    DeclareParts(parts);
     cAVT = new TZRComboBoxEh(pBlank);
     cAVT->setObjectName(QStringLiteral("cAVT"));
     cAVT->setGeometry(160, 150, 100, 22);

@@ -38,6 +38,7 @@ struct SectionLayout13 {
     QList<QByteArray> negatives;
     QList<QByteArray> kopecksShown;   // whole roubles shown as "0.00"
     QList<QByteArray> inputs;   // a tariff row's entered amounts
+    QList<CardPart> parts;      // the cells of the lines that break another down
     int bottom = 0, width = 0;
 };
 
@@ -298,6 +299,42 @@ int addLines(CardTable &t, QList<CardLabel13> &labels, const Card13 &card, const
     return y;
 }
 
+// The cells of a card's lines that are a part of another line's cell in their column
+// (where both lines have a figure there).
+QList<CardPart> partsOf(const Card13 &card)
+{
+    const auto lineOf = [&](const QByteArray &line) -> const Line13 * {
+        for (const Line13 &l : card.lines)
+            if (QByteArray(l.line) == line)
+                return &l;
+        return nullptr;
+    };
+    const auto figure = [](char k) { return k != 'x' && k != 'd' && k != 'u'; };
+    const auto editor = [&](const Line13 &l, int j) {
+        return QStringLiteral("eP%1%2").arg(QLatin1String(l.line),
+                                            l.suffixes ? QString(QLatin1Char(l.suffixes[j])) : card.columns[j]);
+    };
+    QList<CardPart> parts;
+    for (const auto &[line, of] : card.parts) {
+        const Line13 *part = lineOf(line), *total = lineOf(of);
+        if (!part || !total)
+            continue;
+        for (int j = 0; j < card.columns.size(); ++j)
+            if (figure(part->cells[j]) && figure(total->cells[j]))
+                parts.append({{editor(*part, j)}, {editor(*total, j)}, {}, {}});
+    }
+    for (const QByteArray &line : card.monthParts)
+        if (const Line13 *l = lineOf(line)) {
+            QStringList months;
+            for (const char *m : {"M1", "M2", "M3"})
+                if (const qsizetype j = card.columns.indexOf(QLatin1String(m)); j >= 0 && figure(l->cells[j]))
+                    months << editor(*l, int(j));
+            if (const qsizetype g = card.columns.indexOf(QStringLiteral("G")); g >= 0 && !months.isEmpty())
+                parts.append({months, {editor(*l, int(g))}, {}, {}});
+        }
+    return parts;
+}
+
 // A card's width in a font: the caption column, then the widest table's cells and
 // the margins.
 int cardWidth(const rsv1::a13::SectionCardForm &form, const QString &raz, const QFont &font)
@@ -340,6 +377,9 @@ const SectionLayout13 &sectionLayout13(const rsv1::a13::SectionCardForm &form, c
                           .style = "color: blue"});
         y += 30;
     }
+    for (const QString &part : {raz, raz + QLatin1Char('p')})
+        if (cards.contains(part))
+            lay.parts += partsOf(cards.value(part));
     for (const QString &part : {raz, raz + QLatin1Char('p')})
         if (cards.contains(part))
             y = addLines(lay.table, lay.labels, cards.value(part), gridOf(cards.value(part), form.decimals, font),
@@ -399,6 +439,7 @@ TA13RSV1_sec_bk::TA13RSV1_sec_bk(const rsv1::a13::SectionCardForm &form, const Q
     setObjectName(QStringLiteral("%1%2_bk").arg(form.objectPrefix, raz));
     const SectionLayout13 &lay = layout();
     CreateEditors(lay.table);
+    DeclareParts(lay.parts);
     for (const CardLabel13 &c : lay.labels) {
         auto *l = new QLabel(c.text, pBlank);
         l->setGeometry(c.at);

@@ -302,6 +302,14 @@ QHash<QString, SectionCard> buildCards()
                           "Сведения о получении положительного заключения экспертного совета по "
                           "технико-внедренческим особым экономическим зонам*",
                           "du", nullptr, "Дата получения положительного\nзаключения|№"}}));
+    c[QStringLiteral("21")].parts = {{"261", "260"}};
+    c[QStringLiteral("32")].parts = {{"322", "321"}};
+    c[QStringLiteral("33")].parts = {{"332", "331"}, {"335", "334"}};
+    c[QStringLiteral("33")].monthParts = {"334", "335"};
+    c[QStringLiteral("34")].parts = {{"342", "341"}};
+    c[QStringLiteral("36")].parts = {{"362", "361"}};
+    c[QStringLiteral("37")].parts = {{"372", "371"}, {"373", "371"}, {"374", "371"}};
+    c[QStringLiteral("38")].parts = {{"382", "381"}};
     return c;
 }
 

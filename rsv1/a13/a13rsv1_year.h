@@ -10,6 +10,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -57,6 +58,13 @@ struct SectionCard {
     // Tab goes down the first column, then down the next (the lines with their own
     // cell headings last, left to right), as the form reads two periods side by side.
     bool columnsFirst = false;
+    // Lines that break another down («в т.ч.», «из них» and the lines that go on from
+    // them): (the line, the line it is a part of), each cell a part of the other
+    // line's cell in its column.
+    QList<QPair<QByteArray, QByteArray>> parts;
+    // Lines of amounts whose months (M1 to M3) together are a part of their period's
+    // total (G). Counts of persons are not added over months.
+    QList<QByteArray> monthParts;
 };
 
 struct FormYear {

@@ -58,6 +58,9 @@ struct CardLine {
     const char *shared = nullptr;   // a caption shared by this and the next span - 1 lines
     int span = 0;
     int page = 0;
+    // A line that breaks another down («в т.ч.»): the other line's code, each cell a
+    // part of the other line's cell in its column.
+    const char *partOf = nullptr;
 };
 
 // A blue label showing a rate, left of the year-to-date cell of `line`.
@@ -187,7 +190,7 @@ QList<CardLine> Section21Lines(const Rsv1Year &year)
         {.code = "208", .line = "208",
          .caption = "    в т.ч. количество физ.лиц, выплаты которых превысили \n   предельную величину базы для "
                     "начисления СВ (чел.)",
-         .cells = PersonCells},
+         .cells = PersonCells, .partOf = "207"},
         {.caption = "На обязательное медицинское страхование"},
         {.code = "210", .line = "210", .caption = " Сумма выплат и иных вознаграждений (ст.7)*", .cells = AmountCells},
         {.code = "211", .line = "211", .caption = " Cуммы, не подлежащие обложению (ч.1,2 ст.9)*", .cells = AmountCells},
@@ -467,6 +470,26 @@ Layout layoutOf(const SectionCard &c)
     return out;
 }
 
+// The cells of the lines that break another down, each a part of the other line's
+// cell in its column (where both have a figure).
+QList<CardPart> partsOf(const SectionCard &c)
+{
+    const auto figure = [](char k) { return k != '-' && k != 'x'; };
+    QList<CardPart> parts;
+    for (const CardLine &l : c.lines) {
+        if (!l.partOf || !l.cells)
+            continue;
+        const auto total = std::find_if(c.lines.begin(), c.lines.end(),
+                                        [&](const CardLine &t) { return t.code && qstrcmp(t.code, l.partOf) == 0; });
+        Q_ASSERT(total != c.lines.end() && total->cells);
+        for (int col = 0; col < c.columns.size(); ++col)
+            if (figure(l.cells[col]) && figure(total->cells[col]))
+                parts.append({{QString::fromLatin1(editorName(c, l, c.columns[col]))},
+                              {QString::fromLatin1(editorName(c, *total, c.columns[col]))}, {}, {}});
+    }
+    return parts;
+}
+
 const Layout &layoutFor(const SectionCard &c)
 {
     static QHash<const SectionCard *, Layout> layouts;
@@ -515,6 +538,7 @@ TA14RSV1_sec_bk::TA14RSV1_sec_bk(const SectionCard &card, QWidget *parent) : Tzr
     const int width = cellX(card, int(card.columns.size())) + 20;
     resize(std::max(width, 800), lay.bottom + (card.footnote ? 24 : 0) + 60);
     CreateEditors(lay.table);
+    DeclareParts(partsOf(card));
     for (const QByteArray &x : lay.crosses)
         Editor<TZREditEh>(x.constData())->setAlignment(Qt::AlignCenter);
 

@@ -164,6 +164,44 @@ Block block(const QString &raz)
             true};
 }
 
+// The lines of a block that break another down («из них» and the lines that go on
+// from it): (the line, the line it is a part of), cell by cell; and the lines of
+// amounts whose last three months together are a part of their period's total (counts
+// of persons are not added over months).
+QList<QPair<const char *, const char *>> blockParts(const QString &raz)
+{
+    if (raz == QLatin1String("31"))
+        return {{"322", "321"}};
+    if (raz == QLatin1String("32"))
+        return {{"332", "331"}, {"335", "334"}};
+    if (raz == QLatin1String("33"))
+        return {{"342", "341"}};
+    if (raz == QLatin1String("35"))
+        return {{"362", "361"}};
+    return {{"372", "371"}, {"373", "371"}, {"374", "371"}};
+}
+
+QList<const char *> blockMonthParts(const QString &raz)
+{
+    return raz == QLatin1String("32") ? QList<const char *>{"334", "335"} : QList<const char *>{};
+}
+
+QList<CardPart> blockCardParts(const QString &raz)
+{
+    const Block b = block(raz);
+    const auto editor = [](const char *line, const QString &suffix) {
+        return QStringLiteral("eP") + QLatin1String(line) + suffix;
+    };
+    QList<CardPart> parts;
+    for (const auto &[line, of] : blockParts(raz))
+        for (const QString &suffix : b.suffixes)
+            parts.append({{editor(line, suffix)}, {editor(of, suffix)}, {}, {}});
+    for (const char *line : blockMonthParts(raz))
+        parts.append({{editor(line, QStringLiteral("M1")), editor(line, QStringLiteral("M2")), editor(line, QStringLiteral("M3"))},
+                      {editor(line, QStringLiteral("G"))}, {}, {}});
+    return parts;
+}
+
 constexpr int CaptionWidth = 330, CellLeft = 372, CellWidth = 100, LineHeight = 14;
 
 // The headings of 3.3's line 345, the accredited organisations' register entry.
@@ -292,6 +330,7 @@ TA14RSV1_3_bk::TA14RSV1_3_bk(int form, const QString &raz, QWidget *parent)
     }
     resize(width, bottom + 60);
     CreateEditors(Table(raz));
+    DeclareParts(blockCardParts(raz));
 }
 
 void TA14RSV1_3_bk::FormShow()
@@ -324,6 +363,7 @@ TA14RSV1_row_bk::TA14RSV1_row_bk(RowCardSpec spec, QWidget *parent) : Tzr_bk(par
     }
     resize(right + 40, bottom + 70);
     CreateEditors(m_spec.table);
+    DeclareParts(m_spec.parts);
     for (const auto &[at, text] : m_spec.labels)
         (new QLabel(text, pBlank))->setGeometry(at);
     if (pBlank->findChild<QWidget *>(QStringLiteral("ePRC"))) {
@@ -413,21 +453,6 @@ void TA14RSV1_row_bk::BookSave()
             d->setFocus();
             return;
         }
-    }
-    for (const RowCardSpec::Part &p : m_spec.parts) {
-        const Decimal part = Decimal::fromVariant(DataSet->value(QLatin1String(p.part))).value_or(Decimal());
-        const Decimal total = Decimal::fromVariant(DataSet->value(QLatin1String(p.total))).value_or(Decimal());
-        // A part is of the total's sign and not beyond it: 200 "в т.ч." under an empty
-        // total, or under 150, would add to the report what its total never held.
-        const bool within = part.isZero() || (part.sign() == total.sign() && part.abs() <= total.abs());
-        if (within)
-            continue;
-        ShowError(QStringLiteral("%1 %2 больше, чем %3 %4.\nИсправьте одно из них")
-                      .arg(p.partCaption, part.toString(2, QLatin1Char(',')), p.totalCaption,
-                           total.toString(2, QLatin1Char(','))));
-        if (QWidget *e = findChild<QWidget *>(QLatin1Char('e') + QLatin1String(p.part)))
-            e->setFocus();
-        return;
     }
     try {
         Tzr_bk::BookSave();
@@ -556,7 +581,7 @@ RowCardSpec Section4Card(const Section4Form &f)
     // An amount under a heading is named by both: «всего» stands under the heading of
     // the pension contributions and under that of the medical ones.
     const char *group = nullptr;
-    const QList<RowCardSpec::Part> parts = Section4Parts(f.amounts);
+    const QList<CardPart> parts = Section4Parts(f.amounts);
     for (const Section4Amount &a : f.amounts) {
         if (a.heading) {
             labels.append({QRect(8, yy, 360, 16), QString::fromUtf8(a.heading)});
@@ -576,11 +601,11 @@ RowCardSpec Section4Card(const Section4Form &f)
     return {.dataSet = f.rows, .caption = caption, .table = t, .labels = labels, .unique = true, .parts = parts};
 }
 
-QList<RowCardSpec::Part> Section4Parts(const QList<Section4Amount> &amounts)
+QList<CardPart> Section4Parts(const QList<Section4Amount> &amounts)
 {
     // An amount captioned «в т.ч. ...» is a part of the amount before it, under the
     // same heading.
-    QList<RowCardSpec::Part> parts;
+    QList<CardPart> parts;
     const char *heading = nullptr;
     for (int i = 0; i < amounts.size(); ++i) {
         const Section4Amount &a = amounts[i];
@@ -590,7 +615,8 @@ QList<RowCardSpec::Part> Section4Parts(const QList<Section4Amount> &amounts)
             continue;
         const Section4Amount &total = amounts[i - 1];
         const QString prefix = heading ? QString::fromUtf8(heading) + QStringLiteral(": ") : QString();
-        parts.append({a.field, total.field, prefix + QStringLiteral("«%1»").arg(QString::fromUtf8(a.caption)),
+        parts.append({{QStringLiteral("e") + QLatin1String(a.field)}, {QStringLiteral("e") + QLatin1String(total.field)},
+                      prefix + QStringLiteral("«%1»").arg(QString::fromUtf8(a.caption)),
                       QStringLiteral("«%1»").arg(QString::fromUtf8(total.caption))});
     }
     return parts;

@@ -71,11 +71,7 @@ struct RowCardSpec {
     const char *name = nullptr;              // the card's object name; null: by its role
     // Amounts that are a part of another («в т.ч.» under its «всего»): the part is never
     // above its total; a save that would store one is refused naming both.
-    struct Part {
-        const char *part, *total;            // the fields
-        QString partCaption, totalCaption;   // as the card names them
-    };
-    QList<Part> parts;
+    QList<CardPart> parts;
 };
 
 namespace rsv1 {
@@ -103,7 +99,7 @@ RowCardSpec StudentCard(const RowsOf &rows);
 RowCardSpec RegistryCard(const RowsOf &rows);
 RowCardSpec Section4Card(const Section4Form &f);
 // The amounts of `amounts` that are a part of the one before them («в т.ч.»).
-QList<RowCardSpec::Part> Section4Parts(const QList<Section4Amount> &amounts);
+QList<CardPart> Section4Parts(const QList<Section4Amount> &amounts);
 // The month combo's keys "01" ... "12" and their texts.
 QStringList MonthKeys();
 QStringList MonthItems();

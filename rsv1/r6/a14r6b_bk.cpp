@@ -8,6 +8,7 @@
 #include "core/books/v_p00_fm.h"
 #include "core/books/v_p11_fm.h"
 #include "core/books/v_p14_fm.h"
+#include "core/cardtable.h"
 #include "core/zr_dlg.h"
 #include "platform/common/decimal.h"
 #include "core/zr_dm.h"
@@ -541,6 +542,14 @@ TA14R6Sums_bk::TA14R6Sums_bk(QWidget *parent, const Layout &layout) : Tzr_bk(par
         NameTableCell(number(k.earlier, x, y + 28), earlier, k.title);
         NameTableCell(number(k.diff, x, y + 56), additional, k.title);
     }
+    // A column titled «…: в т.ч. …» is a part of the column before it («…: всего»),
+    // cell by cell (the period's total is their sum).
+    QList<CardPart> parts;
+    for (int c = 1; c < L.groups.size(); ++c)
+        if (L.titles.value(c).contains(QStringLiteral("в т.ч.")))
+            for (const QString &row : {QStringLiteral("N"), QStringLiteral("M1"), QStringLiteral("M2"), QStringLiteral("M3")})
+                parts.append({{QLatin1Char('e') + L.groups[c] + row}, {QLatin1Char('e') + L.groups[c - 1] + row}, {}, {}});
+    DeclareParts(parts);
     lRas1 = new QLabel(QStringLiteral("  ~"), pBottom);
     lRas2 = new QLabel(QStringLiteral("r-расчет"), pBottom);
     lRas1->setGeometry(4, 4, 24, 20);
@@ -704,35 +713,8 @@ void TA14R6Sums_bk::BookOpenInsert()
     Recalculate();
 }
 
-bool TA14R6Sums_bk::PartsWithinTotals()
-{
-    // A column titled «…: в т.ч. …» is a part of the column before it («…: всего»),
-    // cell by cell: never above it, nor of the other sign.
-    for (int c = 1; c < L.groups.size(); ++c) {
-        if (!L.titles.value(c).contains(QStringLiteral("в т.ч.")))
-            continue;
-        for (const QString &row : {QStringLiteral("N"), QStringLiteral("M1"), QStringLiteral("M2"), QStringLiteral("M3")}) {
-            TZRNumberEditEh *partEdit = Edits.value(L.groups[c] + row), *totalEdit = Edits.value(L.groups[c - 1] + row);
-            if (!partEdit || !totalEdit)
-                continue;
-            const Decimal part = Decimal::fromVariant(DataSet->value(L.groups[c] + row)).value_or(Decimal());
-            const Decimal total = Decimal::fromVariant(DataSet->value(L.groups[c - 1] + row)).value_or(Decimal());
-            if (part.isZero() || (part.sign() == total.sign() && part.abs() <= total.abs()))
-                continue;
-            ShowError(QStringLiteral("«%1» %2 больше, чем «%3» %4.\nИсправьте одно из них")
-                          .arg(EditorCaption(partEdit), part.toString(2, QLatin1Char(',')), EditorCaption(totalEdit),
-                               total.toString(2, QLatin1Char(','))));
-            partEdit->setFocus();
-            return false;
-        }
-    }
-    return true;
-}
-
 void TA14R6Sums_bk::BookSave()
 {
-    if (!Formed && !PartsWithinTotals())
-        return;
     ++Guard;
     Tzr_bk::BookSave();
     --Guard;

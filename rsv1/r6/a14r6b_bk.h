@@ -176,8 +176,6 @@ public:
     void BookOpenInsert() override;
     void BookCancel() override;
     void BookSave() override;
-    // Every «в т.ч.» cell within its «всего»; else says which, the keyboard in it.
-    bool PartsWithinTotals();
 
 protected:
     void FormShow() override;

@@ -23,6 +23,7 @@
 #include "ndfl/ndfl2/andfl2_buf.h"
 #include "ndfl/ndfl2/andfl2_dm.h"
 #include "ndfl/ndfl6/a16ndfl6_bk.h"
+#include "ndfl/ndfl6/a16ndfl6_bk2.h"
 #include "ndfl/ndfl6/a16ndfl6_dm.h"
 #include "ndfl/ndfl6/a16ndfl6a_bk.h"
 #include "ndfl/ndfl6/andfl6_dm.h"
@@ -60,9 +61,15 @@ TZRNumberEditEh *figureEditorOf(QWidget *card)
     auto *bk = qobject_cast<Tzr_bk *>(card);
     if (!bk || !bk->DataSet || !bk->aSave || !bk->aSave->isEnabled())
         return nullptr;
+    // A figure that is a part of another, or a total of parts, may be refused for what
+    // the others hold: the save would not reach the database.
+    QStringList held;
+    for (const CardPart &p : bk->Parts())
+        held << p.parts << p.totals;
     for (QWidget *w : bk->InputEditors())
         if (auto *n = qobject_cast<TZRNumberEditEh *>(w); n && n->DataLink()->field()
-            && !n->DataLink()->field()->isCalculated() && &n->DataLink()->field()->dataSet() == bk->DataSet)
+            && !n->DataLink()->field()->isCalculated() && &n->DataLink()->field()->dataSet() == bk->DataSet
+            && !held.contains(n->objectName()))
             return n;
     return nullptr;
 }
@@ -200,7 +207,7 @@ Adv62::Adv62(int nmp, const char *sve)
                  "'1970-05-01', '112-233-445 95')", {{"I", ins}});
     nmb = db().nextId();
     db().execute("insert into A10ADV62B (NMB, NMR, NMP, INS, KAT, DGV, SVE, AVT, VM1, PM1, STN) values "
-                 "(:B, :N, :P, :I, 'НР', 't', :S, 'a', 1234567.89, 7654321.98, :STN)",
+                 "(:B, :N, :P, :I, 'НР', 't', :S, 'a', 1234567.89, 1234567.88, :STN)",
                  {{"B", nmb}, {"N", nmr}, {"P", nmp}, {"I", ins}, {"S", QString::fromLatin1(sve)},
                   // the widest figures for an initial record's layout; a correcting
                   // record's charge as its editor takes it
@@ -679,6 +686,11 @@ QList<NamedCard> refusalCards()
         {QStringLiteral("4-FSS 2014 payment order"), [] { return fssOrder(14201); }, QStringLiteral("4-FSS")},
         {QStringLiteral("4-FSS 2016 payment order"), [] { return fssOrder(16203); }, QStringLiteral("4-FSS")},
     };
+}
+
+QList<NamedCard> windowCards()
+{
+    return {{QStringLiteral("6-NDFL report window"), ndfl6Card<TA16NDFL6_bk2>, QStringLiteral("6-NDFL")}};
 }
 
 QList<NamedCard> savingCards()

@@ -60,13 +60,16 @@ QList<NamedCard> everyCard();
 // Cards walked for their refusals alone: the 6-NDFL requisites and section 2 row,
 // the 4-FSS payment order of the 2014 and 2016 editions.
 QList<NamedCard> refusalCards();
+// Report windows that are cards: the 6-NDFL report window.
+QList<NamedCard> windowCards();
 // Every card of the walk as its save goes: one 4-FSS table editor of each edition
 // stands for the others (one class over one year row).
 QList<NamedCard> savingCards();
 
 // A save over a lost connection types a figure into the first number editor of the
-// card's own row (a field of the dataset its save writes, not calculated), where the
-// card saves at all; nullptr when it has none.
+// card's own row (a field of the dataset its save writes, not calculated, neither a
+// part of another figure nor a total of one), where the card saves at all; nullptr
+// when it has none.
 TZRNumberEditEh *figureEditorOf(QWidget *card);
 // A figure other than the one the field holds.
 int otherFigure(const Field *f);

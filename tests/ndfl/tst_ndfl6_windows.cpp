@@ -1360,6 +1360,8 @@ void TestNdfl6Windows::ratePagesTurnByKeys()
     QFETCH(int, mods);
     QFETCH(int, page);
     const qint64 nmr = makeReport(0, 2);
+    // The dividends typed below stay within the income of their rate.
+    db().execute(QStringLiteral("update A16NDFL6 set DOH15 = 100, DOH35 = 100 where NMR = :N"), {{"N", nmr}});
     Register r(nmr);
     showRegister(r);
     testkit::closePopups(false);

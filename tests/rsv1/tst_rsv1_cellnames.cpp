@@ -32,6 +32,7 @@
 #include "rsv1/arsv1_mf.h"
 #include "rsv1/rsv1.h"
 #include "rsv1/rsv1_new.h"
+#include "rsv1cards.h"
 #include "testkit/captions.h"
 #include "testkit/mainwindow.h"
 #include "testkit/modal.h"
@@ -55,80 +56,9 @@ namespace {
 
 Database &db() { return zr_dm->db; }
 
-// A report of the form of the year `form` (2011 for the 2010 form), as "Создать"
-// leaves it: the register row, the report row with the organisation and the
-// default rows of its form (a 2.1 row with its tariff, a 2.4 row with its basis).
-qint64 newReport(int form)
-{
-    const qint64 nmr = db().nextId();
-    const int nmp = form == 2015 ? 15402 : (form - 2000) * 1000 + 403;
-    WriteScope scope(db());
-    db().execute(QStringLiteral("insert into ARSV1 (NMR, DAT, NMP, KOR, STS, STR) values (:N, :D, :P, 0, '', '')"),
-                 {{"N", nmr}, {"D", QDate(form, 10, 10)}, {"P", nmp}});
-    if (form >= 2014) {
-        db().execute(QStringLiteral("insert into A14RSV1 (NMR, ORG) values (:N, 'ООО Вертан')"), {{"N", nmr}});
-        rsv1::AddDefaultRows(nmr, nmp, QDate(form, 10, 10));
-    } else {
-        const QString table = form == 2011 ? QStringLiteral("A10RSV1") : QStringLiteral("A%1RSV1").arg(form - 2000);
-        db().execute(QStringLiteral("insert into %1 (NMR, LIC, ORG, INN, KPP, RPFR, OKATO, OKVED, OTV) values "
-                                    "(:N, 'ul', 'ООО Вертан', '7701234567', '770101001', '087-123-456789', "
-                                    "'45286555000', '62.01', '1')").arg(table),
-                     {{"N", nmr}});
-        if (form == 2011) {
-            db().execute(QStringLiteral("update A10RSV1 set TAR = '00', OKOPF = '65', OKFS = '16' where NMR = :N"),
-                         {{"N", nmr}});
-            rsv1::a10::AddDefaultRows(nmr);
-            // The tariff line opens its amounts once it has a tariff.
-            db().execute(QStringLiteral("update A10RSV1A set TAR = '01' where NMR = :N and TAR = ''"), {{"N", nmr}});
-        } else {
-            rsv1::a13::AddDefaultRows(form == 2012 ? rsv1::a12::Year2012() : rsv1::a13::Year2013(), nmr);
-        }
-    }
-    scope.commit();
-    return nmr;
-}
-
-// The module window on the report and the report's window of its form over it, as
-// the register opens it.
-struct ReportWindow {
-    TARSV1_mf mf;
-    std::unique_ptr<TCustom_fm> w;
-    std::function<DataSet *()> list;
-    DBGrid *g = nullptr;
-
-    ReportWindow(int form, qint64 nmr)
-    {
-        mf.OpenRegister();
-        if (!ARSV1_dm->qARSV1->locate(QStringLiteral("NMR"), nmr))
-            qFatal("no register row");
-        if (form >= 2014) {
-            auto *doc = form == 2014 ? new TA14RSV1_doc(&mf) : new TA15RSV1_doc(&mf);
-            w.reset(doc);
-            list = [doc] { return doc->List(); };
-            g = doc->g;
-        } else {
-            TA13RSV1_doc *doc = form == 2011   ? new TA10RSV1_doc(&mf)
-                                : form == 2012 ? new TA13RSV1_doc(rsv1::a12::Year2012(), &mf)
-                                               : new TA13RSV1_doc(&mf);
-            w.reset(doc);
-            list = [doc] { return doc->List(); };
-            g = doc->g;
-        }
-        w->Prms->SetValue(QStringLiteral("NMR_"), nmr);
-        w->show();
-        testkit::activate(w.get());
-    }
-    ~ReportWindow() { w->close(); }
-};
-
-int employee()
-{
-    const int ins = int(db().nextId());
-    db().execute(QStringLiteral("insert into PASPO (INS, FM, IM, OT, NST) values (:I, 'Аннина', 'Анна', 'Петровна', "
-                                "'112-233-445 95')"),
-                 {{"I", ins}});
-    return ins;
-}
+using rsv1cards::employee;
+using rsv1cards::newReport;
+using rsv1cards::ReportWindow;
 
 // `typed` into the editor `name` of `card`, left by Tab: the field name of what was
 // said (between « and »), or what went wrong. The editor is given back its text so
@@ -336,60 +266,29 @@ void TestRsv1CellNames::everyCardNamesItsCellsAsDrawn()
     QFETCH(int, form);
     const int ins = employee();
     ReportWindow w(form, newReport(form));
-    QStringList lines;
-    DataSet *list = w.list();
-    for (list->first(); !list->eof(); list->next())
-        if (const QString raz = list->value(QStringLiteral("RAZ")).toString(); !lines.contains(raz))
-            lines << raz;
     QStringList faults, checked;
     int tried = 0;
-    for (const QString &raz : lines) {
-        QVERIFY2(w.list()->locate(QStringLiteral("RAZ"), raz), qPrintable(raz));
-        const auto onCard = [&](Tzr_bk *bk) {
-            testkit::activate(bk);
-            // The first cell that takes typing (the first line's first column), the
-            // middle one and the last.
-            QList<QWidget *> typed;
-            for (QWidget *c : testkit::tableCells(bk))
-                if (auto *e = qobject_cast<QLineEdit *>(c); e && e->isVisible() && e->isEnabled() && !e->isReadOnly())
-                    typed << c;
-            const QList<QWidget *> cells = typed.isEmpty() ? typed
-                                                           : QList<QWidget *>{typed.first(), typed.value(typed.size() / 2),
-                                                                              typed.last()};
-            if (!cells.isEmpty()) {
-                Tzr_dlgAnswers answers;
-                int n = 0;
-                for (const QString &fault : testkit::refusalNameFaults(bk, bk->pBlank, answers, &n, cells))
-                    faults << raz + QStringLiteral(": ") + fault;
-                tried += n;
-                checked << raz;
-            }
-            bk->aCancelExecute();
-        };
-        testkit::whenModal([](QWidget *m) { return qobject_cast<QDialog *>(m) != nullptr; }, [&](QWidget *m) {
-            if (auto *bk = qobject_cast<Tzr_bk *>(m)) {
-                onCard(bk);
-            } else if (auto *lw = qobject_cast<TA14RSV1_list_fm *>(m)) {
-                // A person's or student's card asks for its employee first.
-                TRowsFrame *frame = lw->Frames.first();
-                if (raz == QLatin1String("31") || raz == QLatin1String("41") || raz == QLatin1String("50"))
-                    when<TS_PASPO_fm>([ins](TS_PASPO_fm *p) {
-                        QVERIFY(p->DataSet->locate(QStringLiteral("INS"), ins));
-                        p->Choose();
-                    });
-                when<TA14RSV1_row_bk>(onCard);
-                frame->g->setFocus();
-                testkit::key(frame->g, Qt::Key_Insert);
-                testkit::settle();
-                lw->done(QDialog::Rejected);
-            } else {
-                // A window of the line's own (packs, section 6): no card of cells.
-                static_cast<QDialog *>(m)->reject();
-            }
-        });
-        testkit::key(w.g, Qt::Key_Return);
-        testkit::settle();
-    }
+    const QStringList lines = rsv1cards::everyCard(w, ins, [&](Tzr_bk *bk, const QString &raz) {
+        testkit::activate(bk);
+        // The first cell that takes typing (the first line's first column), the
+        // middle one and the last.
+        QList<QWidget *> typed;
+        for (QWidget *c : testkit::tableCells(bk))
+            if (auto *e = qobject_cast<QLineEdit *>(c); e && e->isVisible() && e->isEnabled() && !e->isReadOnly())
+                typed << c;
+        const QList<QWidget *> cells = typed.isEmpty() ? typed
+                                                       : QList<QWidget *>{typed.first(), typed.value(typed.size() / 2),
+                                                                          typed.last()};
+        if (!cells.isEmpty()) {
+            Tzr_dlgAnswers answers;
+            int n = 0;
+            for (const QString &fault : testkit::refusalNameFaults(bk, bk->pBlank, answers, &n, cells))
+                faults << raz + QStringLiteral(": ") + fault;
+            tried += n;
+            checked << raz;
+        }
+        bk->aCancelExecute();
+    });
     QVERIFY2(!checked.isEmpty(), qPrintable(lines.join(QLatin1Char(' '))));
     QVERIFY(tried > 0);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));

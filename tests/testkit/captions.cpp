@@ -527,6 +527,11 @@ QString cellNameFault(QWidget *card, QWidget *e, const QString &name, const QLis
 
 QString namingFault(QWidget *card, QWidget *e, const QString &said)
 {
+    return namingFault(card, e, said, tableCells(card));
+}
+
+QString namingFault(QWidget *card, QWidget *e, const QString &said, const QList<QWidget *> &cells)
+{
     const qsizetype open = said.indexOf(QChar(0x00AB));
     const qsizetype close = open < 0 ? -1 : said.indexOf(QChar(0x00BB), open);
     if (close < 0)
@@ -534,7 +539,6 @@ QString namingFault(QWidget *card, QWidget *e, const QString &said)
     const QString name = said.mid(open + 1, close - open - 1);
     if (name != captions::nameFrom(name))
         return QStringLiteral("«%1» starts or ends with a mark, not a word").arg(name);
-    const QList<QWidget *> cells = tableCells(card);
     // A cell of a table: its line and its column as drawn, whatever caption it has.
     if (cells.contains(e))
         return captions::cellNameFault(card, e, name, cells);
@@ -545,6 +549,257 @@ QString namingFault(QWidget *card, QWidget *e, const QString &said)
     if (captions::cellNameFault(card, e, name, cells).isEmpty())
         return {};
     return QStringLiteral("«%1», the card shows «%2»").arg(name, caption);
+}
+
+namespace captions {
+
+// A text that says its line or column is a part of the one before it.
+bool saysPart(const QString &text)
+{
+    QString t = nameFrom(text).toLower();
+    t.remove(QLatin1Char(':'));
+    t = t.simplified();
+    return t.startsWith(QStringLiteral("в т.ч")) || t.startsWith(QStringLiteral("в т. ч"))
+           || t.startsWith(QStringLiteral("в том числе")) || t.startsWith(QStringLiteral("из "));
+}
+
+// A text that goes on from the one before it: it starts in a small letter or a digit.
+bool goesOn(const QString &text)
+{
+    const QString t = nameFrom(text);
+    return !t.isEmpty() && (t.front().isLower() || t.front().isDigit());
+}
+
+// A line of a card: the text that starts it (without its code) and where that text
+// stands, its code.
+struct PartLine {
+    QString text, code;
+    QRect at;
+};
+
+struct PartBox {
+    QWidget *w;
+    QRect at;
+    int line = -1;               // in the card's lines
+    QStringList headings;        // over its column, the nearest first
+    QString headLast;            // the nearest heading without its column's number ("A")
+};
+
+QList<DrawnPart> partsDrawn(QWidget *card, QStringList *lost)
+{
+    QList<PartBox> all;
+    QList<PartLine> lines;
+    const QList<Drawn> drawn = drawnTexts(card);
+    for (QWidget *w : boxes(card))
+        if (qobject_cast<TZRNumberEditEh *>(w))
+            all.append({w, on(w, card)});
+    QList<QRect> lineTexts;
+    for (PartBox &b : all) {
+        // Its line: the text that starts its row (else one drawn over the row, left of
+        // its boxes, no box between), a code drawn in the row (between the cells too)
+        // or starting that text.
+        const Drawn *start = nullptr, *codeLabel = nullptr;
+        int firstBox = b.at.left();
+        for (const PartBox &o : std::as_const(all))
+            if (sameRow(o.at, b.at))
+                firstBox = std::min(firstBox, o.at.left());
+        for (const Drawn &d : drawn) {
+            if (!inRow(d.at, b.at))
+                continue;
+            if (d.label && codeShaped(d.text))
+                codeLabel = &d;
+            else if (d.at.left() < b.at.left() && (!start || d.at.left() < start->at.left()))
+                start = &d;
+        }
+        if (!start)
+            for (const Drawn &d : drawn) {
+                if (!d.label || codeShaped(d.text) || d.at.left() >= firstBox || d.at.bottom() >= b.at.center().y()
+                    || (start && d.at.bottom() <= start->at.bottom()))
+                    continue;
+                const bool between = std::any_of(all.cbegin(), all.cend(), [&](const PartBox &o) {
+                    return !sameRow(o.at, b.at) && o.at.center().y() > d.at.bottom() && o.at.center().y() < b.at.top();
+                });
+                if (!between)
+                    start = &d;
+            }
+        PartLine l{start ? start->text : QString(), codeLabel ? codeLabel->text : QString(),
+                   start ? start->at : codeLabel ? codeLabel->at : QRect()};
+        if (const QString first = l.text.section(QLatin1Char(' '), 0, 0); codeShaped(first) && first != l.text) {
+            l.code = first;
+            l.text = l.text.section(QLatin1Char(' '), 1);
+        }
+        l.text = nameFrom(l.text);
+        if (start)
+            lineTexts << start->at;
+        if (l.at.isValid()) {
+            const auto same = std::find_if(lines.cbegin(), lines.cend(), [&](const PartLine &o) {
+                return o.at == l.at && o.text == l.text && o.code == l.code;
+            });
+            b.line = int(same == lines.cend() ? lines.size() : same - lines.cbegin());
+            if (same == lines.cend())
+                lines << l;
+        }
+    }
+    for (PartBox &b : all) {
+        // The headings of its column: the labels over it up to the boxes of a table above
+        // (not a line's text drawn over the columns it leaves empty), the nearest first.
+        struct Above {
+            int bottom;
+            const Drawn *heading;
+        };
+        QList<Above> above;
+        for (const Drawn &d : drawn)
+            if (d.label && overColumn(d.at, b.at) && !lineTexts.contains(d.at) && !listBetween(card, b.w, b.at, d.at))
+                above.append({d.at.bottom(), &d});
+        for (const PartBox &o : std::as_const(all))
+            if (o.at.bottom() < b.at.top() && o.at.left() <= b.at.center().x() && b.at.center().x() <= o.at.right())
+                above.append({o.at.bottom(), nullptr});
+        std::sort(above.begin(), above.end(), [](const Above &x, const Above &y) { return x.bottom > y.bottom; });
+        for (const Above &a : std::as_const(above)) {
+            if (a.heading)
+                b.headings << a.heading->text;
+            else if (!b.headings.isEmpty())
+                break;
+        }
+        // The nearest heading without the column's number under it ("A 3": "A").
+        if (!b.headings.isEmpty()) {
+            b.headLast = b.headings.first();
+            const QString number = b.headLast.section(QLatin1Char(' '), -1);
+            if (codeShaped(number) && number != b.headLast)
+                b.headLast.chop(number.size() + 1);
+        }
+    }
+    // The line drawn nearest above a line, its text over the other's.
+    const auto lineAbove = [&](int i) {
+        int best = -1;
+        for (int j = 0; j < lines.size(); ++j)
+            if (j != i && lines[j].at.bottom() < lines[i].at.top() && lines[j].at.left() <= lines[i].at.right()
+                && lines[i].at.left() <= lines[j].at.right() && (best < 0 || lines[j].at.bottom() > lines[best].at.bottom()))
+                best = j;
+        return best;
+    };
+    // A line numbered under another: 011 under 010.
+    static const QRegularExpression under(QStringLiteral("^(0\\d)[1-9]$"));
+    const auto numberedTotal = [&](int i) {
+        const QRegularExpressionMatch m = under.match(lines[i].code);
+        if (!m.hasMatch())
+            return -1;
+        for (int j = 0; j < lines.size(); ++j)
+            if (lines[j].code == m.captured(1) + QLatin1Char('0'))
+                return j;
+        return -1;
+    };
+    QHash<int, QString> lineWhy;
+    std::function<QString(int)> linePart = [&](int i) -> QString {
+        if (i < 0)
+            return {};
+        if (const auto it = lineWhy.constFind(i); it != lineWhy.cend())
+            return *it;
+        const PartLine &l = lines[i];
+        QString why;
+        if (saysPart(l.text)) {
+            why = l.text;
+        } else if (numberedTotal(i) >= 0) {
+            why = QStringLiteral("строка ") + l.code;
+        } else if (const int up = lineAbove(i); up >= 0 && goesOn(l.text)
+                   // a line numbered as a main line (020 after 011) goes on from none
+                   && !(l.code.endsWith(QLatin1Char('0')) && !lines[up].code.isEmpty()
+                        && !lines[up].code.endsWith(QLatin1Char('0')))) {
+            if (!linePart(up).isEmpty())
+                why = l.text;
+        }
+        lineWhy.insert(i, why);
+        return why;
+    };
+    const auto boxOf = [&](int line, const PartBox &b) -> const PartBox * {
+        for (const PartBox &o : all)
+            if (o.line == line && o.w != b.w && sameColumn(o.at, b.at))
+                return &o;
+        return nullptr;
+    };
+    const auto leftOf = [&](const PartBox &b) -> const PartBox * {
+        const PartBox *left = nullptr;
+        for (const PartBox &o : all)
+            if (o.at.right() < b.at.left() && sameRow(o.at, b.at) && (!left || o.at.left() > left->at.left()))
+                left = &o;
+        return left;
+    };
+    const auto numbered = [](const QString &heading) { return !heading.isEmpty() && nameFrom(heading).front().isDigit(); };
+    QHash<const PartBox *, QString> columnWhy;
+    std::function<QString(const PartBox &)> columnPart = [&](const PartBox &b) -> QString {
+        if (const auto it = columnWhy.constFind(&b); it != columnWhy.cend())
+            return *it;
+        QString why;
+        for (const QString &h : b.headings)
+            if (saysPart(h)) {
+                why = h;
+                break;
+            }
+        // The next of a numbered series of columns under a part's heading ("2 месяц").
+        if (why.isEmpty() && !b.headings.isEmpty() && numbered(b.headings.first()))
+            if (const PartBox *left = leftOf(b); left && !left->headings.isEmpty() && numbered(left->headings.first())
+                                                 && !columnPart(*left).isEmpty())
+                why = b.headings.first();
+        columnWhy.insert(&b, why);
+        return why;
+    };
+    // The months of a count of persons: no part of the period's count.
+    const auto monthly = [](const PartBox &b) {
+        auto *e = static_cast<TZRNumberEditEh *>(b.w);
+        return e->decimalPlaces() == 0 && e->maxLength() <= 6
+               && std::any_of(b.headings.begin(), b.headings.end(), [](const QString &h) {
+                      return h.contains(QStringLiteral("мес"));
+                  });
+    };
+    const auto takesTyping = [](QWidget *w) {
+        auto *e = qobject_cast<QLineEdit *>(w);
+        return e && e->isEnabled() && !e->isReadOnly();
+    };
+
+    QList<DrawnPart> out;
+    for (const PartBox &b : all) {
+        if (!takesTyping(b.w))
+            continue;
+        if (const QString why = linePart(b.line); !why.isEmpty()) {
+            // The line its number names, else the nearest line above that is no part;
+            // its box in this column.
+            int line = numberedTotal(b.line);
+            if (line < 0) {
+                line = lineAbove(b.line);
+                while (line >= 0 && !linePart(line).isEmpty())
+                    line = lineAbove(line);
+            }
+            if (const PartBox *total = line < 0 ? nullptr : boxOf(line, b))
+                out.append({b.w, total->w, why});
+            else if (lost)
+                *lost << QStringLiteral("%1 (%2)").arg(b.w->objectName(), why);
+        }
+        if (const QString why = columnPart(b); !why.isEmpty() && !monthly(b)) {
+            const PartBox *total = nullptr, *same = nullptr;
+            for (const PartBox &o : all) {
+                if (!(o.at.right() < b.at.left() && sameRow(o.at, b.at)) || !columnPart(o).isEmpty())
+                    continue;
+                if (!total || o.at.left() > total->at.left())
+                    total = &o;
+                if (!b.headLast.isEmpty() && o.headLast == b.headLast && (!same || o.at.left() > same->at.left()))
+                    same = &o;
+            }
+            if (same)
+                total = same;
+            if (total)
+                out.append({b.w, total->w, why});
+            else if (lost)
+                *lost << QStringLiteral("%1 (%2)").arg(b.w->objectName(), why);
+        }
+    }
+    return out;
+}
+
+} // namespace captions
+
+QList<DrawnPart> drawnParts(QWidget *card, QStringList *lost)
+{
+    return captions::partsDrawn(card, lost);
 }
 
 QStringList captionFaults(QWidget *card, const QStringList &expected)

@@ -47,6 +47,8 @@ QList<QWidget *> tableCells(QWidget *card);
 // reads; then any text drawn by it. Any other editor is named by its drawnCaption,
 // or as a cell where a line and a heading are drawn by it.
 QString namingFault(QWidget *card, QWidget *e, const QString &said);
+// The same where the caller has the card's tableCells already.
+QString namingFault(QWidget *card, QWidget *e, const QString &said, const QList<QWidget *> &cells);
 
 // Over every editor of `card` (on `blank`) that takes typing, every refusal its kind
 // has: a text one character longer than its field (pasted), a character typed past
@@ -69,5 +71,27 @@ QStringList readingFaults(QWidget *card, QWidget *blank, const QStringList &capt
 // date, the payer (an organisation or a person), the person who confirms the report
 // with the representative's document, and the note.
 QStringList reportCardCaptions();
+
+}
+
+namespace testkit {
+
+// A figure a card draws as a part of another: a box on a line whose text starts «в
+// т.ч.», «в том числе» or «из …» (or goes on in small letters from such a line), on
+// a line numbered under another (011 under 010), or under a heading that starts so
+// (or goes on from one, "2 месяц"), with the box it is a part of: the nearest box
+// above it in its column on a line that is no part itself (the line its number
+// names), or the nearest box left of it in its row under no such heading (one under
+// the same heading of its own, "A", first). Only boxes that take typing are parts.
+// The months of a count of persons are no part of the period's count: the same
+// persons are counted in every month. A box that is a part twice (a «в т.ч.» line
+// under a «в т.ч.» heading) gives two.
+struct DrawnPart {
+    QWidget *part = nullptr, *total = nullptr;
+    QString why;                 // how it was found: the text or number that says it
+};
+// The parts `card` draws on its pages as they stand (a tab widget's other pages are
+// not drawn). `lost` takes the parts whose total the card does not draw beside them.
+QList<DrawnPart> drawnParts(QWidget *card, QStringList *lost = nullptr);
 
 }

@@ -7,6 +7,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTest>
 
 namespace testkit {
@@ -32,6 +33,17 @@ void typeText(QWidget *target, const QString &text)
         QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
         QApplication::sendEvent(target, &release);
     }
+}
+
+void enterText(QWidget *window, QLineEdit *e, const QString &text)
+{
+    activate(window);
+    e->setFocus();
+    e->selectAll();
+    key(window, Qt::Key_Backspace);
+    if (!text.isEmpty())
+        typeText(e, text);
+    key(window, Qt::Key_Tab);
 }
 
 void type(QWidget *w, const QString &text)

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class DBGrid;
+class QLineEdit;
 
 namespace testkit {
 
@@ -25,6 +26,11 @@ void typeText(QWidget *target, const QString &text);
 
 // Types text into the focused control of w (or w itself).
 void type(QWidget *w, const QString &text);
+
+// Puts `text` over what the editor `e` of `window` holds, as a user does: the editor
+// given the keyboard, its text selected and deleted, `text` typed, the editor left
+// by Tab.
+void enterText(QWidget *window, QLineEdit *e, const QString &text);
 
 // Types text as a keyboard gives it to the focused control of w's window (made active
 // first): a capital with Shift pressed before it and released after, a blank by the
